@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test.
+#   scripts/run-tests.sh [preset]     (default, or sanitize)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+PRESET="${1:-default}"
+scripts/install-deps.sh
+scripts/build.sh "$PRESET"
+
+runtime_dir="$(mktemp -d)"
+chmod 700 "$runtime_dir"
+export XDG_RUNTIME_DIR="$runtime_dir"
+
+# The keychain tests talk to a real keyring in a private D-Bus session.
+exec dbus-run-session -- bash -c '
+  printf "tavelin-test" | gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>&1 || true
+  exec ctest --preset "$0"
+' "$PRESET"

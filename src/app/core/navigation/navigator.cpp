@@ -1,0 +1,3 @@
+#include "navigator.h"
+
+Navigator::~Navigator() = default;

@@ -1,0 +1,3 @@
+#include "app_exception.h"
+
+AppException::~AppException() = default;

@@ -1,0 +1,35 @@
+#include "async.h"
+
+#include "app_exception.h"
+#include "console.h"
+
+QString describeCurrentException()
+{
+    try {
+        throw;
+    } catch (const AppException& e) {
+        return e.message();
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("unknown error");
+    }
+}
+
+namespace {
+QCoro::Task<> guarded(QCoro::Task<> task, QString failurePrefix)
+{
+    try {
+        co_await std::move(task);
+    } catch (...) {
+        console::line(failurePrefix + describeCurrentException());
+    }
+}
+} // namespace
+
+void fireAndForget(QCoro::Task<> task, QString failurePrefix)
+{
+    // Tasks start eagerly and keep their frame alive until they finish, so
+    // dropping the wrapper here is safe.
+    guarded(std::move(task), std::move(failurePrefix));
+}

@@ -1,0 +1,52 @@
+#include "engine_view_controller.h"
+
+#include "main/app_main.h"
+#include "core/platform/app_lifecycle.h"
+#include "core/utils/clock.h"
+
+#include <QGuiApplication>
+#include <QQuickView>
+
+namespace {
+
+class GuiAppLifecycle final : public AppLifecycle
+{
+public:
+    GuiAppLifecycle()
+    {
+        connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+            if (state == Qt::ApplicationActive && wasInactive_)
+                emit resumed();
+            wasInactive_ = state != Qt::ApplicationActive;
+        });
+    }
+
+private:
+    bool wasInactive_ = false;
+};
+
+} // namespace
+
+EngineViewController::EngineViewController(QObject* parent) : QObject(parent) {}
+
+EngineViewController::~EngineViewController()
+{
+    // The app's state uses the services: release it while they still exist.
+    qDeleteAll(children());
+}
+
+void EngineViewController::installInto(QQuickView& view)
+{
+    view_ = &view;
+    auto clock = std::make_shared<SystemClock>();
+    services_.provide<Clock>(clock);
+    services_.provide<TimerScheduler>(clock);
+    services_.provide<AppLifecycle>(std::make_shared<GuiAppLifecycle>());
+    view.setResizeMode(QQuickView::SizeRootObjectToView);
+}
+
+void EngineViewController::run()
+{
+    if (view_)
+        app_main::main(*view_, services_, *this);
+}

@@ -1,0 +1,231 @@
+#include "linux_plugins.h"
+
+#include "keychain_secure_store.h"
+#include "host_identity.h"
+
+#include "app_build_info.h"
+#include "core/platform/app_version_info.h"
+#include "core/platform/capability.h"
+#include "core/platform/deep_link_source.h"
+#include "core/platform/device_info.h"
+#include "core/platform/platform_services.h"
+#include "core/platform/preference_store.h"
+#include "core/platform/push_messaging.h"
+#include "core/platform/share_service.h"
+#include "core/platform/url_launcher.h"
+
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QCameraDevice>
+#include <QMediaDevices>
+#include <QSettings>
+#include <QSysInfo>
+
+namespace {
+
+// The link the app was started with: the first argument in the app's scheme.
+class CommandLineDeepLinkSource final : public DeepLinkSource
+{
+public:
+    explicit CommandLineDeepLinkSource(QString scheme)
+    {
+        const auto prefix = scheme + QLatin1Char(':');
+        const auto arguments = QCoreApplication::arguments();
+        for (qsizetype i = 1; i < arguments.size(); ++i) {
+            if (arguments[i].startsWith(prefix, Qt::CaseInsensitive)) {
+                initial_ = arguments[i];
+                break;
+            }
+        }
+    }
+
+    QString initialLink() const override { return initial_; }
+
+private:
+    QString initial_;
+};
+
+class SystemDeviceInfo final : public DeviceInfo
+{
+public:
+    QString model() const override { return QSysInfo::prettyProductName(); }
+    QString systemName() const override { return QSysInfo::productType(); }
+    QString systemVersion() const override { return QSysInfo::productVersion(); }
+};
+
+class BuildVersionInfo final : public AppVersionInfo
+{
+public:
+    QString version() const override { return QStringLiteral(TAVELIN_VERSION); }
+    QString buildNumber() const override { return QStringLiteral(TAVELIN_BUILD_NUMBER); }
+};
+
+class InactivePushMessaging final : public PushMessaging
+{
+public:
+    bool isSupported() const override { return false; }
+    QCoro::Task<QString> token() override { co_return QString(); }
+};
+
+class SystemClipboard final : public Clipboard
+{
+public:
+    void setText(const QString& text) override { QGuiApplication::clipboard()->setText(text); }
+    QString text() const override { return QGuiApplication::clipboard()->text(); }
+};
+
+// This desktop has no share sheet: the text goes to the clipboard instead.
+class ClipboardShareService final : public ShareService
+{
+public:
+    explicit ClipboardShareService(std::shared_ptr<Clipboard> clipboard) : clipboard_(std::move(clipboard)) {}
+
+    Outcome shareText(const QString& text, const QString&) override
+    {
+        clipboard_->setText(text);
+        return Outcome::CopiedToClipboard;
+    }
+
+private:
+    std::shared_ptr<Clipboard> clipboard_;
+};
+
+class SettingsPreferenceStore final : public PreferenceStore
+{
+public:
+    QVariant value(const QString& key, const QVariant& fallback) const override { return settings_.value(key, fallback); }
+    bool contains(const QString& key) const override { return settings_.contains(key); }
+    void setValue(const QString& key, const QVariant& value) override { settings_.setValue(key, value); }
+    void remove(const QString& key) override { settings_.remove(key); }
+
+private:
+    QSettings settings_;
+};
+
+class DesktopUrlLauncher final : public UrlLauncher
+{
+public:
+    bool canOpen(const QUrl& url) const override { return url.isValid() && !url.scheme().isEmpty(); }
+    bool open(const QUrl& url) override { return canOpen(url) && QDesktopServices::openUrl(url); }
+};
+
+template <typename Service>
+void provideCapability(PluginRegistrar& registrar, bool available, const char* detail)
+{
+    registrar.provide<Service>(std::make_shared<Service>(available, QString::fromLatin1(detail)));
+}
+
+} // namespace
+
+namespace linux_plugins {
+
+void registerDeepLinks(PluginRegistrar& registrar)
+{
+    registrar.provide<DeepLinkSource>(std::make_shared<CommandLineDeepLinkSource>(HostIdentity::get().urlScheme));
+}
+
+void registerAudioSession(PluginRegistrar& registrar)
+{
+    provideCapability<AudioSessionService>(registrar, false, "no audio session to configure on this desktop");
+}
+
+void registerDeviceInfo(PluginRegistrar& registrar)
+{
+    registrar.provide<DeviceInfo>(std::make_shared<SystemDeviceInfo>());
+}
+
+void registerEmojiPanel(PluginRegistrar& registrar)
+{
+    provideCapability<EmojiPanelService>(registrar, true, "the app's own emoji panel");
+}
+
+void registerFileSelector(PluginRegistrar& registrar)
+{
+    provideCapability<FileSelectionService>(registrar, true, "Qt Quick file dialogs");
+}
+
+void registerPushCore(PluginRegistrar& registrar)
+{
+    provideCapability<PushCoreService>(registrar, false, "push messaging is inactive on this desktop");
+}
+
+void registerPushMessaging(PluginRegistrar& registrar)
+{
+    registrar.provide<PushMessaging>(std::make_shared<InactivePushMessaging>());
+}
+
+void registerContacts(PluginRegistrar& registrar)
+{
+    provideCapability<ContactsService>(registrar, false, "no address book on this desktop");
+}
+
+void registerLocalNotifications(PluginRegistrar& registrar)
+{
+    provideCapability<LocalNotificationsService>(registrar, false, "local notifications are inactive on this desktop");
+}
+
+void registerSecureStorage(PluginRegistrar& registrar)
+{
+    registrar.provide<SecureStore>(std::make_shared<KeychainSecureStore>(HostIdentity::get().keychainService));
+}
+
+void registerAudioPlayback(PluginRegistrar& registrar)
+{
+    provideCapability<AudioPlaybackService>(registrar, true, "Qt Multimedia");
+}
+
+void registerCameraScanner(PluginRegistrar& registrar)
+{
+    const bool hasCamera = !QMediaDevices::videoInputs().isEmpty();
+    provideCapability<CameraScanningService>(registrar, hasCamera, hasCamera ? "Qt Multimedia camera" : "no camera found");
+}
+
+void registerAppVersion(PluginRegistrar& registrar)
+{
+    registrar.provide<AppVersionInfo>(std::make_shared<BuildVersionInfo>());
+}
+
+void registerPdf(PluginRegistrar& registrar)
+{
+    provideCapability<PdfRenderingService>(registrar, true, "Qt PDF");
+}
+
+void registerShare(PluginRegistrar& registrar)
+{
+    auto clipboard = std::make_shared<SystemClipboard>();
+    registrar.provide<Clipboard>(clipboard);
+    registrar.provide<ShareService>(std::make_shared<ClipboardShareService>(clipboard));
+}
+
+void registerPreferences(PluginRegistrar& registrar)
+{
+    registrar.provide<PreferenceStore>(std::make_shared<SettingsPreferenceStore>());
+}
+
+void registerSqlite(PluginRegistrar& registrar)
+{
+    provideCapability<SqliteService>(registrar, false, "the app keeps no local database");
+}
+
+void registerUrlLauncher(PluginRegistrar& registrar)
+{
+    registrar.provide<UrlLauncher>(std::make_shared<DesktopUrlLauncher>());
+}
+
+void registerVideoPlayback(PluginRegistrar& registrar)
+{
+    provideCapability<VideoPlaybackService>(registrar, true, "Qt Multimedia");
+}
+
+void registerWakeLock(PluginRegistrar& registrar)
+{
+    provideCapability<WakeLockService>(registrar, false, "keeping the display awake is not supported here");
+}
+
+void registerWebViews(PluginRegistrar& registrar)
+{
+    provideCapability<WebViewsService>(registrar, false, "no embedded web views on this desktop");
+}
+
+} // namespace linux_plugins

@@ -1,0 +1,69 @@
+// Compiles every QML file of the app's module and creates it offscreen with
+// the test platform behind it; any QML warning fails the test.
+#include "main/app_root.h"
+#include "test_platform.h"
+
+#include <QDirIterator>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QTest>
+
+class QmlFilesTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { QQuickStyle::setStyle(QStringLiteral("Material")); }
+
+    void everyFileLoadsWithoutWarnings_data()
+    {
+        QTest::addColumn<QString>("url");
+        QDirIterator it(QStringLiteral(":/qt/qml/Tavelin"), {QStringLiteral("*.qml")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        int count = 0;
+        while (it.hasNext()) {
+            const QString path = it.next();
+            QTest::newRow(qPrintable(path.mid(path.lastIndexOf('/') + 1))) << QStringLiteral("qrc") + path;
+            ++count;
+        }
+        QVERIFY(count > 0);
+    }
+
+    void everyFileLoadsWithoutWarnings()
+    {
+        QFETCH(QString, url);
+        TestPlatform platform;
+        AppRoot app(platform.services);
+
+        QList<QQmlError> warnings;
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        engine.setOutputWarningsToStandardError(false);
+        connect(&engine, &QQmlEngine::warnings, this, [&warnings](const QList<QQmlError>& list) { warnings << list; });
+
+        QQmlComponent component(&engine, QUrl(url));
+        QVERIFY2(component.isReady(), qPrintable(component.errorString()));
+        // Hand each file the context objects it declares properties for.
+        const QVariantMap available{{QStringLiteral("app"), QVariant::fromValue(&app)}};
+        std::unique_ptr<QObject> object(component.beginCreate(engine.rootContext()));
+        QVERIFY2(object, qPrintable(component.errorString()));
+        QVariantMap initial;
+        for (auto it = available.begin(); it != available.end(); ++it) {
+            if (object->metaObject()->indexOfProperty(it.key().toUtf8().constData()) >= 0)
+                initial.insert(it.key(), it.value());
+        }
+        component.setInitialProperties(object.get(), initial);
+        component.completeCreate();
+        QVERIFY2(!component.isError(), qPrintable(component.errorString()));
+        QCoreApplication::processEvents();
+
+        QStringList texts;
+        for (const auto& warning : warnings)
+            texts << warning.toString();
+        QVERIFY2(warnings.isEmpty(), qPrintable(texts.join('\n')));
+    }
+};
+
+QTEST_MAIN(QmlFilesTest)
+#include "tst_qml_files.moc"
