@@ -1,0 +1,9 @@
+# Fuzz targets of parsers of outside input. Each is built with clang and
+# libFuzzer from the parser's own sources (never the whole app) by the
+# separate project in this folder, and runs as a ctest entry of about 20 s.
+#
+#   tavelin_fuzz_target(<name>
+#       SOURCES fuzz/<name>.cpp src/app/<parser>.cpp ...   (paths from the repository root)
+#       QT_COMPONENTS Core ...)                             (Qt modules the sources need)
+#
+# Add one line per target below.
