@@ -177,8 +177,10 @@ void registerAudioPlayback(PluginRegistrar& registrar)
 
 void registerCameraScanner(PluginRegistrar& registrar)
 {
-    const bool hasCamera = !QMediaDevices::videoInputs().isEmpty();
-    provideCapability<CameraScanningService>(registrar, hasCamera, hasCamera ? "Qt Multimedia camera" : "no camera found");
+    // Asking for cameras starts the multimedia backend: only when first needed.
+    registrar.provide<CameraScanningService>(std::make_shared<CameraScanningService>(
+        std::function<bool()>([] { return !QMediaDevices::videoInputs().isEmpty(); }),
+        QStringLiteral("Qt Multimedia camera")));
 }
 
 void registerAppVersion(PluginRegistrar& registrar)

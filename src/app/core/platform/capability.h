@@ -2,6 +2,9 @@
 
 #include <QString>
 
+#include <functional>
+#include <optional>
+
 // A native service that the app only needs to know the presence of until a
 // feature gives it a richer interface. Each service has its own tag type so
 // that it has its own slot in PlatformServices.
@@ -10,11 +13,20 @@ class Capability
 {
 public:
     Capability(bool available, QString detail) : available_(available), detail_(std::move(detail)) {}
-    bool isAvailable() const { return available_; }
+    // Availability found out on first use (the probe may be slow to run at start).
+    Capability(std::function<bool()> probe, QString detail) : probe_(std::move(probe)), detail_(std::move(detail)) {}
+
+    bool isAvailable() const
+    {
+        if (!available_)
+            available_ = probe_ ? probe_() : false;
+        return *available_;
+    }
     const QString& detail() const { return detail_; }
 
 private:
-    bool available_;
+    mutable std::optional<bool> available_;
+    std::function<bool()> probe_;
     QString detail_;
 };
 
