@@ -5,6 +5,8 @@
 #include <QColor>
 #include <QObject>
 
+#include <algorithm>
+
 #include <optional>
 
 // The editing model behind a rich-text field of the reading-menu pages: the
