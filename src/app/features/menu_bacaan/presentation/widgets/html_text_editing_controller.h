@@ -6,7 +6,6 @@
 #include <QObject>
 
 #include <algorithm>
-
 #include <optional>
 
 // The editing model behind a rich-text field of the reading-menu pages: the
