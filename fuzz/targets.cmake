@@ -7,3 +7,4 @@
 #       QT_COMPONENTS Core ...)                             (Qt modules the sources need)
 #
 # Add one line per target below.
+tavelin_fuzz_target(prologue_html SOURCES fuzz/prologue_html.cpp src/app/features/menu_bacaan/presentation/widgets/prologue_html.cpp QT_COMPONENTS Core Gui)
