@@ -85,12 +85,12 @@ StartupSteps defaultSteps(QQuickView& view, PlatformServices& services, QObject&
         auto* root = new AppRoot(services, {themeMode, navRailExpanded}, std::move(hooks), &owner);
 
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        root->attachTheme(*view.engine());
         view.setTitle(root->title());
         view.setResizeMode(QQuickView::SizeRootObjectToView);
         root->state().initState();
         view.setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(root)}});
         view.setSource(QUrl(QStringLiteral("qrc:/qt/qml/Tavelin/Main.qml")));
+        root->attachTheme(*view.engine());
     };
     return steps;
 }
