@@ -5,10 +5,17 @@
 namespace app_startup {
 
 namespace {
+// Keeps the step (and whatever it captured) alive until its run ends, which
+// may be long after the start-up has finished.
+QCoro::Task<> keepAliveWhileRunning(std::function<QCoro::Task<>()> step)
+{
+    co_await step();
+}
+
 void startInBackground(const std::function<QCoro::Task<>()>& step, const QString& failurePrefix)
 {
     if (step)
-        fireAndForget(step(), failurePrefix);
+        fireAndForget(keepAliveWhileRunning(step), failurePrefix);
 }
 } // namespace
 
