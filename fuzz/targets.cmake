@@ -7,3 +7,6 @@
 #       QT_COMPONENTS Core ...)                             (Qt modules the sources need)
 #
 # Add one line per target below.
+tavelin_fuzz_target(deep_link
+    SOURCES fuzz/deep_link.cpp src/app/main/deep_link_router.cpp
+    QT_COMPONENTS Core)
