@@ -8,3 +8,6 @@
 #
 # Add one line per target below.
 tavelin_fuzz_target(prologue_html SOURCES fuzz/prologue_html.cpp src/app/features/menu_bacaan/presentation/widgets/prologue_html.cpp QT_COMPONENTS Core Gui)
+tavelin_fuzz_target(deep_link
+    SOURCES fuzz/deep_link.cpp src/app/main/deep_link_router.cpp
+    QT_COMPONENTS Core)

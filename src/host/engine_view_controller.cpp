@@ -1,6 +1,7 @@
 #include "engine_view_controller.h"
 
 #include "main/app_main.h"
+#include "linux/portal_appearance.h"
 #include "core/platform/app_lifecycle.h"
 #include "core/utils/clock.h"
 
@@ -42,11 +43,18 @@ void EngineViewController::installInto(QQuickView& view)
     services_.provide<Clock>(clock);
     services_.provide<TimerScheduler>(clock);
     services_.provide<AppLifecycle>(std::make_shared<GuiAppLifecycle>());
+    services_.provide<SystemAppearance>(std::make_shared<PortalSystemAppearance>());
     view.setResizeMode(QQuickView::SizeRootObjectToView);
 }
 
 void EngineViewController::run()
 {
-    if (view_)
-        app_main::main(*view_, services_, *this);
+    if (!view_)
+        return;
+    app_main::main(*view_, services_, *this, [this](const QString&) {
+        startFailed_ = true;
+        if (view_)
+            view_->close();
+        QMetaObject::invokeMethod(qGuiApp, [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
+    });
 }

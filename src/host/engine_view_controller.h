@@ -20,11 +20,14 @@ public:
 
     // Engine-level services (clock, lifecycle) that are no plugin.
     void installInto(QQuickView& view);
-    // Runs the app's entry function.
+    // Runs the app's entry function. When its start fails, the program ends
+    // with a failure status (at once, when no window has shown yet).
     void run();
+    bool startFailed() const { return startFailed_; }
 
 private:
     PlatformServices services_;
     PluginRegistry registry_{services_};
     QQuickView* view_ = nullptr;
+    bool startFailed_ = false;
 };

@@ -45,7 +45,14 @@ private slots:
         QQmlComponent component(&engine, QUrl(url));
         QVERIFY2(component.isReady(), qPrintable(component.errorString()));
         // Hand each file the context objects it declares properties for.
-        const QVariantMap available{{QStringLiteral("app"), QVariant::fromValue(&app)}};
+        const QVariantMap available{
+            {QStringLiteral("app"), QVariant::fromValue(&app)},
+            {QStringLiteral("navigator"), QVariant::fromValue(static_cast<QObject*>(app.navigator()))},
+            {QStringLiteral("noticeArea"), QVariant::fromValue(static_cast<QObject*>(app.notices()))},
+            {QStringLiteral("routeName"), QStringLiteral("DashboardScreen")},
+            {QStringLiteral("routeArguments"), QVariantMap{{QStringLiteral("name"), QStringLiteral("Ana")}}},
+            {QStringLiteral("pageId"), 1.0},
+        };
         std::unique_ptr<QObject> object(component.beginCreate(engine.rootContext()));
         QVERIFY2(object, qPrintable(component.errorString()));
         QVariantMap initial;

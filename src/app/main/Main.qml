@@ -2,16 +2,37 @@ import QtQuick
 import QtQuick.Controls.Material
 import Tavelin
 
+// The root view: the theme around everything, the keyboard shortcuts around
+// the root navigation stack, and the root notice area above the pages.
 Page {
     id: root
 
     required property AppRoot app
 
-    Material.theme: Material.Light
+    Material.theme: Theme.dark ? Material.Dark : Material.Light
+    Material.primary: Theme.primary
+    Material.accent: Theme.primary
+    Material.background: Theme.surface
+    Material.foreground: Theme.bodyText
+    font.family: Theme.bodyFont
 
-    Label {
-        anchors.centerIn: parent
-        text: "Tavelin"
-        font.pixelSize: 32
+    background: Rectangle {
+        color: Theme.surface
+    }
+
+    AppShortcuts {
+        anchors.fill: parent
+        focus: true
+
+        PageStackView {
+            anchors.fill: parent
+            focus: true
+            navigator: root.app.navigator
+        }
+    }
+
+    NoticeHost {
+        anchors.fill: parent
+        noticeArea: root.app.notices
     }
 }

@@ -1,5 +1,37 @@
 #include "app_root.h"
 
-AppRoot::AppRoot(PlatformServices& services, QObject* parent) : QObject(parent), container_(&services) {}
+#include "app_route_registrations.h"
+#include "core/layout/nav_rail_expanded_provider.h"
+#include "core/navigation/route_table.h"
+#include "core/platform/platform_services.h"
+#include "core/platform/system_appearance.h"
+#include "core/theme/app_theme_object.h"
 
-AppRoot::~AppRoot() = default;
+#include <QQmlEngine>
+
+AppRoot::AppRoot(PlatformServices& services, QObject* parent) : AppRoot(services, {}, {}, parent) {}
+
+AppRoot::AppRoot(PlatformServices& services, StartValues start, MyAppHooks hooks, QObject* parent)
+    : QObject(parent), container_(&services)
+{
+    container_.override(theme_mode_provider::initialThemeModeProvider, std::make_shared<ThemeMode>(start.themeMode));
+    container_.override(nav_rail_expanded_provider::initialNavRailExpandedProvider,
+                        std::make_shared<bool>(start.navRailExpanded));
+    app_routes::registerAppRoutes(container_.read(route_table::routeTableProvider));
+    state_ = std::make_unique<MyAppState>(container_, std::move(hooks));
+}
+
+AppRoot::~AppRoot()
+{
+    // The root view's state uses the container: it goes first.
+    state_.reset();
+}
+
+void AppRoot::attachTheme(QQmlEngine& engine)
+{
+    const int typeId = qmlTypeId("Tavelin", 1, 0, "Theme");
+    auto* theme = engine.singletonInstance<AppThemeObject*>(typeId);
+    if (theme)
+        theme->attach(&container_.read(theme_mode_provider::themeModeProvider),
+                      container_.services().find<SystemAppearance>());
+}

@@ -1,5 +1,6 @@
 #include "linux_plugins.h"
 
+#include "instance_channel.h"
 #include "keychain_secure_store.h"
 #include "host_identity.h"
 
@@ -24,26 +25,23 @@
 
 namespace {
 
-// The link the app was started with: the first argument in the app's scheme.
+// The link the app was started with (the first argument in the app's
+// scheme), and the links later launches hand over through the instance channel.
 class CommandLineDeepLinkSource final : public DeepLinkSource
 {
 public:
-    explicit CommandLineDeepLinkSource(QString scheme)
+    CommandLineDeepLinkSource(QString scheme, std::shared_ptr<InstanceChannel> channel)
+        : initial_(InstanceChannel::linkFromArguments(QCoreApplication::arguments(), scheme)), channel_(std::move(channel))
     {
-        const auto prefix = scheme + QLatin1Char(':');
-        const auto arguments = QCoreApplication::arguments();
-        for (qsizetype i = 1; i < arguments.size(); ++i) {
-            if (arguments[i].startsWith(prefix, Qt::CaseInsensitive)) {
-                initial_ = arguments[i];
-                break;
-            }
-        }
+        if (channel_)
+            connect(channel_.get(), &InstanceChannel::linkReceived, this, &DeepLinkSource::linkReceived);
     }
 
     QString initialLink() const override { return initial_; }
 
 private:
     QString initial_;
+    std::shared_ptr<InstanceChannel> channel_;
 };
 
 class SystemDeviceInfo final : public DeviceInfo
@@ -122,7 +120,8 @@ namespace linux_plugins {
 
 void registerDeepLinks(PluginRegistrar& registrar)
 {
-    registrar.provide<DeepLinkSource>(std::make_shared<CommandLineDeepLinkSource>(HostIdentity::get().urlScheme));
+    registrar.provide<DeepLinkSource>(std::make_shared<CommandLineDeepLinkSource>(HostIdentity::get().urlScheme,
+                                                                              InstanceChannel::primary()));
 }
 
 void registerAudioSession(PluginRegistrar& registrar)

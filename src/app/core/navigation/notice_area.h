@@ -16,14 +16,14 @@ struct NoticeAction
 // A short message at the bottom of the window.
 struct Notice
 {
-    QString text;
-    std::optional<QColor> backgroundColor;  // none: the theme's default
-    std::optional<QColor> textColor;
+    QString text{};
+    std::optional<QColor> backgroundColor{};  // none: the theme's default
+    std::optional<QColor> textColor{};
     std::chrono::milliseconds duration = std::chrono::seconds(4);
     bool floating = false;
     bool bold = false;
-    std::optional<qreal> cornerRadius;
-    std::optional<NoticeAction> action;
+    std::optional<qreal> cornerRadius{};
+    std::optional<NoticeAction> action{};
 };
 
 class NoticeArea

@@ -1,6 +1,7 @@
 // Out-of-line destructors: they anchor each interface's type information in
 // the App library, so the host and the app agree on it.
 #include "app_lifecycle.h"
+#include "system_appearance.h"
 #include "app_version_info.h"
 #include "deep_link_source.h"
 #include "device_info.h"
@@ -15,6 +16,7 @@ PreferenceStore::~PreferenceStore() = default;
 UrlLauncher::~UrlLauncher() = default;
 DeepLinkSource::~DeepLinkSource() = default;
 AppLifecycle::~AppLifecycle() = default;
+SystemAppearance::~SystemAppearance() = default;
 DeviceInfo::~DeviceInfo() = default;
 AppVersionInfo::~AppVersionInfo() = default;
 ShareService::~ShareService() = default;

@@ -1,0 +1,225 @@
+// The QML view of the navigation stack mirrors every operation of the
+// navigator, keeps the pages below the top alive, and drops closed pages.
+#include "core/navigation/page_stack_view.h"
+#include "core/navigation/qml_navigator.h"
+#include "core/navigation/route_table.h"
+#include "core/navigation/screen_state.h"
+#include "test_platform.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickStyle>
+#include <QTest>
+
+namespace {
+struct PushProbe
+{
+    std::optional<QVariant> result;
+    QCoro::Task<> run(Navigator& navigator, Route route) { result = co_await navigator.push(std::move(route)); }
+};
+
+class PageState : public ScreenState
+{
+public:
+    using ScreenState::ScreenState;
+};
+
+// A view over a navigator whose routes all show the placeholder page;
+// "WithState" pages also get a screen state.
+struct Fixture
+{
+    Fixture()
+    {
+        routes.add(QStringLiteral("A"), {route_table::moduleComponent(QStringLiteral("PlaceholderPage")), {}});
+        routes.add(QStringLiteral("B"), {route_table::moduleComponent(QStringLiteral("PlaceholderPage")), {}});
+        routes.add(QStringLiteral("WithState"),
+                   {route_table::moduleComponent(QStringLiteral("PlaceholderPage")), [this](const PageContext& context) {
+                        lastState = new PageState(context.container, context.navigator, context.notices);
+                        return lastState.data();
+                    }});
+        navigator.setEnvironment(platform.container.get(), &platform.notices, &routes);
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QQmlComponent component(&engine);
+        component.setData("import Tavelin\nPageStackView { width: 400; height: 300 }", QUrl());
+        view.reset(qobject_cast<PageStackView*>(component.create()));
+        if (!view)
+            qWarning() << component.errorString();
+    }
+
+    QQuickItem* top() const { return view->currentItem(); }
+
+    TestPlatform platform;
+    RouteTable routes;
+    QmlNavigator navigator;
+    QQmlEngine engine;
+    std::unique_ptr<PageStackView> view;
+    QPointer<PageState> lastState;
+};
+} // namespace
+
+class PageStackViewTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { QQuickStyle::setStyle(QStringLiteral("Material")); }
+
+    void pagesOpenedBeforeTheViewShowAtOnce()
+    {
+        Fixture f;
+        f.navigator.replaceAll(Route(QStringLiteral("A")));
+        f.navigator.open(QStringLiteral("B"), {{QStringLiteral("code"), QStringLiteral("ABCD1234")}});
+        f.view->setNavigator(&f.navigator);
+        QCOMPARE(f.view->stackItems().size(), 2);
+        QCOMPARE(f.top()->property("routeName").toString(), QStringLiteral("B"));
+        QCOMPARE(f.top()->property("routeArguments").toMap().value(QStringLiteral("code")).toString(),
+                 QStringLiteral("ABCD1234"));
+        QVERIFY(f.top()->isVisible());
+        QVERIFY(!f.view->stackItems().first()->isVisible());
+    }
+
+    void pushSlidesInAndPopGivesTheResultBack()
+    {
+        Fixture f;
+        f.view->setNavigator(&f.navigator);
+        f.navigator.replaceAll(Route(QStringLiteral("A")));
+        QPointer<QQuickItem> first = f.top();
+
+        PushProbe probe;
+        probe.run(f.navigator, Route(QStringLiteral("B")));
+        QPointer<QQuickItem> second = f.top();
+        QVERIFY(second != first);
+        QVERIFY(f.view->busy());
+        QVERIFY(first->isVisible());  // still seen under the incoming page
+        QTRY_VERIFY(!f.view->busy());
+        QVERIFY(!first->isVisible());
+        QVERIFY(second->isVisible());
+        QCOMPARE(second->opacity(), 1.0);
+        QCOMPARE(second->x(), 0.0);
+
+        f.navigator.popWith(QStringLiteral("done"));
+        flushQueuedCalls();
+        QCOMPARE(probe.result, std::optional<QVariant>(QStringLiteral("done")));
+        QCOMPARE(f.top(), first.data());
+        QVERIFY(first->isVisible());
+        QTRY_VERIFY(second.isNull());  // dropped once it has slid out
+    }
+
+    void replaceWithoutTransitionDropsTheOldPageAtOnce()
+    {
+        Fixture f;
+        f.view->setNavigator(&f.navigator);
+        f.navigator.replaceAll(Route(QStringLiteral("A")));
+        PushProbe probe;
+        probe.run(f.navigator, Route(QStringLiteral("B")));
+        QPointer<QQuickItem> replaced = f.top();
+        QTRY_VERIFY(!f.view->busy());
+
+        f.navigator.replace(Route(QStringLiteral("A")), Transition::None);
+        flushQueuedCalls();
+        QVERIFY(!f.view->busy());
+        QVERIFY(!replaced->isVisible());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(replaced.isNull());
+        QCOMPARE(probe.result, std::optional<QVariant>(QVariant()));
+        QCOMPARE(f.view->stackItems().size(), 2);
+        QCOMPARE(f.top()->property("routeName").toString(), QStringLiteral("A"));
+    }
+
+    // Removing a page below the top keeps the other pages' items (and so
+    // their state) and completes the removed page's result with none.
+    void removingAPageKeepsTheOthers()
+    {
+        Fixture f;
+        f.view->setNavigator(&f.navigator);
+        f.navigator.replaceAll(Route(QStringLiteral("A")));
+        PushProbe middle;
+        middle.run(f.navigator, Route(QStringLiteral("B")));
+        const PageId middleId = f.navigator.currentPage();
+        QPointer<QQuickItem> middleItem = f.top();
+        f.navigator.open(QStringLiteral("A"));
+        QPointer<QQuickItem> topItem = f.top();
+        QTRY_VERIFY(!f.view->busy());
+
+        f.navigator.removePage(middleId);
+        flushQueuedCalls();
+        QCOMPARE(middle.result, std::optional<QVariant>(QVariant()));
+        QCOMPARE(f.top(), topItem.data());
+        QVERIFY(topItem->isVisible());
+        QCOMPARE(f.view->stackItems().size(), 2);
+        QTRY_VERIFY(middleItem.isNull());
+
+        // Removing the active page shows the one below without animation.
+        f.navigator.removePage(f.navigator.currentPage());
+        QVERIFY(!f.view->busy());
+        QCOMPARE(f.view->stackItems().size(), 1);
+        QVERIFY(f.top()->isVisible());
+    }
+
+    void replaceAllLeavesOnePage()
+    {
+        Fixture f;
+        f.view->setNavigator(&f.navigator);
+        f.navigator.replaceAll(Route(QStringLiteral("A")));
+        f.navigator.open(QStringLiteral("B"));
+        f.navigator.open(QStringLiteral("B"));
+        QList<QPointer<QQuickItem>> old;
+        for (auto* item : f.view->stackItems())
+            old << item;
+
+        f.navigator.replaceAll(Route(QStringLiteral("A")));
+        QCOMPARE(f.view->stackItems().size(), 1);
+        QCOMPARE(f.navigator.depth(), 1);
+        QTRY_VERIFY(std::all_of(old.begin(), old.end(), [](const auto& item) { return item.isNull(); }));
+        QVERIFY(f.top()->isVisible());
+    }
+
+    void pageStateLivesAndDiesWithItsPage()
+    {
+        Fixture f;
+        f.view->setNavigator(&f.navigator);
+        f.navigator.replaceAll(Route(QStringLiteral("A")));
+        f.navigator.open(QStringLiteral("WithState"));
+        QVERIFY(f.lastState);
+        QCOMPARE(f.lastState->pageId(), f.navigator.currentPage());
+        QCOMPARE(f.lastState->parent(), f.top());
+        QVERIFY(f.lastState->mounted());
+        QPointer<PageState> state = f.lastState;
+
+        f.navigator.pop();
+        QVERIFY(!state->mounted());  // running work stops at its next check
+        QTRY_VERIFY(state.isNull());
+    }
+
+    void backIsRefusedOnBlockedAndSinglePages()
+    {
+        Fixture f;
+        f.view->setNavigator(&f.navigator);
+        f.navigator.replaceAll(Route(QStringLiteral("A")));
+        QVERIFY(!f.navigator.canGoBack());
+        QVERIFY(!f.navigator.back());
+
+        f.navigator.open(QStringLiteral("B"));
+        QVERIFY(f.navigator.canGoBack());
+        f.navigator.setPageBackBlocked(f.navigator.currentPage(), true);
+        QVERIFY(!f.navigator.canGoBack());
+        QVERIFY(!f.navigator.back());
+        QCOMPARE(f.navigator.depth(), 2);
+        QVERIFY(f.navigator.isPageActive(f.navigator.currentPage()));
+
+        f.navigator.setPageBackBlocked(f.navigator.currentPage(), false);
+        QVERIFY(f.navigator.back());
+        QCOMPARE(f.navigator.depth(), 1);
+    }
+
+    void unknownRouteShowsThePlaceholderWithItsName()
+    {
+        Fixture f;
+        f.view->setNavigator(&f.navigator);
+        f.navigator.replaceAll(Route(QStringLiteral("NoSuchScreen")));
+        QVERIFY(f.top());
+        QCOMPARE(f.top()->property("routeName").toString(), QStringLiteral("NoSuchScreen"));
+    }
+};
+
+QTEST_MAIN(PageStackViewTest)
+#include "tst_page_stack_view.moc"
