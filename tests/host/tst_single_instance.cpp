@@ -33,7 +33,9 @@ private slots:
         second.start(QStringLiteral(TAVELIN_HOST_BINARY), {QStringLiteral("tvl://register?phone=0812")});
         QTRY_COMPARE_WITH_TIMEOUT(received.count(), 1, 20000);
         QCOMPARE(received.first().first().toString(), QStringLiteral("tvl://register?phone=0812"));
-        QVERIFY(second.waitForFinished(20000));
+        // It may have ended already while the link was being awaited.
+        QVERIFY(second.state() == QProcess::NotRunning || second.waitForFinished(20000));
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.exitCode(), 0);
     }
 
