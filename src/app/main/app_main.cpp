@@ -4,7 +4,12 @@
 #include "core/layout/nav_rail_expanded_provider.h"
 #include "core/platform/platform_services.h"
 #include "core/platform/preference_store.h"
-#include "core/platform/secure_store.h"
+#include "core/config/app_env.h"
+#include "core/services/device_activity_service.h"
+#include "core/services/notification_service.h"
+#include "core/session/global_key.h"
+#include "core/session/session_manager.h"
+#include "features/auth/data/services/auth_token_storage.h"
 #include "core/theme/app_fonts.h"
 #include "core/utils/async.h"
 #include "core/utils/console.h"
@@ -20,18 +25,6 @@ namespace {
 QCoro::Task<> nothing()
 {
     co_return;
-}
-
-// The bearer token as the session store keeps it; none on any failure.
-QCoro::Task<std::optional<QString>> readStoredToken(SecureStore* store)
-{
-    if (!store)
-        co_return std::nullopt;
-    try {
-        co_return co_await store->read(QStringLiteral("auth_token"));
-    } catch (...) {
-        co_return std::nullopt;
-    }
 }
 
 QCoro::Task<> startGuarded(StartupSteps steps, std::function<void(const QString&)> onStartFailed)
@@ -50,19 +43,29 @@ QCoro::Task<> startGuarded(StartupSteps steps, std::function<void(const QString&
 
 StartupSteps defaultSteps(QQuickView& view, PlatformServices& services, QObject& owner)
 {
+    // The container exists from the start: the device services that start
+    // before the root view live in it. Background steps keep it alive until
+    // they end.
+    auto container = std::make_shared<ProviderContainer>(&services);
     StartupSteps steps;
     // 1. The engine exists; the bundled typefaces are its last binding.
     steps.initBindings = [] { app_fonts::registerBundledFonts(); };
-    // 2. The ".env" asset: read by the configuration (AppEnv) once it is part
-    //    of the app.
-    steps.loadEnvironment = nothing;
+    // 2. The ".env" asset; a missing or empty file stops the start.
+    steps.loadEnvironment = []() -> QCoro::Task<> {
+        AppEnv::load();
+        co_return;
+    };
     // 3. QLocale carries the date names of every locale the screens use.
     steps.loadDateFormatting = nothing;
-    // 4-6. Notifications, push registration and the forced heartbeat belong
-    //      to the device services.
-    steps.initNotifications = nothing;
-    steps.registerPushToken = nothing;
-    steps.forcedHeartbeat = nothing;
+    // 4-6. Notifications, push registration and the forced heartbeat.
+    steps.initNotifications = [container] { return NotificationService::instance(*container).init(); };
+    steps.registerPushToken = [container]() -> QCoro::Task<> {
+        auto& store = container->read(auth_token_storage::authTokenStorageProvider);
+        co_await NotificationService::instance(*container).registerToken(store);
+    };
+    steps.forcedHeartbeat = [container]() -> QCoro::Task<> {
+        co_await DeviceActivityService::instance(*container).heartbeat(true);
+    };
     // 7. The tutorial synchronisation.
     steps.syncTutorials = nothing;
     // 8, 9. The saved theme mode and sidebar flag.
@@ -78,11 +81,8 @@ StartupSteps defaultSteps(QQuickView& view, PlatformServices& services, QObject&
         co_return co_await nav_rail_expanded_provider::loadSavedNavRailExpanded(*preferences);
     };
     // 10. The container with the two start values, and the root view.
-    steps.runApp = [&view, &services, &owner](ThemeMode themeMode, bool navRailExpanded) {
-        MyAppHooks hooks;
-        auto* secureStore = services.find<SecureStore>();
-        hooks.readToken = [secureStore] { return readStoredToken(secureStore); };
-        auto* root = new AppRoot(services, {themeMode, navRailExpanded}, std::move(hooks), &owner);
+    steps.runApp = [&view, &owner, container](ThemeMode themeMode, bool navRailExpanded) {
+        auto* root = new AppRoot(container, {themeMode, navRailExpanded}, rootHooks(*container), &owner);
 
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         view.setTitle(root->title());
@@ -93,6 +93,23 @@ StartupSteps defaultSteps(QQuickView& view, PlatformServices& services, QObject&
         root->attachTheme(*view.engine());
     };
     return steps;
+}
+
+MyAppHooks rootHooks(ProviderContainer& container)
+{
+    MyAppHooks hooks;
+    auto* c = &container;
+    hooks.readToken = [c] { return c->read(auth_token_storage::authTokenStorageProvider).getToken(); };
+    hooks.lifecycleHeartbeat = [c] {
+        fireAndForget(DeviceActivityService::instance(*c).heartbeat(), QStringLiteral("[Device] heartbeat gagal: "));
+    };
+    hooks.publishRootKeys = [c](Navigator* navigator, NoticeArea* notices) {
+        c->read(session_manager::appNavigatorKey).attach(navigator);
+        c->read(session_manager::appScaffoldMessengerKey).attach(notices);
+    };
+    hooks.rootNavigator = [c] { return c->read(session_manager::appNavigatorKey).currentState(); };
+    hooks.rootNotices = [c] { return c->read(session_manager::appScaffoldMessengerKey).currentState(); };
+    return hooks;
 }
 
 void main(QQuickView& view, PlatformServices& services, QObject& owner,

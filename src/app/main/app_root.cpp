@@ -12,13 +12,18 @@
 AppRoot::AppRoot(PlatformServices& services, QObject* parent) : AppRoot(services, {}, {}, parent) {}
 
 AppRoot::AppRoot(PlatformServices& services, StartValues start, MyAppHooks hooks, QObject* parent)
-    : QObject(parent), container_(&services)
+    : AppRoot(std::make_shared<ProviderContainer>(&services), start, std::move(hooks), parent)
 {
-    container_.override(theme_mode_provider::initialThemeModeProvider, std::make_shared<ThemeMode>(start.themeMode));
-    container_.override(nav_rail_expanded_provider::initialNavRailExpandedProvider,
-                        std::make_shared<bool>(start.navRailExpanded));
-    app_routes::registerAppRoutes(container_.read(route_table::routeTableProvider));
-    state_ = std::make_unique<MyAppState>(container_, std::move(hooks));
+}
+
+AppRoot::AppRoot(std::shared_ptr<ProviderContainer> container, StartValues start, MyAppHooks hooks, QObject* parent)
+    : QObject(parent), container_(std::move(container))
+{
+    container_->override(theme_mode_provider::initialThemeModeProvider, std::make_shared<ThemeMode>(start.themeMode));
+    container_->override(nav_rail_expanded_provider::initialNavRailExpandedProvider,
+                         std::make_shared<bool>(start.navRailExpanded));
+    app_routes::registerAppRoutes(container_->read(route_table::routeTableProvider));
+    state_ = std::make_unique<MyAppState>(*container_, std::move(hooks));
 }
 
 AppRoot::~AppRoot()
@@ -32,6 +37,6 @@ void AppRoot::attachTheme(QQmlEngine& engine)
     const int typeId = qmlTypeId("Tavelin", 1, 0, "Theme");
     auto* theme = engine.singletonInstance<AppThemeObject*>(typeId);
     if (theme)
-        theme->attach(&container_.read(theme_mode_provider::themeModeProvider),
-                      container_.services().find<SystemAppearance>());
+        theme->attach(&container_->read(theme_mode_provider::themeModeProvider),
+                      container_->services().find<SystemAppearance>());
 }

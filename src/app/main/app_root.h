@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
+#include <memory>
+
 class QQmlEngine;
 
 // One running app: its container of process-wide holders (with the saved
@@ -28,9 +30,13 @@ public:
 
     explicit AppRoot(PlatformServices& services, QObject* parent = nullptr);
     AppRoot(PlatformServices& services, StartValues start, MyAppHooks hooks, QObject* parent = nullptr);
+    // With a container the start-up already used (nothing read the two start
+    // values from it yet).
+    AppRoot(std::shared_ptr<ProviderContainer> container, StartValues start, MyAppHooks hooks,
+            QObject* parent = nullptr);
     ~AppRoot() override;
 
-    ProviderContainer& container() { return container_; }
+    ProviderContainer& container() { return *container_; }
     MyAppState& state() { return *state_; }
     QmlNavigator* navigator() { return state_->navigator(); }
     QmlNoticeArea* notices() { return state_->notices(); }
@@ -40,6 +46,6 @@ public:
     void attachTheme(QQmlEngine& engine);
 
 private:
-    ProviderContainer container_;
+    std::shared_ptr<ProviderContainer> container_;
     std::unique_ptr<MyAppState> state_;
 };

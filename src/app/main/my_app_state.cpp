@@ -60,6 +60,9 @@ void MyAppState::dispose()
 {
     disconnect(lifecycleObserver_);
     disconnect(linkSubscription_);
+    // The app-wide keys must not outlive the navigator and notice area.
+    if (started_ && hooks_.publishRootKeys)
+        hooks_.publishRootKeys(nullptr, nullptr);
 }
 
 void MyAppState::didChangeAppLifecycleState()
