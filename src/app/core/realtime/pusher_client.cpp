@@ -80,7 +80,11 @@ QCoro::Task<> PusherChannel::authorizeAndSubscribe(quint64 attempt, QString sock
     std::optional<QString> failure;
     int status = 0;
     try {
-        auth = co_await authorizer->authorize({auth_, socketId, name_});
+        // The task is made outside the co_await expression: temporaries inside
+        // one are destroyed twice by g++ 12.
+        ChannelAuthRequest request{auth_, socketId, name_};
+        QCoro::Task<QString> task = authorizer->authorize(std::move(request));
+        auth = co_await std::move(task);
     } catch (const ChannelAuthorizationError& error) {
         status = error.status();
         failure = error.message();

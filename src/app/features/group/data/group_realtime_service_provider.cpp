@@ -16,7 +16,8 @@ QCoro::Task<std::optional<QString>> readStoredToken(SecureStore* store)
     if (!store)
         co_return std::nullopt;
     try {
-        co_return co_await store->read(QStringLiteral("auth_token"));
+        QCoro::Task<std::optional<QString>> read = store->read(QStringLiteral("auth_token"));
+        co_return co_await std::move(read);
     } catch (...) {
         co_return std::nullopt;  // a keychain failure reads as no token
     }
