@@ -7,3 +7,4 @@
 #       QT_COMPONENTS Core ...)                             (Qt modules the sources need)
 #
 # Add one line per target below.
+tavelin_fuzz_target(pusher_frame SOURCES fuzz/pusher_frame.cpp src/app/core/realtime/pusher_protocol.cpp QT_COMPONENTS Core)
