@@ -11,3 +11,5 @@ tavelin_fuzz_target(prologue_html SOURCES fuzz/prologue_html.cpp src/app/feature
 tavelin_fuzz_target(deep_link
     SOURCES fuzz/deep_link.cpp src/app/main/deep_link_router.cpp
     QT_COMPONENTS Core)
+
+tavelin_fuzz_target(pusher_frame SOURCES fuzz/pusher_frame.cpp src/app/core/realtime/pusher_protocol.cpp QT_COMPONENTS Core)
