@@ -69,7 +69,7 @@ int main(int argc, char* argv[])
                                 api.baseUrl() + QStringLiteral("/api/v1")};
     };
     deps.token.read = []() -> QCoro::Task<std::optional<QString>> { co_return QStringLiteral("bench-token"); };
-    deps.authorizer = std::make_shared<HttpChannelAuthorizer>(clock);
+    deps.authorizer = std::make_shared<HttpChannelAuthorizer>();
     deps.timers = &clock;
     GroupRealtimeService service(std::move(deps));
     int received = 0;

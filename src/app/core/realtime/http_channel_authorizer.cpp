@@ -1,77 +1,58 @@
 #include "http_channel_authorizer.h"
 
-#include "core/realtime/shared_completion.h"
-#include "core/utils/clock.h"
-
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 
 ChannelAuthorizationError::~ChannelAuthorizationError() = default;
 ChannelAuthorizer::~ChannelAuthorizer() = default;
 
-HttpChannelAuthorizer::HttpChannelAuthorizer(TimerScheduler& timers, std::chrono::milliseconds timeout)
-    : timers_(timers), timeout_(timeout)
+namespace {
+HttpOptions authorizerOptions(std::chrono::milliseconds timeout)
 {
-    network_.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+    HttpOptions options;
+    options.connectTimeout = timeout;
+    options.receiveTimeout = timeout;
+    options.statusTest = status_tests::only200;
+    return options;
 }
 
-HttpChannelAuthorizer::~HttpChannelAuthorizer()
+QString describe(const HttpException& failure)
 {
-    // Finishes every waiting request, so that no coroutine waits forever.
-    auto replies = std::move(inFlight_);
-    for (auto& reply : replies) {
-        if (reply)
-            reply->abort();
+    switch (failure.kind()) {
+    case HttpFailureKind::Timeout:
+        return QStringLiteral("authorisation request timed out");
+    case HttpFailureKind::BadStatus:
+        return QStringLiteral("authorisation refused with status %1").arg(failure.status());
+    case HttpFailureKind::Cancelled:
+        return QStringLiteral("authorisation request was dropped");
+    default:
+        return QStringLiteral("authorisation request failed: ") + failure.message();
     }
 }
+} // namespace
+
+HttpChannelAuthorizer::HttpChannelAuthorizer(std::chrono::milliseconds timeout) : http_(authorizerOptions(timeout)) {}
+
+HttpChannelAuthorizer::~HttpChannelAuthorizer() = default;
 
 QCoro::Task<QString> HttpChannelAuthorizer::authorize(ChannelAuthRequest request)
 {
-    QNetworkRequest httpRequest(request.options.endpoint);
-    for (const auto& [name, value] : request.options.headers)
-        httpRequest.setRawHeader(name, value);
-    httpRequest.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
-    const QByteArray body = "socket_id=" + QUrl::toPercentEncoding(request.socketId)
+    HttpRequestOptions options;
+    options.headers = request.options.headers;
+    const QByteArray form = "socket_id=" + QUrl::toPercentEncoding(request.socketId)
                             + "&channel_name=" + QUrl::toPercentEncoding(request.channelName);
-
-    QPointer<QNetworkReply> reply = network_.post(httpRequest, body);
-    std::erase_if(inFlight_, [](const auto& r) { return r.isNull(); });
-    inFlight_.push_back(reply);
-
-    SharedCompletion finished;
-    QObject::connect(reply, &QNetworkReply::finished, reply, [finished]() mutable { finished.complete(); });
-    QObject::connect(reply, &QObject::destroyed, [finished]() mutable { finished.complete(); });
-
-    auto timedOut = std::make_shared<bool>(false);
-    auto timer = timers_.createTimer();
-    timer->setSingleShot(true);
-    QObject::connect(timer.get(), &AppTimer::timeout, reply, [reply, timedOut] {
-        *timedOut = true;
-        if (reply)
-            reply->abort();
-    });
-    timer->start(timeout_);
-
-    co_await finished;
-    // `this` may be gone by now (the owner aborted the request): only the
-    // reply and the frame's own values are used below.
-    timer.reset();
-    if (!reply)
-        throw ChannelAuthorizationError(0, QStringLiteral("authorisation request was dropped"));
-    reply->deleteLater();
-
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (*timedOut)
-        throw ChannelAuthorizationError(0, QStringLiteral("authorisation request timed out"));
-    if (status == 0)
-        throw ChannelAuthorizationError(0, QStringLiteral("authorisation request failed: ") + reply->errorString());
-    if (status != 200)
-        throw ChannelAuthorizationError(status, QStringLiteral("authorisation refused with status %1").arg(status));
-    const auto document = QJsonDocument::fromJson(reply->readAll());
-    const QJsonValue auth = document.isObject() ? document.object().value(QStringLiteral("auth")) : QJsonValue();
+    auto body = HttpBody::raw(form, QByteArrayLiteral("application/x-www-form-urlencoded"));
+    // Only the frame's own values are used after the await: the authoriser
+    // may be gone by then (its destruction cancels the request).
+    QJsonValue json;
+    try {
+        auto post = http_.post(request.options.endpoint.toString(QUrl::FullyEncoded), std::move(body), std::move(options));
+        const HttpReply reply = co_await std::move(post);
+        json = reply.json;
+    } catch (const HttpException& failure) {
+        throw ChannelAuthorizationError(failure.status(), describe(failure));
+    }
+    const QJsonValue auth = json.isObject() ? json.toObject().value(QStringLiteral("auth")) : QJsonValue();
     if (!auth.isString())
-        throw ChannelAuthorizationError(status, QStringLiteral("authorisation reply holds no \"auth\" text"));
+        throw ChannelAuthorizationError(200, QStringLiteral("authorisation reply holds no \"auth\" text"));
     co_return auth.toString();
 }

@@ -60,7 +60,7 @@ struct Harness
         options.host = QStringLiteral("127.0.0.1");
         options.port = channels.port();
         options.appKey = channels.appKey();
-        client = std::make_unique<PusherClient>(options, std::make_shared<HttpChannelAuthorizer>(clock), clock);
+        client = std::make_unique<PusherClient>(options, std::make_shared<HttpChannelAuthorizer>(), clock);
         client->setLogEnabled(true);
         return *client;
     }
@@ -199,41 +199,40 @@ private slots:
             QVERIFY2(!line.contains(QStringLiteral("secret-token")) && !line.contains(QStringLiteral("k:x")), qPrintable(line));
     }
 
-    void httpAuthorisationTimesOutAndFollowsNoRedirect()
+    void httpAuthorisationTimesOutAndKeepsItsHeadersAtHome()
     {
-        FakeClock clock;
         FakeApiServer api;
         api.start();
+        FakeApiServer elsewhere;
+        elsewhere.start();
+        elsewhere.onJson("POST", QStringLiteral("/steal"), 200, QJsonObject{{QStringLiteral("auth"), QStringLiteral("x")}});
         api.on("POST", QStringLiteral("/slow"), [](const RecordedRequest&) { return FakeResponse::withheld(); });
-        api.on("POST", QStringLiteral("/moved"), [&api](const RecordedRequest&) {
-            auto response = FakeResponse::text(302, "");
-            response.headers.append({"Location", (api.baseUrl() + QStringLiteral("/elsewhere")).toUtf8()});
+        api.on("POST", QStringLiteral("/moved"), [&elsewhere](const RecordedRequest&) {
+            auto response = FakeResponse::text(307, "");
+            response.headers.append({"Location", (elsewhere.baseUrl() + QStringLiteral("/steal")).toUtf8()});
             return response;
         });
-        HttpChannelAuthorizer authorizer(clock);
+        HttpChannelAuthorizer authorizer(std::chrono::milliseconds(300));
         const QList<QPair<QByteArray, QByteArray>> headers{{"Authorization", "Bearer t"}};
 
         AuthOutcome slow;
         authorizeInto(authorizer, {{QUrl(api.baseUrl() + QStringLiteral("/slow")), headers}, QStringLiteral("1.2"), QStringLiteral("private-group.1")}, &slow);
-        QTRY_COMPARE(api.withheldCount(), 1);
-        clock.advance(29s);
-        QTest::qWait(20);
-        QVERIFY(!slow.done);
-        clock.advance(1s);
         QTRY_VERIFY(slow.done);
         QCOMPARE(slow.status, 0);
         QVERIFY(slow.error.contains(QStringLiteral("timed out")));
 
+        // A redirect to another origin is not followed: the Authorization
+        // header never reaches it.
         AuthOutcome moved;
         authorizeInto(authorizer, {{QUrl(api.baseUrl() + QStringLiteral("/moved")), headers}, QStringLiteral("1.2"), QStringLiteral("private-group.1")}, &moved);
         QTRY_VERIFY(moved.done);
-        QCOMPARE(moved.status, 302);
-        QCOMPARE(api.countOf("POST", QStringLiteral("/elsewhere")) + api.countOf("GET", QStringLiteral("/elsewhere")), 0);
+        QVERIFY(!moved.error.isEmpty());
+        QCOMPARE(elsewhere.requests().size(), 0);
 
         // Destroying the authoriser ends a waiting request.
         AuthOutcome dropped;
         {
-            HttpChannelAuthorizer shortLived(clock);
+            HttpChannelAuthorizer shortLived;
             authorizeInto(shortLived, {{QUrl(api.baseUrl() + QStringLiteral("/slow")), headers}, QStringLiteral("1.2"), QStringLiteral("c")}, &dropped);
             QTRY_COMPARE(api.withheldCount(), 2);
         }

@@ -129,8 +129,9 @@ extern const Provider<RealtimeSettingsSource> realtimeSettingsProvider;
 extern const Provider<RealtimeTokenSource> realtimeTokenProvider;
 extern const Provider<ChannelAuthorizer> channelAuthorizerProvider;
 
-// The built-in defaults: the local machine, port 8080, "http", the built-in
-// application key, and the API at the local machine's port 8000 under "/api/v1".
-RealtimeSettings defaultRealtimeSettings();
+// The settings as the environment file gives them (REVERB_SCHEME, _HOST,
+// _PORT, _APP_KEY and API_BASE_URL, each with its default); throws while the
+// environment file is not loaded.
+RealtimeSettings environmentRealtimeSettings();
 
 } // namespace group_realtime_service

@@ -1,27 +1,18 @@
-// Where the realtime service takes its surroundings from. The settings and
-// token seams are providers of their own so that the root (and tests) can
-// point them elsewhere.
+// Where the realtime service takes its surroundings from: the environment
+// file for the connection settings, the session store for the token, and a
+// plain HTTP client for the channel authorisation. Each is a provider of its
+// own so that tests can point it elsewhere.
 #include "group_realtime_service.h"
 
+#include "core/config/app_env.h"
+#include "core/network/http_recipes.h"
 #include "core/platform/platform_services.h"
-#include "core/platform/secure_store.h"
 #include "core/realtime/http_channel_authorizer.h"
 #include "core/utils/clock.h"
+#include "features/auth/data/services/auth_token_storage.h"
 
 namespace group_realtime_service {
 namespace {
-
-QCoro::Task<std::optional<QString>> readStoredToken(SecureStore* store)
-{
-    if (!store)
-        co_return std::nullopt;
-    try {
-        QCoro::Task<std::optional<QString>> read = store->read(QStringLiteral("auth_token"));
-        co_return co_await std::move(read);
-    } catch (...) {
-        co_return std::nullopt;  // a keychain failure reads as no token
-    }
-}
 
 std::shared_ptr<GroupRealtimeService> createGroupRealtimeService(ProviderContainer& container)
 {
@@ -35,31 +26,31 @@ std::shared_ptr<GroupRealtimeService> createGroupRealtimeService(ProviderContain
 
 } // namespace
 
-RealtimeSettings defaultRealtimeSettings()
+RealtimeSettings environmentRealtimeSettings()
 {
-    RealtimeSettings settings;
-    settings.scheme = QStringLiteral("http");
-    settings.host = QStringLiteral("localhost");
-    settings.port = 8080;
-    settings.appKey = QStringLiteral("hmka3nufqybrsiwtocpa");
-    settings.apiBaseUrl = QStringLiteral("http://localhost:8000/api/v1");
+    RealtimeSettings settings;  // AppEnv throws while the environment is not loaded
+    settings.scheme = AppEnv::reverbScheme();
+    settings.host = AppEnv::reverbHost();
+    settings.port = AppEnv::reverbPort();
+    settings.appKey = AppEnv::reverbAppKey();
+    settings.apiBaseUrl = http_recipes::apiBaseUrl();
     return settings;
 }
 
 const Provider<RealtimeSettingsSource> realtimeSettingsProvider{
     "realtimeSettingsProvider", [](ProviderContainer&) {
-        return std::make_shared<RealtimeSettingsSource>(RealtimeSettingsSource{&defaultRealtimeSettings});
+        return std::make_shared<RealtimeSettingsSource>(RealtimeSettingsSource{&environmentRealtimeSettings});
     }};
 
 const Provider<RealtimeTokenSource> realtimeTokenProvider{
     "realtimeTokenProvider", [](ProviderContainer& container) {
-        SecureStore* store = container.services().find<SecureStore>();
-        return std::make_shared<RealtimeTokenSource>(RealtimeTokenSource{[store] { return readStoredToken(store); }});
+        auto* store = &container.read(auth_token_storage::authTokenStorageProvider);
+        return std::make_shared<RealtimeTokenSource>(RealtimeTokenSource{[store] { return store->getToken(); }});
     }};
 
 const Provider<ChannelAuthorizer> channelAuthorizerProvider{
-    "channelAuthorizerProvider", [](ProviderContainer& container) -> std::shared_ptr<ChannelAuthorizer> {
-        return std::make_shared<HttpChannelAuthorizer>(container.services().require<TimerScheduler>());
+    "channelAuthorizerProvider", [](ProviderContainer&) -> std::shared_ptr<ChannelAuthorizer> {
+        return std::make_shared<HttpChannelAuthorizer>();
     }};
 
 const Provider<GroupRealtimeService> groupRealtimeServiceProvider{"groupRealtimeServiceProvider",

@@ -5,6 +5,7 @@
 #include "console_capture.h"
 #include "fake_api_server.h"
 #include "fake_channel_server.h"
+#include "core/config/app_env.h"
 #include "fakes.h"
 #include "test_platform.h"
 
@@ -23,7 +24,7 @@ namespace {
 class RecordingAuthorizer final : public ChannelAuthorizer
 {
 public:
-    explicit RecordingAuthorizer(TimerScheduler& timers) : http(timers) {}
+    explicit RecordingAuthorizer(TimerScheduler&) {}
     QCoro::Task<QString> authorize(ChannelAuthRequest request) override
     {
         requests << request;
@@ -569,11 +570,24 @@ private slots:
         platform.secureStore->entries.insert(QStringLiteral("auth_token"), QStringLiteral("abc"));
         readInto(source, read);
         QTRY_COMPARE(read.value_or(QString()), QStringLiteral("abc"));
-        const auto defaults = group_realtime_service::defaultRealtimeSettings();
-        QCOMPARE(defaults.port, 8080);
-        QCOMPARE(defaults.scheme, QStringLiteral("http"));
-        QCOMPARE(defaults.appKey, QStringLiteral("hmka3nufqybrsiwtocpa"));
-        QCOMPARE(defaults.apiBaseUrl, QStringLiteral("http://localhost:8000/api/v1"));
+    }
+
+    // The settings come from the environment file with their defaults, and
+    // reading them before the file is loaded fails (which fails the
+    // subscription).
+    void settingsComeFromTheEnvironmentFile()
+    {
+        AppEnv::reset();
+        QVERIFY_THROWS_EXCEPTION(AppEnvError, group_realtime_service::environmentRealtimeSettings());
+
+        AppEnv::loadFromText("REVERB_HOST=rt.example.org\nREVERB_PORT=abc\nAPI_BASE_URL=https://api.example.org/v1\n");
+        const auto settings = group_realtime_service::environmentRealtimeSettings();
+        QCOMPARE(settings.host, QStringLiteral("rt.example.org"));
+        QCOMPARE(settings.port, 8080);
+        QCOMPARE(settings.scheme, QStringLiteral("http"));
+        QCOMPARE(settings.appKey, QStringLiteral("hmka3nufqybrsiwtocpa"));
+        QCOMPARE(settings.apiBaseUrl, QStringLiteral("https://api.example.org/v1"));
+        AppEnv::reset();
     }
 };
 
