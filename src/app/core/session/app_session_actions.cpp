@@ -36,7 +36,7 @@ QCoro::Task<> performLogout(ProviderContainer& container, Navigator& navigator, 
     notice.text = signedOutText();
     notices.show(std::move(notice));
     if (rootNavigator)
-        rootNavigator->replaceAll(Route(QString::fromLatin1(session_manager::loginRoute)));
+        rootNavigator->replaceAll(Route(session_manager::loginRoute));
 }
 
 } // namespace app_session_actions

@@ -46,7 +46,7 @@ QCoro::Task<> SessionManager::handleSessionExpired()
         announceSessionEnded(SessionEnd::Expired);
 
         if (auto* navigator = container.read(session_manager::appNavigatorKey).currentState())
-            navigator->replaceAll(Route(QString::fromLatin1(session_manager::loginRoute)));
+            navigator->replaceAll(Route(session_manager::loginRoute));
         if (auto* notices = container.read(session_manager::appScaffoldMessengerKey).currentState()) {
             notices->hideCurrent();
             notices->show(session_manager::expiredNotice());

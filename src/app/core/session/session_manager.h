@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/navigation/app_routes.h"
+
 #include "global_key.h"
 
 #include "core/di/provider_container.h"
@@ -52,7 +54,7 @@ private:
 namespace session_manager {
 
 // The page the session end opens (the login page) and its texts.
-inline constexpr auto loginRoute = "/login";
+inline const QString& loginRoute = routes::login;
 QString expiredText();   // "Sesi Anda telah berakhir. Silakan masuk kembali."
 Notice expiredNotice();  // bold white on 0xFFBF360C, floating
 

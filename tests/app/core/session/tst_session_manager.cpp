@@ -50,7 +50,7 @@ private slots:
 
         const auto& operation = app.platform.navigator.operations.first();
         QCOMPARE(operation.kind, QStringLiteral("replaceAll"));
-        QCOMPARE(operation.route.name, QStringLiteral("/login"));
+        QCOMPARE(operation.route.name, QStringLiteral("LoginScreen"));
         QCOMPARE(app.platform.navigator.depth(), 1);
 
         QCOMPARE(app.platform.notices.hideCount, 1);
@@ -134,7 +134,7 @@ private slots:
         QVERIFY(!notice.backgroundColor && !notice.textColor);
         QCOMPARE(notice.duration, std::chrono::milliseconds(4s));
         QCOMPARE(app.platform.navigator.kinds(), QStringList{QStringLiteral("replaceAll")});
-        QCOMPARE(app.platform.navigator.currentRoute().name, QStringLiteral("/login"));
+        QCOMPARE(app.platform.navigator.currentRoute().name, QStringLiteral("LoginScreen"));
         QVERIFY(console.contains(QStringLiteral("[Device] logout gagal: Connection failed")));
         QVERIFY(console.contains(QStringLiteral("[Auth] revoke token failed: Connection failed")));
         QVERIFY(SessionFixture::leaksNothing(console));
