@@ -1,0 +1,231 @@
+#pragma once
+
+#include "core/utils/app_exception.h"
+
+#include <QByteArray>
+#include <QJsonValue>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <QCoro/QCoroTask>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+class QSslCertificate;
+
+// Header lists keep the caller's order; names compare case-insensitively.
+using HttpHeaders = QList<QPair<QByteArray, QByteArray>>;
+
+namespace http_headers {
+std::optional<QByteArray> find(const HttpHeaders& headers, const QByteArray& name);
+// Replaces every entry of that name (or appends one).
+void set(HttpHeaders& headers, const QByteArray& name, const QByteArray& value);
+void remove(HttpHeaders& headers, const QByteArray& name);
+} // namespace http_headers
+
+// A request as the hooks see it: the path as the caller gave it (relative to
+// the base URL), the full URL, and the headers that will be sent.
+struct HttpRequest
+{
+    QByteArray method;
+    QString path;
+    QUrl url;
+    HttpHeaders headers;
+    // True when the URL lies under the client's base URL (same origin and
+    // path prefix): only then may a hook add credentials.
+    bool underBaseUrl = true;
+
+    bool hasHeader(const QByteArray& name) const { return http_headers::find(headers, name).has_value(); }
+    QByteArray header(const QByteArray& name) const { return http_headers::find(headers, name).value_or(QByteArray()); }
+    void setHeader(const QByteArray& name, const QByteArray& value) { http_headers::set(headers, name, value); }
+};
+
+// A reply that passed the client's status test: status, headers, raw body
+// and the body parsed as JSON (undefined when it is not JSON).
+struct HttpReply
+{
+    int status = 0;
+    HttpHeaders headers;
+    QByteArray body;
+    QJsonValue json = QJsonValue(QJsonValue::Undefined);
+
+    QByteArray header(const QByteArray& name) const { return http_headers::find(headers, name).value_or(QByteArray()); }
+};
+
+enum class HttpFailureKind {
+    Timeout,     // no connection or no data within the time-out
+    Connection,  // refused, unreachable, closed, name not found ...
+    Tls,         // the TLS handshake failed (certificate rejected ...)
+    BadStatus,   // a reply whose status the client's status test refuses
+    Cancelled,   // the owner went away or aborted its requests
+    Other,
+};
+
+// A request that did not give a reply the caller accepts. `message()` is the
+// client's own short description (it never holds headers or bodies).
+class HttpException : public AppException
+{
+public:
+    HttpException(HttpFailureKind kind, QString message, std::optional<HttpReply> reply = std::nullopt);
+    ~HttpException() override;
+
+    HttpFailureKind kind() const { return kind_; }
+    // The reply of a BadStatus failure.
+    const std::optional<HttpReply>& reply() const { return reply_; }
+    // Its status, or 0 when there is no reply.
+    int status() const { return reply_ ? reply_->status : 0; }
+    bool isTransport() const { return kind_ != HttpFailureKind::BadStatus; }
+
+private:
+    HttpFailureKind kind_;
+    std::optional<HttpReply> reply_;
+};
+
+// One part of a multipart/form-data body: a text field, bytes, or a file
+// read from disk when the request is sent.
+struct MultipartPart
+{
+    QString name;
+    QByteArray data;
+    QString filePath;
+    QString fileName;
+    QByteArray contentType;
+
+    static MultipartPart field(QString name, const QString& value);
+    static MultipartPart bytes(QString name, QByteArray data, QString fileName, QByteArray contentType);
+    static MultipartPart file(QString name, QString filePath, QString fileName = {}, QByteArray contentType = {});
+};
+
+// A request body. JSON bodies carry "Content-Type: application/json";
+// multipart bodies carry their own content type with the boundary.
+class HttpBody
+{
+public:
+    enum class Kind { None, Json, Raw, Multipart };
+
+    HttpBody() = default;
+    static HttpBody json(const QJsonValue& value);
+    // JSON already written as text, for bodies whose key order matters.
+    static HttpBody jsonText(QByteArray text);
+    static HttpBody raw(QByteArray data, QByteArray contentType);
+    static HttpBody multipart(QList<MultipartPart> parts);
+
+    Kind kind() const { return kind_; }
+    const QByteArray& data() const { return data_; }
+    const QByteArray& contentType() const { return contentType_; }
+    const QList<MultipartPart>& parts() const { return parts_; }
+
+private:
+    Kind kind_ = Kind::None;
+    QByteArray data_;
+    QByteArray contentType_;
+    QList<MultipartPart> parts_;
+};
+
+// Per-request additions: headers (they win over the defaults) and query
+// parameters (percent-encoded, "+" included).
+struct HttpRequestOptions
+{
+    HttpHeaders headers;
+    QList<QPair<QString, QString>> query;
+};
+
+// Three hooks around each request, in this order: before sending (may await,
+// may change the request), on an accepted reply, on a failure.
+struct HttpInterceptor
+{
+    std::function<QCoro::Task<>(HttpRequest&)> onRequest;
+    std::function<void(const HttpRequest&, const HttpReply&)> onResponse;
+    std::function<void(const HttpRequest&, const class HttpException&)> onError;
+};
+
+// Which statuses are handed back as replies; the rest fail the request.
+using StatusTest = std::function<bool(int status)>;
+
+namespace status_tests {
+bool below500(int status);      // every status below 500
+bool from200To499(int status);  // 200 to 499
+bool success2xx(int status);    // 200 to 299
+bool only200(int status);
+} // namespace status_tests
+
+struct HttpOptions
+{
+    QString baseUrl;
+    // No limit when none.
+    std::optional<std::chrono::milliseconds> connectTimeout;
+    std::optional<std::chrono::milliseconds> receiveTimeout;
+    HttpHeaders headers;
+    StatusTest statusTest = status_tests::success2xx;
+    std::vector<HttpInterceptor> interceptors;
+    // Base64 SHA-256 digests of accepted server certificates (DER). Empty:
+    // ordinary certificate validation.
+    QStringList pinnedSha256;
+};
+
+// The one HTTP client of the app, over QNetworkAccessManager. Success is
+// judged by the status code alone; transport failures are classified by the
+// client itself. Destroying the client aborts its requests: their awaiting
+// coroutines resume (later, from the event loop) with a Cancelled failure.
+//
+// Clients without pins share one connection pool; a pinned client keeps its
+// own, so a connection accepted by a pin is never reused by another client
+// (nor the other way round). Cookies are neither stored nor sent, and
+// redirects never leave the request's origin.
+class HttpClient : public QObject
+{
+    Q_OBJECT
+public:
+    explicit HttpClient(HttpOptions options, QObject* parent = nullptr);
+    ~HttpClient() override;
+
+    const HttpOptions& options() const { return options_; }
+    const QString& baseUrl() const { return options_.baseUrl; }
+
+    // Installs certificate pins (an empty list leaves the client unchanged).
+    void setPinnedSha256(const QStringList& pins);
+    bool isPinned() const { return !options_.pinnedSha256.isEmpty(); }
+
+    QCoro::Task<HttpReply> get(QString path, HttpRequestOptions options = {});
+    QCoro::Task<HttpReply> post(QString path, HttpBody body = {}, HttpRequestOptions options = {});
+    QCoro::Task<HttpReply> put(QString path, HttpBody body = {}, HttpRequestOptions options = {});
+    QCoro::Task<HttpReply> patch(QString path, HttpBody body = {}, HttpRequestOptions options = {});
+    QCoro::Task<HttpReply> del(QString path, HttpBody body = {}, HttpRequestOptions options = {});
+    QCoro::Task<HttpReply> send(QByteArray method, QString path, HttpBody body = {}, HttpRequestOptions options = {});
+
+    // Aborts every request under way; each fails with Cancelled.
+    void abortAll();
+    int inFlightCount() const;
+
+    // The URL a path resolves to: an absolute http(s) URL as it is, anything
+    // else appended to the base URL. Query values are percent-encoded.
+    QUrl resolve(const QString& path, const QList<QPair<QString, QString>>& query = {}) const;
+
+private:
+    class Transfer;
+    struct Outcome;
+
+    QNetworkAccessManager& manager();
+    Transfer* start(const HttpRequest& request, const HttpBody& body);
+    void acceptOrRejectCertificate(QNetworkReply* reply);
+
+    HttpOptions options_;
+    QNetworkAccessManager* ownManager_ = nullptr;
+    std::vector<QPointer<Transfer>> transfers_;
+};
+
+// Percent-encodes one URL path segment ("a/b c" -> "a%2Fb%20c").
+QString pathSegment(const QString& value);
+// The "Authorization" header for a bearer token.
+HttpHeaders bearer(const QString& token);

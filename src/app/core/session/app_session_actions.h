@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+#include <QCoro/QCoroTask>
+
+class Navigator;
+class NoticeArea;
+class ProviderContainer;
+
+namespace app_session_actions {
+
+QString signedOutText();  // "Anda berhasil keluar."
+
+// Sign-out on the user's request, without a question: the server side of
+// the sign-out (failures ignored), clearing the stored session, the notice
+// "Anda berhasil keluar." in `notices`, and the login page as the only page
+// of `navigator`. The caller takes both before the call so that they stay
+// usable after the awaited steps.
+QCoro::Task<> performLogout(ProviderContainer& container, Navigator& navigator, NoticeArea& notices);
+
+} // namespace app_session_actions
