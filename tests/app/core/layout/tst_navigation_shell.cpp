@@ -11,6 +11,7 @@
 #include "core/navigation/qml_navigator.h"
 #include "core/navigation/route_table.h"
 #include "core/session/session_manager.h"
+#include "core/theme/app_fonts.h"
 #include "core/theme/app_theme_object.h"
 #include "features/auth/data/models/verify_otp_result.h"
 #include "main/app_route_registrations.h"
@@ -186,7 +187,11 @@ class NavigationShellTest : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { QQuickStyle::setStyle(QStringLiteral("Material")); }
+    void initTestCase()
+    {
+        QQuickStyle::setStyle(QStringLiteral("Material"));
+        app_fonts::registerBundledFonts();
+    }
 
     void destinationsByRole_data()
     {
@@ -511,6 +516,10 @@ private slots:
         QVERIFY(scaffold->property("compact").toBool());
         QVERIFY(!scaffold->property("drawerOpen").toBool());
         QVERIFY(drawerStates(w.view).isEmpty());
+        if (const QString dir = qEnvironmentVariable("TAVELIN_SHOT_DIR"); !dir.isEmpty()) {
+            QTest::qWait(300);
+            w.view.grabWindow().save(QDir(dir).filePath(QStringLiteral("shell-590-drawer-closed.png")));
+        }
 
         QMetaObject::invokeMethod(scaffold, "openDrawer");
         QTRY_VERIFY(scaffold->property("drawerOpen").toBool());
@@ -580,6 +589,9 @@ private slots:
         if (sidebar) {
             QTRY_COMPARE(drawerStates(w.view).size(), 1);
             QVERIFY(drawerStates(w.view).first()->embedded());
+            auto* panel = qobject_cast<QQuickItem*>(drawerStates(w.view).first()->parent());
+            QVERIFY(panel);
+            QCOMPARE(panel->width(), 280.0);
             QTRY_COMPARE(drawerStates(w.view).first()->destinations().size(), 7);
         } else {
             QCOMPARE(drawerStates(w.view).size(), 0);
