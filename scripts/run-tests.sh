@@ -11,8 +11,10 @@ runtime_dir="$(mktemp -d)"
 chmod 700 "$runtime_dir"
 export XDG_RUNTIME_DIR="$runtime_dir"
 
-# The keychain tests talk to a real keyring in a private D-Bus session.
-exec dbus-run-session -- bash -c '
+# The keychain tests talk to a real keyring in a private D-Bus session, kept
+# in a fresh folder so that no earlier keyring (or its password) is in the way.
+keyring_home="$(mktemp -d)"
+exec dbus-run-session -- env XDG_DATA_HOME="$keyring_home" bash -c '
   printf "tavelin-test" | gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>&1 || true
   exec ctest --preset "$0"
 ' "$PRESET"
