@@ -60,6 +60,15 @@ int indexOfRoute(const QList<AppDestination>& destinations, const QString& route
     return -1;
 }
 
+QString routeOfPage(const QString& pageRouteName)
+{
+    for (const auto& destination : appDestinations()) {
+        if (destination.builder().name == pageRouteName)
+            return destination.route;
+    }
+    return {};
+}
+
 const AppDestination* find(const QString& route)
 {
     for (const AppDestination& destination : appDestinations()) {

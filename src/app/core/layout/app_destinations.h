@@ -25,6 +25,10 @@ namespace app_destinations {
 // The nine destinations, in menu order.
 const QList<AppDestination>& appDestinations();
 
+// The destination whose page has this route name ("DashboardScreen" ->
+// "/dashboard"); empty for a page that is no destination.
+QString routeOfPage(const QString& pageRouteName);
+
 // The destinations a role sees, in menu order: every role the five open to
 // all, "admin" also the two administration pages, "developer" all nine.
 QList<AppDestination> destinationsFor(const QString& role);

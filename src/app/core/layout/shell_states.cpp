@@ -281,3 +281,8 @@ void AppDrawerState::choose(int index)
         return;
     app_destinations::goToDestination(*navigator(), shownDestinations().at(index), currentRoute(), Transition::None);
 }
+
+QString ShellStateBase::destinationRouteOf(const QString& pageRouteName) const
+{
+    return app_destinations::routeOfPage(pageRouteName);
+}

@@ -52,6 +52,8 @@ public:
     // Replaces the page by the destination of this route, with or without
     // the standard transition (the current route does nothing).
     Q_INVOKABLE void goToRoute(const QString& route, bool withTransition);
+    // The destination route of a page's route name (empty when none).
+    Q_INVOKABLE QString destinationRouteOf(const QString& pageRouteName) const;
     Q_INVOKABLE void openPrivacyPolicy();
     // Signs out: the root navigation stack and the page's notice area are
     // taken now, before anything else happens.

@@ -227,7 +227,10 @@ private slots:
             QVERIFY(all.at(i).icon != all.at(i).selectedIcon);
             QVERIFY(QFile::exists(QStringLiteral(":/icons/%1.svg").arg(all.at(i).icon)));
             QVERIFY(QFile::exists(QStringLiteral(":/icons/%1.svg").arg(all.at(i).selectedIcon)));
+            // A page finds its own destination back by its route name.
+            QCOMPARE(app_destinations::routeOfPage(pages.at(i)), all.at(i).route);
         }
+        QCOMPARE(app_destinations::routeOfPage(routes::login), QString());
     }
 
     void choosingADestinationReplacesThePage()
