@@ -1,0 +1,3 @@
+#include "display_features.h"
+
+DisplayFeatures::~DisplayFeatures() = default;
