@@ -1,5 +1,6 @@
 #include "app_route_registrations.h"
 
+#include "core/layout/master_detail_layout.h"
 #include "core/navigation/app_routes.h"
 #include "core/navigation/route_table.h"
 
@@ -15,6 +16,9 @@ void registerAppRoutes(RouteTable& table)
           routes::adminUserManagement, routes::systemParameter, routes::neverLoggedIn, routes::profile,
           routes::feedbackList})
         table.add(name, placeholder);
+    // A list-and-detail layout's detail, pushed on a narrow window.
+    table.add(MasterDetailLayoutState::detailRoute,
+              {route_table::moduleComponent(QStringLiteral("MasterDetailPage")), {}});
 }
 
 } // namespace app_routes

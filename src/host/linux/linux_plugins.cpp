@@ -9,6 +9,7 @@
 #include "core/platform/capability.h"
 #include "core/platform/deep_link_source.h"
 #include "core/platform/device_info.h"
+#include "core/platform/display_features.h"
 #include "core/platform/platform_services.h"
 #include "core/platform/preference_store.h"
 #include "core/platform/push_messaging.h"
@@ -50,6 +51,13 @@ public:
     QString model() const override { return QSysInfo::prettyProductName(); }
     QString systemName() const override { return QSysInfo::productType(); }
     QString systemVersion() const override { return QSysInfo::productVersion(); }
+};
+
+// A desktop display has no folds or hinges: every fold state is flat.
+class FlatDisplayFeatures final : public DisplayFeatures
+{
+public:
+    QList<DisplayFeature> featuresFor(const QWindow*) const override { return {}; }
 };
 
 class BuildVersionInfo final : public AppVersionInfo
@@ -132,6 +140,7 @@ void registerAudioSession(PluginRegistrar& registrar)
 void registerDeviceInfo(PluginRegistrar& registrar)
 {
     registrar.provide<DeviceInfo>(std::make_shared<SystemDeviceInfo>());
+    registrar.provide<DisplayFeatures>(std::make_shared<FlatDisplayFeatures>());
 }
 
 void registerEmojiPanel(PluginRegistrar& registrar)

@@ -13,7 +13,7 @@
 #include <optional>
 
 class PlatformServices;
-class QQmlComponent;
+#include <QQmlComponent>
 #include <QWindow>
 
 // The list-and-detail decisions, as pure functions of the measured sizes.

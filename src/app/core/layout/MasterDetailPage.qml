@@ -1,0 +1,30 @@
+import QtQuick
+import QtQuick.Controls.Material
+import Tavelin
+
+// The page that shows a list-and-detail layout's detail on a narrow window:
+// the layout's detail view for the item it was opened with.
+Page {
+    id: page
+
+    property var routeArguments: ({})
+    property QmlNavigator navigator: null
+
+    background: Rectangle {
+        color: Theme.surface
+    }
+
+    Loader {
+        id: detailLoader
+
+        anchors.fill: parent
+        sourceComponent: page.routeArguments.detail !== undefined ? page.routeArguments.detail : null
+    }
+
+    Binding {
+        target: detailLoader.item
+        property: "item"
+        value: page.routeArguments.item
+        when: detailLoader.status === Loader.Ready
+    }
+}

@@ -1,0 +1,93 @@
+import QtQuick
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Tavelin
+
+// A narrow column of icon-only destinations, each with its label as a
+// tooltip; the selected one shows its filled icon on an indicator. A
+// leading control sits above the entries and trailing controls at the
+// bottom. It is at least as tall as its view and scrolls when that is lower.
+Flickable {
+    id: rail
+
+    // {label, icon, selectedIcon} per entry.
+    property var destinations: []
+    property int selectedIndex: -1
+    default property alias trailing: trailingColumn.data
+    property alias leading: leadingHolder.data
+
+    signal chosen(int index)
+
+    implicitWidth: 80
+    clip: true
+    contentWidth: width
+    contentHeight: Math.max(height, content.implicitHeight)
+    boundsBehavior: Flickable.StopAtBounds
+    interactive: DesktopScrollBehavior.dragToScroll && content.implicitHeight > height
+
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.surface
+        z: -1
+    }
+
+    ColumnLayout {
+        id: content
+
+        width: rail.width
+        height: rail.contentHeight
+        spacing: 0
+
+        Item {
+            id: leadingHolder
+
+            Layout.alignment: Qt.AlignHCenter
+            Layout.topMargin: 8
+            Layout.bottomMargin: 8
+            implicitWidth: childrenRect.width
+            implicitHeight: childrenRect.height
+        }
+
+        Repeater {
+            model: rail.destinations
+
+            delegate: ToolButton {
+                id: entry
+
+                required property var modelData
+                required property int index
+                readonly property bool selected: index === rail.selectedIndex
+
+                Layout.alignment: Qt.AlignHCenter
+                Layout.topMargin: 4
+                Layout.bottomMargin: 4
+                implicitWidth: 56
+                implicitHeight: 32
+                icon.source: Theme.iconSource(selected ? modelData.selectedIcon : modelData.icon)
+                icon.color: selected ? Theme.onSecondaryContainer : Theme.onSurfaceVariant
+                ToolTip.visible: hovered
+                ToolTip.text: modelData.label
+                Accessible.name: modelData.label
+                onClicked: rail.chosen(index)
+
+                background: Rectangle {
+                    radius: height / 2
+                    color: entry.selected ? Theme.secondaryContainer
+                                          : (entry.hovered ? Theme.surfaceContainerHigh : "transparent")
+                }
+            }
+        }
+
+        Item {
+            Layout.fillHeight: true
+        }
+
+        ColumnLayout {
+            id: trailingColumn
+
+            Layout.alignment: Qt.AlignHCenter
+            Layout.bottomMargin: 12
+            spacing: 0
+        }
+    }
+}
