@@ -3,6 +3,7 @@
 #include "core/layout/master_detail_layout.h"
 #include "core/navigation/app_routes.h"
 #include "core/navigation/route_table.h"
+#include "features/auth/presentation/auth_routes.h"
 
 namespace app_routes {
 

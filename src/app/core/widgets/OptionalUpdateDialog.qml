@@ -17,8 +17,8 @@ Dialog {
     title: "Versi baru tersedia"
     closePolicy: Popup.CloseOnEscape
 
-    Label {
-        width: parent.width
+    contentItem: Label {
+        width: dialog.availableWidth
         text: VersionGate.optionalText(dialog.latestVersion)
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
