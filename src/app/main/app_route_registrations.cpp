@@ -20,6 +20,7 @@ void registerAppRoutes(RouteTable& table)
     // A list-and-detail layout's detail, pushed on a narrow window.
     table.add(MasterDetailLayoutState::detailRoute,
               {route_table::moduleComponent(QStringLiteral("MasterDetailPage")), {}});
+    auth_routes::registerAuthRoutes(table);
 }
 
 } // namespace app_routes

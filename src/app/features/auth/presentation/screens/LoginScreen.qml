@@ -114,6 +114,7 @@ Page {
                 flat: true
                 text: "Lupa Password?"
                 font.bold: true
+                font.capitalization: Font.MixedCase
                 Material.foreground: Theme.primary
                 onClicked: if (page.screenState) page.screenState.openForgotPassword()
             }
@@ -143,6 +144,7 @@ Page {
                     flat: true
                     text: "Daftar Baru"
                     font.bold: true
+                    font.capitalization: Font.MixedCase
                     Material.foreground: Theme.primary
                     onClicked: if (page.screenState) page.screenState.openRegister()
                 }
