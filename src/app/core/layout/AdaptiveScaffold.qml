@@ -94,7 +94,7 @@ Page {
         id: navigation
 
         visible: !shell.compact
-        width: shell.compact ? 0 : (shell.sidebar ? AdaptiveScaffoldState.sidebarWidth : rail.implicitWidth)
+        width: shell.compact ? 0 : (shell.sidebar ? shell.sidebarWidth : rail.implicitWidth)
         height: parent.height
 
         ColumnLayout {

@@ -85,8 +85,9 @@ class AdaptiveScaffoldState : public ShellStateBase
     Q_PROPERTY(bool compact READ compact NOTIFY windowWidthChanged)
     Q_PROPERTY(bool sidebar READ sidebar NOTIFY sidebarChanged)
     Q_PROPERTY(QString role READ role NOTIFY destinationsChanged)
+    Q_PROPERTY(qreal sidebarWidth READ sidebarWidth CONSTANT)
 public:
-    static constexpr qreal sidebarWidth = 280;
+    static constexpr qreal sidebarWidthValue = 280;
     static QString collapseTooltip();  // "Ciutkan menu"
     static QString expandTooltip();    // "Perluas menu"
 
@@ -102,6 +103,7 @@ public:
     bool compact() const;
     bool sidebar() const;
     QString role() const { return role_; }
+    qreal sidebarWidth() const { return sidebarWidthValue; }
 
     // The floating button's place: one placed at the start moves to the end
     // beside the rail or sidebar, so that it does not cover the navigation.
