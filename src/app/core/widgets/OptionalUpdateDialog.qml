@@ -1,0 +1,43 @@
+import QtQuick
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Tavelin
+
+// The optional-update dialog: "Nanti" closes it, "Perbarui" closes it and
+// then asks for the update (`updateChosen`).
+Dialog {
+    id: dialog
+
+    property string latestVersion: ""
+    signal updateChosen()
+
+    modal: true
+    anchors.centerIn: parent
+    width: Math.min(parent ? parent.width - 48 : Theme.dialogMaxWidth, Theme.dialogMaxWidth)
+    title: "Versi baru tersedia"
+    closePolicy: Popup.CloseOnEscape
+
+    contentItem: Label {
+        width: dialog.availableWidth
+        text: VersionGate.optionalText(dialog.latestVersion)
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        color: Theme.onSurface
+    }
+
+    footer: DialogButtonBox {
+        Button {
+            text: "Nanti"
+            flat: true
+            onClicked: dialog.close()
+        }
+        Button {
+            text: "Perbarui"
+            highlighted: true
+            onClicked: {
+                dialog.close();
+                dialog.updateChosen();
+            }
+        }
+    }
+}

@@ -1,0 +1,24 @@
+#include "auth_backend.h"
+
+#include "interim_auth_backend.h"
+
+AuthBackend::~AuthBackend() = default;
+
+namespace auth_backend {
+
+const Provider<AuthBackend> authBackendProvider{
+    "authBackendProvider", [](ProviderContainer& container) -> std::shared_ptr<AuthBackend> {
+        return std::make_shared<InterimAuthBackend>(container);
+    }};
+
+QCoro::Task<bool> validateSession(ProviderContainer& container, QString token)
+{
+    return container.read(authBackendProvider).validateSession(std::move(token));
+}
+
+bool sessionMustChangePassword(ProviderContainer& container)
+{
+    return container.read(authBackendProvider).sessionMustChangePassword();
+}
+
+} // namespace auth_backend

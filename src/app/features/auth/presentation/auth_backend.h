@@ -1,0 +1,49 @@
+#pragma once
+
+// What the splash and the login page ask of the sign-in layer: the auth
+// state holder (its state and `login`), the repository's session check with
+// its password demand, and the WhatsApp verification client's method query
+// and resume. The screens reach these only through `AuthBackend`, so the
+// layer behind it can change without touching them.
+
+#include "core/di/provider_container.h"
+#include "features/auth/data/models/wa_verify_info.h"
+#include "features/auth/providers/auth_state.h"
+
+#include <QObject>
+#include <QString>
+
+#include <QCoro/QCoroTask>
+
+class AuthBackend : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    ~AuthBackend() override;
+
+    // The process-wide authentication state.
+    virtual const AuthState& state() const = 0;
+    // Signs in (stores the session, starts push registration and a forced
+    // heartbeat); false with `state().error`/`errorCode` on failure. Never throws.
+    virtual QCoro::Task<bool> login(QString phone, QString password) = 0;
+    // GET "/auth/validate": whether the server accepts the token. Never throws.
+    virtual QCoro::Task<bool> validateSession(QString token) = 0;
+    // Whether the last session check demanded a new password.
+    virtual bool sessionMustChangePassword() const = 0;
+    // "message" or "otp" ("otp" on any failure). Never throws.
+    virtual QCoro::Task<QString> verifyMethod() = 0;
+    // POST "/auth/wa-verify/resume": the number's request; throws
+    // AuthApiException on failure.
+    virtual QCoro::Task<WaVerifyInfo> resume(QString phone) = 0;
+
+signals:
+    void stateChanged();
+};
+
+namespace auth_backend {
+extern const Provider<AuthBackend> authBackendProvider;
+
+QCoro::Task<bool> validateSession(ProviderContainer& container, QString token);
+bool sessionMustChangePassword(ProviderContainer& container);
+} // namespace auth_backend

@@ -1,0 +1,114 @@
+import QtQuick
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Tavelin
+
+// The first page: the brand fading in, the installed version at the bottom.
+Page {
+    id: page
+
+    property SplashScreenState screenState: null
+
+    background: Rectangle {
+        color: Theme.surface
+    }
+
+    Item {
+        id: content
+
+        anchors.fill: parent
+        opacity: 0
+
+        NumberAnimation on opacity {
+            from: 0
+            to: 1
+            duration: 1500
+            easing.type: Easing.InQuad
+            running: true
+        }
+
+        ColumnLayout {
+            anchors.centerIn: parent
+            width: Math.min(parent.width - 48, 560)
+            spacing: 0
+
+            AppLogo {
+                Layout.alignment: Qt.AlignHCenter
+                size: 150
+            }
+
+            Item { implicitHeight: 24 }
+
+            Label {
+                Layout.fillWidth: true
+                horizontalAlignment: Text.AlignHCenter
+                text: "TVL"
+                font.family: Theme.displayFont
+                font.pixelSize: 48
+                font.bold: true
+                font.letterSpacing: 4
+                color: Theme.primary
+            }
+
+            Label {
+                Layout.fillWidth: true
+                horizontalAlignment: Text.AlignHCenter
+                text: "Tavelin"
+                font.family: Theme.displayFont
+                font.pixelSize: 24
+                color: Qt.alpha(Theme.primary, 0.75)
+            }
+
+            Item { implicitHeight: 48 }
+
+            Label {
+                Layout.fillWidth: true
+                horizontalAlignment: Text.AlignHCenter
+                text: "dipelopori oleh"
+                font.italic: true
+                font.pixelSize: 14
+                color: Qt.alpha(Theme.primary, 0.7)
+            }
+
+            Item { implicitHeight: 8 }
+
+            Label {
+                Layout.fillWidth: true
+                horizontalAlignment: Text.AlignHCenter
+                text: page.screenState ? page.screenState.founderName : ""
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                font.family: Theme.displayFont
+                font.pixelSize: 18
+                font.weight: Font.Medium
+                color: page.screenState ? page.screenState.nameColor(Theme.dark, Theme.gold) : Theme.gold
+            }
+        }
+
+        Label {
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: 24
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: page.screenState ? page.screenState.versionText : ""
+            font.pixelSize: 12
+            color: Theme.onSurfaceVariant
+        }
+    }
+
+    OptionalUpdateDialog {
+        id: updateDialog
+
+        onClosed: if (page.screenState) page.screenState.optionalDialogClosed()
+        onUpdateChosen: if (page.screenState) page.screenState.openUpdate()
+    }
+
+    Connections {
+        target: page.screenState
+        ignoreUnknownSignals: true
+
+        function onOptionalUpdateRequested(latestVersion) {
+            updateDialog.latestVersion = latestVersion;
+            updateDialog.open();
+        }
+    }
+}
