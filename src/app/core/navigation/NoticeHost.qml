@@ -39,6 +39,7 @@ Item {
                 Layout.topMargin: 2
                 Layout.bottomMargin: 2
                 text: host.noticeArea.text
+                textFormat: Text.PlainText  // server messages are shown as they are, never as markup
                 wrapMode: Text.Wrap
                 font.pixelSize: 14
                 font.bold: host.noticeArea.bold
