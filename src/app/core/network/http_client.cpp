@@ -261,9 +261,10 @@ struct HttpClient::Outcome
 };
 
 namespace {
+// Holds only plain pointers: g++ 12 mishandles awaiter temporaries with
+// destructors. The coroutine keeps the outcome alive itself.
 struct OutcomeAwaiter
 {
-    std::shared_ptr<void> keep;
     bool* done;
     std::coroutine_handle<>* waiter;
 
@@ -626,7 +627,7 @@ QCoro::Task<HttpReply> HttpClient::send(QByteArray method, QString path, HttpBod
 
     auto* transfer = start(request, body);
     const std::shared_ptr<Outcome> outcome = transfer->outcome;
-    co_await OutcomeAwaiter{outcome, &outcome->done, &outcome->waiter};
+    co_await OutcomeAwaiter{&outcome->done, &outcome->waiter};
 
     std::optional<HttpException> failure;
     if (outcome->hasStatus) {
