@@ -66,11 +66,15 @@ QCoro::Task<QJsonObject> WaVerifyApi::call(QByteArray method, QString path, QByt
     options.headers.append({"X-App-Version"_ba, version.toUtf8()});
     options.query = std::move(query);
 
+    // Arguments are built as locals: g++ 12 mishandles temporaries inside a
+    // co_await expression.
+    HttpBody requestBody;
+    if (!body.isEmpty())
+        requestBody = HttpBody::jsonText(body);
     QJsonObject data;
     try {
-        const HttpReply reply = co_await http_.send(std::move(method), std::move(path),
-                                                    body.isEmpty() ? HttpBody() : HttpBody::jsonText(body),
-                                                    std::move(options));
+        const HttpReply reply =
+            co_await http_.send(std::move(method), std::move(path), std::move(requestBody), std::move(options));
         const auto decoded = auth_reply::decode(reply.body, reply.header("Content-Type"));
         if (decoded.undecodable)
             throw AuthApiException(auth_reply::genericText);
