@@ -2,6 +2,7 @@
 // be run and looked at without the real service.
 //
 //     demo_server [--port 8000] [--data <folder>]
+#include "demo_auth.h"
 #include "demo_routes.h"
 #include "fake_api_server.h"
 
@@ -23,6 +24,7 @@ int main(int argc, char* argv[])
     FakeApiServer server;
     QString error;
     const int routes = loadFixtureRoutes(server, parser.value(QStringLiteral("data")), &error);
+    installDemoAuthAccounts(server);
     QTextStream err(stderr);
     if (!error.isEmpty())
         err << error;
