@@ -7,3 +7,4 @@
 #       QT_COMPONENTS Core ...)                             (Qt modules the sources need)
 #
 # Add one line per target below.
+tavelin_fuzz_target(auth_reply SOURCES fuzz/auth_reply.cpp src/app/features/auth/data/auth_reply.cpp src/app/features/auth/data/auth_api_exception.cpp src/app/features/auth/data/models/verify_otp_result.cpp src/app/features/auth/data/models/wa_verify_info.cpp src/app/core/utils/app_exception.cpp QT_COMPONENTS Core)
