@@ -101,10 +101,12 @@ QCoro::Task<std::optional<QJsonObject>> AuthRemoteDataSource::call(QByteArray me
 
 QCoro::Task<> AuthRemoteDataSource::requestOtp(QString phone)
 {
-    // Bodies are built before the first co_await: GCC 12 cannot keep an
-    // initializer list alive across a suspension.
+    // Arguments are built as locals before each co_await (g++ 12 mishandles
+    // temporaries inside an awaited call).
     const QByteArray body = auth_reply::orderedObject({{u"phone"_s, phone}});
-    co_await call("POST"_ba, u"/auth/otp/request"_s, HttpBody::jsonText(body), {}, true);
+    HttpBody requestBody = HttpBody::jsonText(body);
+    HttpRequestOptions options;
+    co_await call("POST"_ba, u"/auth/otp/request"_s, std::move(requestBody), std::move(options), true);
 }
 
 QCoro::Task<bool> AuthRemoteDataSource::validateSession(QString token)
@@ -113,7 +115,8 @@ QCoro::Task<bool> AuthRemoteDataSource::validateSession(QString token)
     ProviderContainer& container = container_;
     auth_reply::SessionCheck check;
     try {
-        const HttpReply reply = co_await http_.get(u"/auth/validate"_s, withHeaders(bearer(token)));
+        HttpRequestOptions options = withHeaders(bearer(token));
+        const HttpReply reply = co_await http_.get(u"/auth/validate"_s, std::move(options));
         const auto decoded = decodeReply(reply);
         if (decoded.undecodable)
             co_return false;
@@ -129,7 +132,9 @@ QCoro::Task<bool> AuthRemoteDataSource::validateSession(QString token)
 
 QCoro::Task<VerifyOtpResult> AuthRemoteDataSource::signIn(QString path, QByteArray body)
 {
-    const auto data = co_await call("POST"_ba, std::move(path), HttpBody::jsonText(std::move(body)), {}, false);
+    HttpBody requestBody = HttpBody::jsonText(std::move(body));
+    HttpRequestOptions options;
+    const auto data = co_await call("POST"_ba, std::move(path), std::move(requestBody), std::move(options), false);
     try {
         co_return VerifyOtpResult::fromJson(data.value_or(QJsonObject()));
     } catch (const AuthFormatException& e) {
@@ -146,7 +151,9 @@ QCoro::Task<VerifyOtpResult> AuthRemoteDataSource::login(QString phone, QString 
 QCoro::Task<> AuthRemoteDataSource::registerUser(QString name, QString phone)
 {
     const QByteArray body = auth_reply::orderedObject({{u"name"_s, name}, {u"phone"_s, phone}});
-    co_await call("POST"_ba, u"/auth/register"_s, HttpBody::jsonText(body), {}, true);
+    HttpBody requestBody = HttpBody::jsonText(body);
+    HttpRequestOptions options;
+    co_await call("POST"_ba, u"/auth/register"_s, std::move(requestBody), std::move(options), true);
 }
 
 QCoro::Task<VerifyOtpResult> AuthRemoteDataSource::verifyOtp(QString phone, QString code)
@@ -159,13 +166,16 @@ QCoro::Task<> AuthRemoteDataSource::setPassword(QString password, QString confir
 {
     const QByteArray body =
         auth_reply::orderedObject({{u"password"_s, password}, {u"password_confirmation"_s, confirmation}});
-    co_await call("POST"_ba, u"/auth/password/set"_s, HttpBody::jsonText(body), withHeaders(bearer(token)), true);
+    HttpBody requestBody = HttpBody::jsonText(body);
+    HttpRequestOptions options = withHeaders(bearer(token));
+    co_await call("POST"_ba, u"/auth/password/set"_s, std::move(requestBody), std::move(options), true);
 }
 
 QCoro::Task<VerifyOtpResult> AuthRemoteDataSource::pictureCall(QByteArray method, HttpBody body, QString token)
 {
+    HttpRequestOptions options = withHeaders(bearerAndAccept(token));
     const auto data =
-        co_await call(std::move(method), u"/user/profile-picture"_s, std::move(body), withHeaders(bearerAndAccept(token)), false);
+        co_await call(std::move(method), u"/user/profile-picture"_s, std::move(body), std::move(options), false);
     QJsonObject signedIn;
     signedIn.insert(u"token"_s, token);
     signedIn.insert(u"user"_s, data.value_or(QJsonObject()).value(u"user"_s));
@@ -178,14 +188,16 @@ QCoro::Task<VerifyOtpResult> AuthRemoteDataSource::pictureCall(QByteArray method
 
 QCoro::Task<VerifyOtpResult> AuthRemoteDataSource::deleteProfilePicture(QString token)
 {
-    co_return co_await pictureCall("DELETE"_ba, {}, std::move(token));
+    HttpBody none;
+    co_return co_await pictureCall("DELETE"_ba, std::move(none), std::move(token));
 }
 
 QCoro::Task<VerifyOtpResult> AuthRemoteDataSource::uploadProfilePicture(QString path, QString token)
 {
     const QString fileName = path.mid(path.lastIndexOf(u'/') + 1);
     const QList<MultipartPart> parts{MultipartPart::file(u"profile_picture"_s, path, fileName)};
-    co_return co_await pictureCall("POST"_ba, HttpBody::multipart(parts), std::move(token));
+    HttpBody body = HttpBody::multipart(parts);
+    co_return co_await pictureCall("POST"_ba, std::move(body), std::move(token));
 }
 
 QCoro::Task<> AuthRemoteDataSource::deleteAccount(QString token, QString password)
@@ -197,8 +209,9 @@ QCoro::Task<> AuthRemoteDataSource::deleteAccount(QString token, QString passwor
         HttpHeaders headers;
         headers.append({"X-App-Version"_ba, version.toUtf8()});
         headers.append(bearerAndAccept(token));
-        const HttpReply reply =
-            co_await http_.del(u"/user/account"_s, HttpBody::jsonText(body), withHeaders(std::move(headers)));
+        HttpBody requestBody = HttpBody::jsonText(body);
+        HttpRequestOptions options = withHeaders(std::move(headers));
+        const HttpReply reply = co_await http_.del(u"/user/account"_s, std::move(requestBody), std::move(options));
         status = reply.status;
     } catch (const HttpException& failure) {
         throw fromTransport(failure);
