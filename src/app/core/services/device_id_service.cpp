@@ -24,8 +24,10 @@ QCoro::Task<QString> DeviceIdService::get(ProviderContainer& container)
 
 QCoro::Task<QString> DeviceIdService::get()
 {
+    // A copy: QCoro's return_value moves from a non-const lvalue, which would
+    // empty the held identifier.
     if (cached_)
-        co_return *cached_;
+        co_return QString(*cached_);
 
     QPointer<DeviceIdService> self(this);
     SecureStore& store = store_;
