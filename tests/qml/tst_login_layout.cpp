@@ -1,6 +1,7 @@
 // The login page offscreen with its real state: the compact layout below 600
 // logical pixels and the form card above, no QML warnings, and a notice
 // shown in the window's notice host after an empty submit.
+#include "core/config/app_env.h"
 #include "main/app_root.h"
 #include "test_platform.h"
 
@@ -34,6 +35,8 @@ private slots:
         QFETCH(int, width);
         QFETCH(bool, wide);
 
+        // The app reads its environment file before any page exists.
+        AppEnv::loadFromText("API_BASE_URL=http://127.0.0.1:9/api/v1\n");
         TestPlatform platform;
         AppRoot app(platform.services);
         QQmlEngine engine;

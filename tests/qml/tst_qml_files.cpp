@@ -1,5 +1,6 @@
 // Compiles every QML file of the app's module and creates it offscreen with
 // the test platform behind it; any QML warning fails the test.
+#include "core/config/app_env.h"
 #include "main/app_root.h"
 #include "test_platform.h"
 
@@ -14,7 +15,12 @@ class QmlFilesTest : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { QQuickStyle::setStyle(QStringLiteral("Material")); }
+    void initTestCase()
+    {
+        QQuickStyle::setStyle(QStringLiteral("Material"));
+        // As in the app, the environment file is read before any view exists.
+        AppEnv::loadFromText("API_BASE_URL=http://127.0.0.1:9/api/v1\n");
+    }
 
     void everyFileLoadsWithoutWarnings_data()
     {

@@ -1,6 +1,7 @@
 #include "app_root.h"
 
 #include "app_route_registrations.h"
+#include "shell_auth_wiring.h"
 #include "core/layout/nav_rail_expanded_provider.h"
 #include "core/navigation/route_table.h"
 #include "core/platform/platform_services.h"
@@ -22,6 +23,7 @@ AppRoot::AppRoot(std::shared_ptr<ProviderContainer> container, StartValues start
     container_->override(theme_mode_provider::initialThemeModeProvider, std::make_shared<ThemeMode>(start.themeMode));
     container_->override(nav_rail_expanded_provider::initialNavRailExpandedProvider,
                          std::make_shared<bool>(start.navRailExpanded));
+    shell_auth_wiring::install(*container_);
     app_routes::registerAppRoutes(container_->read(route_table::routeTableProvider));
     state_ = std::make_unique<MyAppState>(*container_, std::move(hooks));
 }

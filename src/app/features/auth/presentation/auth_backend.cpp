@@ -1,6 +1,6 @@
 #include "auth_backend.h"
 
-#include "interim_auth_backend.h"
+#include "auth_layer_backend.h"
 
 AuthBackend::~AuthBackend() = default;
 
@@ -8,7 +8,7 @@ namespace auth_backend {
 
 const Provider<AuthBackend> authBackendProvider{
     "authBackendProvider", [](ProviderContainer& container) -> std::shared_ptr<AuthBackend> {
-        return std::make_shared<InterimAuthBackend>(container);
+        return std::make_shared<AuthLayerBackend>(container);
     }};
 
 QCoro::Task<bool> validateSession(ProviderContainer& container, QString token)

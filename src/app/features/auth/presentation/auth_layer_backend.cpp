@@ -1,0 +1,50 @@
+#include "auth_layer_backend.h"
+
+#include "features/auth/data/datasources/auth_remote_data_source.h"
+#include "features/auth/data/wa_verify_api.h"
+#include "features/auth/providers/auth_provider.h"
+
+AuthLayerBackend::AuthLayerBackend(ProviderContainer& container, QObject* parent)
+    : AuthBackend(parent), container_(container), notifier_(container.read(auth_provider::authProvider))
+{
+    connect(&notifier_, &AuthNotifier::stateChanged, this, &AuthBackend::stateChanged);
+}
+
+AuthLayerBackend::~AuthLayerBackend() = default;
+
+const AuthState& AuthLayerBackend::state() const
+{
+    return notifier_.state();
+}
+
+QCoro::Task<bool> AuthLayerBackend::login(QString phone, QString password)
+{
+    return notifier_.login(std::move(phone), std::move(password));
+}
+
+// Each client lives in the coroutine's frame until its reply is in.
+QCoro::Task<bool> AuthLayerBackend::validateSession(QString token)
+{
+    AuthRemoteDataSource remote(container_);
+    auto check = remote.validateSession(std::move(token));
+    co_return co_await std::move(check);
+}
+
+bool AuthLayerBackend::sessionMustChangePassword() const
+{
+    return AuthRemoteDataSource(container_).sessionMustChangePassword();
+}
+
+QCoro::Task<QString> AuthLayerBackend::verifyMethod()
+{
+    WaVerifyApi wa(container_);
+    auto method = wa.verifyMethod();
+    co_return co_await std::move(method);
+}
+
+QCoro::Task<WaVerifyInfo> AuthLayerBackend::resume(QString phone)
+{
+    WaVerifyApi wa(container_);
+    auto resumed = wa.resume(std::move(phone));
+    co_return co_await std::move(resumed);
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "auth_backend.h"
+
+class AuthNotifier;
+class ProviderContainer;
+
+// The sign-in layer as the splash and the login page see it: the app's auth
+// state holder for the state and the sign-in, the auth client for the session
+// check, and a WhatsApp verification client per call.
+class AuthLayerBackend final : public AuthBackend
+{
+    Q_OBJECT
+public:
+    explicit AuthLayerBackend(ProviderContainer& container, QObject* parent = nullptr);
+    ~AuthLayerBackend() override;
+
+    const AuthState& state() const override;
+    QCoro::Task<bool> login(QString phone, QString password) override;
+    QCoro::Task<bool> validateSession(QString token) override;
+    bool sessionMustChangePassword() const override;
+    QCoro::Task<QString> verifyMethod() override;
+    QCoro::Task<WaVerifyInfo> resume(QString phone) override;
+
+private:
+    ProviderContainer& container_;
+    AuthNotifier& notifier_;
+};
