@@ -14,15 +14,29 @@ Dialog {
     modal: true
     anchors.centerIn: parent
     width: Math.min(parent ? parent.width - 48 : Theme.dialogMaxWidth, Theme.dialogMaxWidth)
-    title: "Versi baru tersedia"
     closePolicy: Popup.CloseOnEscape
 
-    contentItem: Label {
-        width: dialog.availableWidth
-        text: VersionGate.optionalText(dialog.latestVersion)
-        textFormat: Text.PlainText
-        wrapMode: Text.Wrap
-        color: Theme.onSurface
+    // The title stands in the content: the style's own header loops on its
+    // height in this Qt version.
+    contentItem: ColumnLayout {
+        spacing: 16
+
+        Label {
+            Layout.fillWidth: true
+            text: "Versi baru tersedia"
+            wrapMode: Text.Wrap
+            font.pixelSize: 20
+            font.bold: true
+            color: Theme.onSurface
+        }
+
+        Label {
+            Layout.fillWidth: true
+            text: VersionGate.optionalText(dialog.latestVersion)
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            color: Theme.onSurface
+        }
     }
 
     footer: DialogButtonBox {
