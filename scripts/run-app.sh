@@ -8,6 +8,10 @@ scripts/install-deps.sh
 scripts/build.sh default
 
 build=build/default
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+  export XDG_RUNTIME_DIR="$(mktemp -d)"
+  chmod 700 "$XDG_RUNTIME_DIR"
+fi
 "$build/tools/demo_server/demo_server" --port 8000 &
 demo_pid=$!
 trap 'kill "$demo_pid" 2>/dev/null || true' EXIT
