@@ -6,6 +6,7 @@
 #include "core/services/device_id_service.h"
 #include "features/auth/data/auth_api_exception.h"
 #include "features/auth/data/auth_reply.h"
+#include "features/auth/data/auth_transport.h"
 #include "features/auth/data/repositories/auth_repository.h"
 #include "features/auth/data/services/auth_token_storage.h"
 #include "features/auth/providers/auth_provider.h"
@@ -14,26 +15,6 @@
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
-
-namespace {
-
-auth_reply::TransportKind transportKind(HttpFailureKind kind)
-{
-    switch (kind) {
-    case HttpFailureKind::Timeout:
-        return auth_reply::TransportKind::Timeout;
-    case HttpFailureKind::Connection:
-        return auth_reply::TransportKind::Connection;
-    case HttpFailureKind::Tls:
-    case HttpFailureKind::BadStatus:
-    case HttpFailureKind::Cancelled:
-    case HttpFailureKind::Other:
-        break;
-    }
-    return auth_reply::TransportKind::Other;
-}
-
-} // namespace
 
 HttpOptions WaVerifyApi::defaultOptions()
 {
@@ -80,7 +61,7 @@ QCoro::Task<QJsonObject> WaVerifyApi::call(QByteArray method, QString path, QByt
             throw AuthApiException(auth_reply::genericText);
         data = auth_reply::waVerifyOutcome(reply.status, decoded.json, reply.body);
     } catch (const HttpException& failure) {
-        throw AuthApiException(auth_reply::waVerifyTransportMessage(transportKind(failure.kind())));
+        throw AuthApiException(auth_reply::waVerifyTransportMessage(auth_transport::kindOf(failure.kind())));
     }
     co_return data;
 }

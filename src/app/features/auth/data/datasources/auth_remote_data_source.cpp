@@ -4,28 +4,13 @@
 #include "core/services/app_version_service.h"
 #include "features/auth/data/auth_api_exception.h"
 #include "features/auth/data/auth_reply.h"
+#include "features/auth/data/auth_transport.h"
 
 #include <QPointer>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-auth_reply::TransportKind transportKind(HttpFailureKind kind)
-{
-    switch (kind) {
-    case HttpFailureKind::Timeout:
-        return auth_reply::TransportKind::Timeout;
-    case HttpFailureKind::Connection:
-        return auth_reply::TransportKind::Connection;
-    case HttpFailureKind::Tls:
-    case HttpFailureKind::BadStatus:
-    case HttpFailureKind::Cancelled:
-    case HttpFailureKind::Other:
-        break;
-    }
-    return auth_reply::TransportKind::Other;
-}
 
 auth_reply::Body decodeReply(const HttpReply& reply)
 {
@@ -42,7 +27,7 @@ AuthApiException fromTransport(const HttpException& failure)
         if (!decoded.undecodable)
             body = decoded.json;
     }
-    return AuthApiException(auth_reply::extractMessage(transportKind(failure.kind()), body));
+    return AuthApiException(auth_reply::extractMessage(auth_transport::kindOf(failure.kind()), body));
 }
 
 HttpRequestOptions withHeaders(HttpHeaders headers)
