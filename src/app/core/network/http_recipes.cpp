@@ -15,6 +15,20 @@ HttpHeaders jsonHeaders()
 {
     return {{QByteArrayLiteral("Content-Type"), kJson}, {QByteArrayLiteral("Accept"), kJson}};
 }
+
+// A background service's client: the bearer token, one time-out for
+// connecting and receiving, only 2xx as replies.
+HttpOptions serviceOptions(const QString& token, std::chrono::seconds timeout, const HttpHeaders& headers)
+{
+    HttpOptions options;
+    options.baseUrl = apiBaseUrl();
+    options.connectTimeout = timeout;
+    options.receiveTimeout = timeout;
+    options.headers = bearer(token);
+    options.headers.append(headers);
+    options.statusTest = status_tests::success2xx;
+    return options;
+}
 } // namespace
 
 QString apiBaseUrl()
@@ -43,26 +57,12 @@ HttpOptions dataSourceOptions()
 
 HttpOptions deviceOptions(const QString& token)
 {
-    HttpOptions options;
-    options.baseUrl = apiBaseUrl();
-    options.connectTimeout = 15s;
-    options.receiveTimeout = 15s;
-    options.headers = bearer(token);
-    options.headers.append({QByteArrayLiteral("Accept"), kJson});
-    options.statusTest = status_tests::success2xx;
-    return options;
+    return serviceOptions(token, 15s, {{QByteArrayLiteral("Accept"), kJson}});
 }
 
 HttpOptions revocationOptions(const QString& token)
 {
-    HttpOptions options;
-    options.baseUrl = apiBaseUrl();
-    options.connectTimeout = 5s;
-    options.receiveTimeout = 5s;
-    options.headers = bearer(token);
-    options.headers.append(jsonHeaders());
-    options.statusTest = status_tests::success2xx;
-    return options;
+    return serviceOptions(token, 5s, jsonHeaders());
 }
 
 } // namespace http_recipes

@@ -44,30 +44,9 @@ Page {
         }
     }
 
-    ColumnLayout {
+    PlaceholderBody {
         anchors.centerIn: parent
-        spacing: 8
-
-        Label {
-            Layout.alignment: Qt.AlignHCenter
-            text: page.routeName
-            font.family: Theme.displayFont
-            font.pixelSize: 36
-            font.bold: true
-            color: Theme.displayText
-        }
-
-        Repeater {
-            model: Object.keys(page.routeArguments)
-
-            Label {
-                required property string modelData
-
-                Layout.alignment: Qt.AlignHCenter
-                text: modelData + ": " + page.routeArguments[modelData]
-                font.pixelSize: 16
-                color: Theme.onSurfaceVariant
-            }
-        }
+        routeName: page.routeName
+        routeArguments: page.routeArguments
     }
 }

@@ -32,7 +32,7 @@ QCoro::Task<bool> AuthLayerBackend::validateSession(QString token)
 
 bool AuthLayerBackend::sessionMustChangePassword() const
 {
-    return AuthRemoteDataSource(container_).sessionMustChangePassword();
+    return container_.read(auth_remote_data_source::sessionMustChangePasswordProvider).mustChangePassword;
 }
 
 QCoro::Task<QString> AuthLayerBackend::verifyMethod()
