@@ -1,6 +1,7 @@
 #pragma once
 
-#include "core/utils/app_exception.h"
+#include "http_body.h"
+#include "http_reply.h"
 
 #include <QByteArray>
 #include <QJsonValue>
@@ -20,19 +21,8 @@
 
 #include <QCoro/QCoroTask>
 
+class HttpTransfer;
 class QNetworkAccessManager;
-class QNetworkReply;
-class QSslCertificate;
-
-// Header lists keep the caller's order; names compare case-insensitively.
-using HttpHeaders = QList<QPair<QByteArray, QByteArray>>;
-
-namespace http_headers {
-std::optional<QByteArray> find(const HttpHeaders& headers, const QByteArray& name);
-// Replaces every entry of that name (or appends one).
-void set(HttpHeaders& headers, const QByteArray& name, const QByteArray& value);
-void remove(HttpHeaders& headers, const QByteArray& name);
-} // namespace http_headers
 
 // A request as the hooks see it: the path as the caller gave it (relative to
 // the base URL), the full URL, and the headers that will be sent.
@@ -49,88 +39,6 @@ struct HttpRequest
     bool hasHeader(const QByteArray& name) const { return http_headers::find(headers, name).has_value(); }
     QByteArray header(const QByteArray& name) const { return http_headers::find(headers, name).value_or(QByteArray()); }
     void setHeader(const QByteArray& name, const QByteArray& value) { http_headers::set(headers, name, value); }
-};
-
-// A reply that passed the client's status test: status, headers, raw body
-// and the body parsed as JSON (undefined when it is not JSON).
-struct HttpReply
-{
-    int status = 0;
-    HttpHeaders headers;
-    QByteArray body;
-    QJsonValue json = QJsonValue(QJsonValue::Undefined);
-
-    QByteArray header(const QByteArray& name) const { return http_headers::find(headers, name).value_or(QByteArray()); }
-};
-
-enum class HttpFailureKind {
-    Timeout,     // no connection or no data within the time-out
-    Connection,  // refused, unreachable, closed, name not found ...
-    Tls,         // the TLS handshake failed (certificate rejected ...)
-    BadStatus,   // a reply whose status the client's status test refuses
-    Cancelled,   // the owner went away or aborted its requests
-    Other,
-};
-
-// A request that did not give a reply the caller accepts. `message()` is the
-// client's own short description (it never holds headers or bodies).
-class HttpException : public AppException
-{
-public:
-    HttpException(HttpFailureKind kind, QString message, std::optional<HttpReply> reply = std::nullopt);
-    ~HttpException() override;
-
-    HttpFailureKind kind() const { return kind_; }
-    // The reply of a BadStatus failure.
-    const std::optional<HttpReply>& reply() const { return reply_; }
-    // Its status, or 0 when there is no reply.
-    int status() const { return reply_ ? reply_->status : 0; }
-    bool isTransport() const { return kind_ != HttpFailureKind::BadStatus; }
-
-private:
-    HttpFailureKind kind_;
-    std::optional<HttpReply> reply_;
-};
-
-// One part of a multipart/form-data body: a text field, bytes, or a file
-// read from disk when the request is sent.
-struct MultipartPart
-{
-    QString name;
-    QByteArray data;
-    QString filePath;
-    QString fileName;
-    QByteArray contentType;
-
-    static MultipartPart field(QString name, const QString& value);
-    static MultipartPart bytes(QString name, QByteArray data, QString fileName, QByteArray contentType);
-    static MultipartPart file(QString name, QString filePath, QString fileName = {}, QByteArray contentType = {});
-};
-
-// A request body. JSON bodies carry "Content-Type: application/json";
-// multipart bodies carry their own content type with the boundary.
-class HttpBody
-{
-public:
-    enum class Kind { None, Json, Raw, Multipart };
-
-    HttpBody() = default;
-    static HttpBody json(const QJsonValue& value);
-    // JSON already written as text, for bodies whose key order matters.
-    static HttpBody jsonText(QByteArray text);
-    static HttpBody raw(QByteArray data, QByteArray contentType);
-    static HttpBody multipart(QList<MultipartPart> parts);
-
-    Kind kind() const { return kind_; }
-    const QByteArray& data() const { return data_; }
-    const QByteArray& contentType() const { return contentType_; }
-    const QList<MultipartPart>& parts() const { return parts_; }
-
-private:
-    Kind kind_ = Kind::None;
-    QByteArray data_;
-    QByteArray contentType_;
-    QList<MultipartPart> parts_;
 };
 
 // Per-request additions: headers (they win over the defaults) and query
@@ -213,16 +121,12 @@ public:
     QUrl resolve(const QString& path, const QList<QPair<QString, QString>>& query = {}) const;
 
 private:
-    class Transfer;
-    struct Outcome;
-
     QNetworkAccessManager& manager();
-    Transfer* start(const HttpRequest& request, const HttpBody& body);
-    void acceptOrRejectCertificate(QNetworkReply* reply);
+    HttpTransfer* start(const HttpRequest& request, const HttpBody& body);
 
     HttpOptions options_;
     QNetworkAccessManager* ownManager_ = nullptr;
-    std::vector<QPointer<Transfer>> transfers_;
+    std::vector<QPointer<HttpTransfer>> transfers_;
 };
 
 // Percent-encodes one URL path segment ("a/b c" -> "a%2Fb%20c").

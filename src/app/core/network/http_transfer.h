@@ -1,0 +1,111 @@
+#pragma once
+
+#include "http_body.h"
+#include "http_reply.h"
+
+#include <QNetworkReply>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <QUrl>
+
+#include <chrono>
+#include <coroutine>
+#include <memory>
+#include <optional>
+
+class QNetworkAccessManager;
+
+// The transfer layer of HttpClient: connection pools, one request on the
+// wire with its time-outs and abort, certificate pins, and how a failed
+// transfer is named.
+namespace http_transfer {
+
+// A pool of connections that neither stores nor sends cookies and follows
+// redirects only within the origin. `pinned`: no certificate authority is
+// trusted; every certificate goes to `acceptPinned`.
+QNetworkAccessManager* newManager(QObject* parent);
+// The pool that every client without pins shares.
+QNetworkAccessManager& sharedManager();
+// Accepts the reply's certificate when it matches one of the pins exactly
+// (called on the manager's sslErrors; otherwise the handshake fails).
+void acceptPinned(QNetworkReply* reply, const QStringList& pins);
+
+HttpFailureKind classify(QNetworkReply::NetworkError error);
+// The client's own short text of a failure (never headers or bodies).
+QString describe(HttpFailureKind kind, const QString& detail);
+
+struct Timeouts
+{
+    // No limit when none.
+    std::optional<std::chrono::milliseconds> connect;
+    std::optional<std::chrono::milliseconds> receive;
+};
+
+} // namespace http_transfer
+
+// What a finished transfer leaves for its awaiting coroutine: copied out of
+// the reply at once, because the reply goes away with its client.
+struct TransferOutcome
+{
+    bool done = false;
+    std::coroutine_handle<> waiter;
+
+    bool hasStatus = false;
+    int status = 0;
+    HttpHeaders headers;
+    QByteArray body;
+    QNetworkReply::NetworkError error = QNetworkReply::NoError;
+    QString errorString;
+    bool timedOut = false;
+    bool cancelled = false;
+};
+
+// Holds only plain pointers: g++ 12 mishandles awaiter temporaries with
+// destructors. The coroutine keeps the outcome alive itself.
+struct TransferAwaiter
+{
+    bool* done;
+    std::coroutine_handle<>* waiter;
+
+    bool await_ready() const noexcept { return *done; }
+    void await_suspend(std::coroutine_handle<> handle) noexcept { *waiter = handle; }
+    void await_resume() const noexcept {}
+};
+
+// One request under way: its reply, its time-out timers and its outcome.
+// Destroying or cancelling it aborts the reply; the waiting coroutine always
+// resumes, later, from the event loop.
+class HttpTransfer : public QObject
+{
+public:
+    // Puts the request on the wire. Throws HttpException when the body
+    // cannot be built (an unreadable file).
+    static HttpTransfer* start(QNetworkAccessManager& manager, const QByteArray& method, const QUrl& url,
+                               HttpHeaders headers, const HttpBody& body, bool pinned,
+                               const http_transfer::Timeouts& timeouts, QObject* parent);
+
+    HttpTransfer(QNetworkReply* reply, const http_transfer::Timeouts& timeouts, QObject* parent);
+    ~HttpTransfer() override;
+
+    void cancel();
+    bool isDone() const { return outcome->done; }
+
+    std::shared_ptr<TransferOutcome> outcome;
+
+private:
+    void connected();
+    void armReceiveTimer();
+    void dataArrived();
+    void timeOut();
+    void complete();
+    void finish();
+
+    QPointer<QNetworkReply> reply_;
+    QTimer connectTimer_;
+    QTimer receiveTimer_;
+    std::optional<std::chrono::milliseconds> receiveTimeout_;
+    bool connected_ = false;
+};
