@@ -56,10 +56,7 @@ QCoro::Task<QJsonObject> WaVerifyApi::call(QByteArray method, QString path, QByt
     try {
         const HttpReply reply =
             co_await http_.send(std::move(method), std::move(path), std::move(requestBody), std::move(options));
-        const auto decoded = auth_reply::decode(reply.body, reply.header("Content-Type"));
-        if (decoded.undecodable)
-            throw AuthApiException(auth_reply::genericText);
-        data = auth_reply::waVerifyOutcome(reply.status, decoded.json, reply.body);
+        data = reply_envelope::read(reply, auth_reply::waVerifyRules()).data.value_or(QJsonObject());
     } catch (const HttpException& failure) {
         throw AuthApiException(auth_reply::waVerifyTransportMessage(auth_transport::kindOf(failure.kind())));
     }
@@ -72,7 +69,8 @@ QCoro::Task<QString> WaVerifyApi::verifyMethod()
         const QJsonObject data = co_await call("GET"_ba, u"/auth/verify-method"_s, {});
         const QJsonValue method = data.value(u"method"_s);
         co_return method.isString() && method.toString() == u"message"_s ? u"message"_s : u"otp"_s;
-    } catch (...) {
+    } catch (const std::exception&) {
+        // Not knowing the method is the one-time code.
         co_return u"otp"_s;
     }
 }
@@ -109,7 +107,7 @@ QCoro::Task<QString> WaVerifyApi::status(QString phone)
     query.append({u"phone"_s, phone});
     query.append({u"device_id"_s, deviceId});
     const QJsonObject data = co_await call("GET"_ba, u"/auth/wa-verify/status"_s, {}, query);
-    co_return auth_reply::text(data.value(u"status"_s)).value_or(u"none"_s);
+    co_return reply_envelope::asText(data.value(u"status"_s)).value_or(u"none"_s);
 }
 
 QCoro::Task<VerifyOtpResult> WaVerifyApi::complete(QString phone, QString password, QString confirmation)

@@ -1,5 +1,7 @@
 // The reply rules of the auth clients as pure functions: envelope decisions,
 // the signed-in user record, the WhatsApp verification refusals, key order.
+#include "core/network/http_reply.h"
+#include "core/network/reply_envelope.h"
 #include "features/auth/data/auth_api_exception.h"
 #include "features/auth/data/auth_reply.h"
 #include "features/auth/data/models/verify_otp_result.h"
@@ -14,7 +16,13 @@ namespace {
 
 QJsonValue parse(const QByteArray& text)
 {
-    return auth_reply::decode(text, "application/json").json;
+    return http_reply::parseJson(text);
+}
+
+// A reply as the HTTP client hands it over: its body parsed once.
+HttpReply reply(int status, const QByteArray& body, const QByteArray& contentType = "application/json")
+{
+    return HttpReply::received(status, {{"Content-Type", contentType}}, body);
 }
 
 // The outcome of a reply as one comparable text: "ok <data>", "none", or
@@ -22,7 +30,7 @@ QJsonValue parse(const QByteArray& text)
 QString envelopeOutcome(const QByteArray& body, int httpStatus, bool allowNullData)
 {
     try {
-        const auto data = auth_reply::ensureSuccess(parse(body), httpStatus, allowNullData);
+        const auto data = reply_envelope::read(reply(httpStatus, body), auth_reply::signInRules(allowNullData)).data;
         if (!data)
             return QStringLiteral("none");
         return QStringLiteral("ok ") + QString::fromUtf8(QJsonDocument(*data).toJson(QJsonDocument::Compact));
@@ -36,7 +44,8 @@ QString envelopeOutcome(const QByteArray& body, int httpStatus, bool allowNullDa
 QString waOutcome(int httpStatus, const QByteArray& body)
 {
     try {
-        const QJsonObject data = auth_reply::waVerifyOutcome(httpStatus, parse(body), body);
+        const QJsonObject data =
+            reply_envelope::read(reply(httpStatus, body), auth_reply::waVerifyRules()).data.value_or(QJsonObject());
         return QStringLiteral("ok ") + QString::fromUtf8(QJsonDocument(data).toJson(QJsonDocument::Compact));
     } catch (const AuthApiException& e) {
         return QStringLiteral("fail %1 | retry=%2 | code=%3")
@@ -133,14 +142,15 @@ private slots:
     {
         // Text that is not JSON reads as a text (no object); claimed JSON that
         // does not parse is undecodable.
-        auto plain = auth_reply::decode("<html>oops</html>", "text/html");
+        auto plain = reply_envelope::decode(reply(200, "<html>oops</html>", "text/html"));
         QVERIFY(!plain.undecodable);
-        QVERIFY(plain.json.isString());
-        auto broken = auth_reply::decode("{\"meta\":", "application/json; charset=utf-8");
+        QVERIFY(!plain.isObject);
+        auto broken = reply_envelope::decode(reply(200, "{\"meta\":", "application/json; charset=utf-8"));
         QVERIFY(broken.undecodable);
-        QVERIFY(auth_reply::decode("  ", "application/json").json.isNull());
-        QCOMPARE(auth_reply::decode("42", "application/json").json.toInt(), 42);
-        QVERIFY(auth_reply::decode("1,2", "application/json").undecodable);
+        const auto blank = reply_envelope::decode(reply(200, "  "));
+        QVERIFY(!blank.undecodable && !blank.isObject);
+        QCOMPARE(reply(200, "42").json.toInt(), 42);
+        QVERIFY(reply_envelope::decode(reply(200, "1,2")).undecodable);
     }
 
     void transportMessages_data()
@@ -195,7 +205,7 @@ private slots:
         QFETCH(int, httpStatus);
         QFETCH(bool, valid);
         QFETCH(int, flag);
-        const auto check = auth_reply::sessionCheck(parse(body), httpStatus);
+        const auto check = auth_reply::sessionCheck(reply(httpStatus, body));
         QCOMPARE(check.valid, valid);
         QCOMPARE(check.mustChangePassword.has_value(), flag >= 0);
         if (flag >= 0)
@@ -329,12 +339,12 @@ private slots:
 
     void keyOrderAndOrderedBodies()
     {
-        QCOMPARE(auth_reply::memberOrder("{\"b\":1,\"a\":{\"y\":[{\"k\":2}],\"x\":\"\\\"}\"}}", {"a"}),
+        QCOMPARE(reply_envelope::memberOrder("{\"b\":1,\"a\":{\"y\":[{\"k\":2}],\"x\":\"\\\"}\"}}", {"a"}),
                  std::optional<QStringList>(QStringList{"y", "x"}));
-        QCOMPARE(auth_reply::memberOrder(R"({"a":1,"a":{"q":1}})", {"a"}), std::optional<QStringList>(QStringList{"q"}));
-        QCOMPARE(auth_reply::memberOrder("{\"a\":{\"\\u0062\":1}}", {"a"}), std::optional<QStringList>(QStringList{"b"}));
-        QVERIFY(!auth_reply::memberOrder(R"({"a":[1]})", {"a"}));
-        QVERIFY(!auth_reply::memberOrder(QByteArray("{\"a\":") + "{", {"a"}));
+        QCOMPARE(reply_envelope::memberOrder(R"({"a":1,"a":{"q":1}})", {"a"}), std::optional<QStringList>(QStringList{"q"}));
+        QCOMPARE(reply_envelope::memberOrder("{\"a\":{\"\\u0062\":1}}", {"a"}), std::optional<QStringList>(QStringList{"b"}));
+        QVERIFY(!reply_envelope::memberOrder(R"({"a":[1]})", {"a"}));
+        QVERIFY(!reply_envelope::memberOrder(QByteArray("{\"a\":") + "{", {"a"}));
 
         const QByteArray body = auth_reply::orderedObject({{"purpose", "register"}, {"phone", "62 8\"1"}, {"device_id", "d"}});
         QCOMPARE(body, QByteArray("{\"purpose\":\"register\",\"phone\":\"62 8\\\"1\",\"device_id\":\"d\"}"));

@@ -12,21 +12,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-auth_reply::Body decodeReply(const HttpReply& reply)
-{
-    return auth_reply::decode(reply.body, reply.header("Content-Type"));
-}
-
 // A transport failure as the user sees it; the failed reply's own message
 // when it carries one.
 AuthApiException fromTransport(const HttpException& failure)
 {
-    QJsonValue body(QJsonValue::Undefined);
-    if (failure.reply()) {
-        const auto decoded = decodeReply(*failure.reply());
-        if (!decoded.undecodable)
-            body = decoded.json;
-    }
+    const QJsonValue body = failure.reply() ? failure.reply()->json : QJsonValue(QJsonValue::Undefined);
     return AuthApiException(auth_reply::extractMessage(auth_transport::kindOf(failure.kind()), body));
 }
 
@@ -70,15 +60,13 @@ QCoro::Task<std::optional<QJsonObject>> AuthRemoteDataSource::call(QByteArray me
     try {
         const HttpReply reply =
             co_await http_.send(std::move(method), std::move(path), std::move(body), std::move(options));
-        const auto decoded = decodeReply(reply);
-        if (decoded.undecodable)
-            throw AuthApiException(auth_reply::genericText);
-        data = auth_reply::ensureSuccess(decoded.json, reply.status, allowNullData);
+        data = reply_envelope::read(reply, auth_reply::signInRules(allowNullData)).data;
     } catch (const HttpException& failure) {
         throw fromTransport(failure);
     } catch (const AuthApiException&) {
         throw;
-    } catch (...) {
+    } catch (const std::exception&) {
+        // Anything else (out of memory ...) reaches the user as the generic text.
         throw AuthApiException(auth_reply::genericText);
     }
     co_return data;
@@ -102,11 +90,9 @@ QCoro::Task<bool> AuthRemoteDataSource::validateSession(QString token)
     try {
         HttpRequestOptions options = withHeaders(bearer(token));
         const HttpReply reply = co_await http_.get(u"/auth/validate"_s, std::move(options));
-        const auto decoded = decodeReply(reply);
-        if (decoded.undecodable)
-            co_return false;
-        check = auth_reply::sessionCheck(decoded.json, reply.status);
-    } catch (...) {
+        check = auth_reply::sessionCheck(reply);
+    } catch (const std::exception&) {
+        // No answer (transport failure, refused status) is no valid session.
         co_return false;
     }
     if (check.mustChangePassword)
@@ -200,7 +186,8 @@ QCoro::Task<> AuthRemoteDataSource::deleteAccount(QString token, QString passwor
         status = reply.status;
     } catch (const HttpException& failure) {
         throw fromTransport(failure);
-    } catch (...) {
+    } catch (const std::exception&) {
+        // The version read or anything else: the generic text.
         throw AuthApiException(auth_reply::genericText);
     }
     if (status != 200)

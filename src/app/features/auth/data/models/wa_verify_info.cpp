@@ -1,6 +1,6 @@
 #include "wa_verify_info.h"
 
-#include "features/auth/data/auth_reply.h"
+#include "core/network/reply_envelope.h"
 
 namespace WaVerifyPurposeX {
 
@@ -19,10 +19,10 @@ QString wire(WaVerifyPurpose purpose)
 WaVerifyInfo WaVerifyInfo::fromJson(const QJsonObject& data)
 {
     WaVerifyInfo info;
-    info.status = auth_reply::text(data.value(QStringLiteral("status"))).value_or(QStringLiteral("none"));
-    info.purpose = WaVerifyPurposeX::parse(auth_reply::text(data.value(QStringLiteral("purpose"))).value_or(QString()));
-    info.systemNumber = auth_reply::text(data.value(QStringLiteral("system_number")));
-    info.messageText = auth_reply::text(data.value(QStringLiteral("message_text")));
-    info.waUrl = auth_reply::text(data.value(QStringLiteral("wa_url")));
+    info.status = reply_envelope::asText(data.value(QStringLiteral("status"))).value_or(QStringLiteral("none"));
+    info.purpose = WaVerifyPurposeX::parse(reply_envelope::asText(data.value(QStringLiteral("purpose"))).value_or(QString()));
+    info.systemNumber = reply_envelope::asText(data.value(QStringLiteral("system_number")));
+    info.messageText = reply_envelope::asText(data.value(QStringLiteral("message_text")));
+    info.waUrl = reply_envelope::asText(data.value(QStringLiteral("wa_url")));
     return info;
 }
