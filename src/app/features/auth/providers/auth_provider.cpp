@@ -38,6 +38,38 @@ void AuthNotifier::update(const AuthState::Changes& changes)
     setState(state_.copyWith(changes));
 }
 
+template <class Call>
+QCoro::Task<bool> AuthNotifier::run(Tracking tracking, Call call)
+{
+    update({.isLoading = true, .clearError = true, .clearErrorCode = tracking.errorCode,
+            .clearRetryAfter = tracking.retryAfter});
+    QPointer<AuthNotifier> self(this);
+    auto repository = repository_;
+    try {
+        auto task = call(*repository);
+        using Result = typename decltype(task)::value_type;
+        AuthState::Changes done{.isLoading = false, .clearError = true, .clearErrorCode = tracking.errorCode};
+        if constexpr (std::is_void_v<Result>) {
+            co_await std::move(task);
+        } else {
+            done.lastVerifyResult = co_await std::move(task);
+        }
+        if (self)
+            update(done);
+        co_return true;
+    } catch (const AuthApiException& e) {
+        if (self)
+            update({.isLoading = false, .error = e.message(),
+                    .errorCode = tracking.errorCode ? e.errorCode() : std::nullopt,
+                    .retryAfterSeconds = tracking.retryAfter ? e.retryAfterSeconds() : std::nullopt});
+    } catch (const std::exception&) {
+        // Any other failure (storage, format) shows the operation's own text.
+        if (self)
+            update({.isLoading = false, .error = tracking.otherFailureText, .clearErrorCode = tracking.errorCode});
+    }
+    co_return false;
+}
+
 QCoro::Task<bool> AuthNotifier::requestOtp(QString phone)
 {
     const QString trimmed = phone.trimmed();
@@ -45,22 +77,9 @@ QCoro::Task<bool> AuthNotifier::requestOtp(QString phone)
         update({.isLoading = false, .error = phoneRequiredText});
         co_return false;
     }
-    update({.isLoading = true, .clearError = true, .clearRetryAfter = true});
-    QPointer<AuthNotifier> self(this);
-    auto repository = repository_;
-    try {
-        co_await repository->requestOtp(trimmed);
-        if (self)
-            update({.isLoading = false, .clearError = true});
-        co_return true;
-    } catch (const AuthApiException& e) {
-        if (self)
-            update({.isLoading = false, .error = e.message(), .retryAfterSeconds = e.retryAfterSeconds()});
-    } catch (...) {
-        if (self)
-            update({.isLoading = false, .error = genericText});
-    }
-    co_return false;
+    auto task = run({.retryAfter = true, .otherFailureText = genericText},
+                     [trimmed](AuthRepository& repository) { return repository.requestOtp(trimmed); });
+    co_return co_await std::move(task);
 }
 
 QCoro::Task<bool> AuthNotifier::login(QString phone, QString password)
@@ -74,22 +93,9 @@ QCoro::Task<bool> AuthNotifier::login(QString phone, QString password)
         update({.isLoading = false, .error = passwordRequiredText, .clearErrorCode = true});
         co_return false;
     }
-    update({.isLoading = true, .clearError = true, .clearErrorCode = true});
-    QPointer<AuthNotifier> self(this);
-    auto repository = repository_;
-    try {
-        const VerifyOtpResult result = co_await repository->login(trimmed, password);
-        if (self)
-            update({.isLoading = false, .lastVerifyResult = result, .clearError = true, .clearErrorCode = true});
-        co_return true;
-    } catch (const AuthApiException& e) {
-        if (self)
-            update({.isLoading = false, .error = e.message(), .errorCode = e.errorCode()});
-    } catch (...) {
-        if (self)
-            update({.isLoading = false, .error = genericText, .clearErrorCode = true});
-    }
-    co_return false;
+    auto task = run({.errorCode = true, .otherFailureText = genericText},
+                     [trimmed, password](AuthRepository& repository) { return repository.login(trimmed, password); });
+    co_return co_await std::move(task);
 }
 
 QCoro::Task<bool> AuthNotifier::registerUser(QString name, QString phone)
@@ -104,22 +110,11 @@ QCoro::Task<bool> AuthNotifier::registerUser(QString name, QString phone)
         update({.isLoading = false, .error = registerPhoneRequiredText, .clearErrorCode = true});
         co_return false;
     }
-    update({.isLoading = true, .clearError = true, .clearErrorCode = true});
-    QPointer<AuthNotifier> self(this);
-    auto repository = repository_;
-    try {
-        co_await repository->registerUser(trimmedName, trimmedPhone);
-        if (self)
-            update({.isLoading = false, .clearError = true, .clearErrorCode = true});
-        co_return true;
-    } catch (const AuthApiException& e) {
-        if (self)
-            update({.isLoading = false, .error = e.message(), .errorCode = e.errorCode()});
-    } catch (...) {
-        if (self)
-            update({.isLoading = false, .error = genericText, .clearErrorCode = true});
-    }
-    co_return false;
+    auto task = run({.errorCode = true, .otherFailureText = genericText},
+                     [trimmedName, trimmedPhone](AuthRepository& repository) {
+                         return repository.registerUser(trimmedName, trimmedPhone);
+                     });
+    co_return co_await std::move(task);
 }
 
 QCoro::Task<bool> AuthNotifier::verifyOtp(QString phone, QString code)
@@ -133,22 +128,9 @@ QCoro::Task<bool> AuthNotifier::verifyOtp(QString phone, QString code)
         update({.isLoading = false, .error = otpLengthText});
         co_return false;
     }
-    update({.isLoading = true, .clearError = true});
-    QPointer<AuthNotifier> self(this);
-    auto repository = repository_;
-    try {
-        const VerifyOtpResult result = co_await repository->verifyOtp(trimmed, code);
-        if (self)
-            update({.isLoading = false, .lastVerifyResult = result, .clearError = true});
-        co_return true;
-    } catch (const AuthApiException& e) {
-        if (self)
-            update({.isLoading = false, .error = e.message()});
-    } catch (...) {
-        if (self)
-            update({.isLoading = false, .error = genericText});
-    }
-    co_return false;
+    auto task = run({.otherFailureText = genericText},
+                     [trimmed, code](AuthRepository& repository) { return repository.verifyOtp(trimmed, code); });
+    co_return co_await std::move(task);
 }
 
 QCoro::Task<bool> AuthNotifier::setPassword(QString password, QString confirmation, QString token)
@@ -161,62 +143,25 @@ QCoro::Task<bool> AuthNotifier::setPassword(QString password, QString confirmati
         update({.isLoading = false, .error = passwordMismatchText, .clearErrorCode = true});
         co_return false;
     }
-    update({.isLoading = true, .clearError = true, .clearErrorCode = true});
-    QPointer<AuthNotifier> self(this);
-    auto repository = repository_;
-    try {
-        co_await repository->setPassword(password, confirmation, token);
-        if (self)
-            update({.isLoading = false, .clearError = true, .clearErrorCode = true});
-        co_return true;
-    } catch (const AuthApiException& e) {
-        if (self)
-            update({.isLoading = false, .error = e.message(), .errorCode = e.errorCode()});
-    } catch (...) {
-        if (self)
-            update({.isLoading = false, .error = setPasswordFailedText, .clearErrorCode = true});
-    }
-    co_return false;
+    auto task = run({.errorCode = true, .otherFailureText = setPasswordFailedText},
+                     [password, confirmation, token](AuthRepository& repository) {
+                         return repository.setPassword(password, confirmation, token);
+                     });
+    co_return co_await std::move(task);
 }
 
 QCoro::Task<bool> AuthNotifier::deleteProfilePicture()
 {
-    update({.isLoading = true, .clearError = true});
-    QPointer<AuthNotifier> self(this);
-    auto repository = repository_;
-    try {
-        const VerifyOtpResult result = co_await repository->deleteProfilePicture();
-        if (self)
-            update({.isLoading = false, .lastVerifyResult = result, .clearError = true});
-        co_return true;
-    } catch (const AuthApiException& e) {
-        if (self)
-            update({.isLoading = false, .error = e.message()});
-    } catch (...) {
-        if (self)
-            update({.isLoading = false, .error = deletePictureFailedText});
-    }
-    co_return false;
+    auto task = run({.otherFailureText = deletePictureFailedText},
+                     [](AuthRepository& repository) { return repository.deleteProfilePicture(); });
+    co_return co_await std::move(task);
 }
 
 QCoro::Task<bool> AuthNotifier::uploadProfilePicture(QString path)
 {
-    update({.isLoading = true, .clearError = true});
-    QPointer<AuthNotifier> self(this);
-    auto repository = repository_;
-    try {
-        const VerifyOtpResult result = co_await repository->uploadProfilePicture(path);
-        if (self)
-            update({.isLoading = false, .lastVerifyResult = result, .clearError = true});
-        co_return true;
-    } catch (const AuthApiException& e) {
-        if (self)
-            update({.isLoading = false, .error = e.message()});
-    } catch (...) {
-        if (self)
-            update({.isLoading = false, .error = uploadPictureFailedText});
-    }
-    co_return false;
+    auto task = run({.otherFailureText = uploadPictureFailedText},
+                     [path](AuthRepository& repository) { return repository.uploadProfilePicture(path); });
+    co_return co_await std::move(task);
 }
 
 void AuthNotifier::updateUserInfo(QString name, QString phone, std::optional<QString> profilePicture)

@@ -51,6 +51,20 @@ signals:
     void stateChanged();
 
 private:
+    // Which failure details an operation keeps in the state, and its text
+    // for a failure that is not the server's.
+    struct Tracking
+    {
+        bool errorCode = false;
+        bool retryAfter = false;
+        QString otherFailureText = {};
+    };
+    // The shape every operation shares once its input is checked: busy, the
+    // repository call, then the outcome recorded (the signed-in user when
+    // the call gives one). `call(repository)` makes the call's task.
+    template <class Call>
+    QCoro::Task<bool> run(Tracking tracking, Call call);
+
     void update(const AuthState::Changes& changes);
     void setState(AuthState state);
 
