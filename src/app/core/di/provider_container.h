@@ -76,6 +76,8 @@ public:
             else
                 value = provider.factory()(*this);
         } catch (...) {
+            // The cycle guard only: whatever the factory threw goes on to the
+            // reader unchanged, and the provider can be read again.
             creating_.erase(key);
             throw;
         }

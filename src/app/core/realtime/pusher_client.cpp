@@ -88,7 +88,8 @@ QCoro::Task<> PusherChannel::authorizeAndSubscribe(quint64 attempt, QString sock
     } catch (const ChannelAuthorizationError& error) {
         status = error.status();
         failure = error.message();
-    } catch (...) {
+    } catch (const std::exception&) {
+        // Any other failure of the authoriser fails the channel with its text.
         failure = describeCurrentException();
     }
     // A newer subscribe, an unsubscribe or a new connection since the request

@@ -12,6 +12,8 @@ QString describeCurrentException()
     } catch (const std::exception& e) {
         return QString::fromUtf8(e.what());
     } catch (...) {
+        // Only called from inside a handler: a failure of no known type
+        // still gets a line of its own.
         return QStringLiteral("unknown error");
     }
 }
@@ -22,6 +24,8 @@ QCoro::Task<> guarded(QCoro::Task<> task, QString failurePrefix)
     try {
         co_await std::move(task);
     } catch (...) {
+        // A detached task has nobody to hand a failure to: every failure,
+        // of any type, becomes one console line and nothing escapes.
         console::line(failurePrefix + describeCurrentException());
     }
 }
