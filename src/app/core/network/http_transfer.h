@@ -24,8 +24,7 @@ class QNetworkAccessManager;
 namespace http_transfer {
 
 // A pool of connections that neither stores nor sends cookies and follows
-// redirects only within the origin. `pinned`: no certificate authority is
-// trusted; every certificate goes to `acceptPinned`.
+// redirects only within the origin.
 QNetworkAccessManager* newManager(QObject* parent);
 // The pool that every client without pins shares.
 QNetworkAccessManager& sharedManager();
@@ -81,8 +80,10 @@ struct TransferAwaiter
 class HttpTransfer : public QObject
 {
 public:
-    // Puts the request on the wire. Throws HttpException when the body
-    // cannot be built (an unreadable file).
+    // Puts the request on the wire. `pinned`: an https request trusts no
+    // certificate authority, so every certificate goes to the manager's
+    // sslErrors and from there to `acceptPinned`. Throws HttpException when
+    // the body cannot be built (an unreadable file).
     static HttpTransfer* start(QNetworkAccessManager& manager, const QByteArray& method, const QUrl& url,
                                HttpHeaders headers, const HttpBody& body, bool pinned,
                                const http_transfer::Timeouts& timeouts, QObject* parent);

@@ -78,7 +78,7 @@ QCoro::Task<bool> AuthNotifier::requestOtp(QString phone)
         co_return false;
     }
     auto task = run({.retryAfter = true, .otherFailureText = genericText},
-                     [trimmed](AuthRepository& repository) { return repository.requestOtp(trimmed); });
+                    [trimmed](AuthRepository& repository) { return repository.requestOtp(trimmed); });
     co_return co_await std::move(task);
 }
 
@@ -94,7 +94,7 @@ QCoro::Task<bool> AuthNotifier::login(QString phone, QString password)
         co_return false;
     }
     auto task = run({.errorCode = true, .otherFailureText = genericText},
-                     [trimmed, password](AuthRepository& repository) { return repository.login(trimmed, password); });
+                    [trimmed, password](AuthRepository& repository) { return repository.login(trimmed, password); });
     co_return co_await std::move(task);
 }
 
@@ -111,9 +111,9 @@ QCoro::Task<bool> AuthNotifier::registerUser(QString name, QString phone)
         co_return false;
     }
     auto task = run({.errorCode = true, .otherFailureText = genericText},
-                     [trimmedName, trimmedPhone](AuthRepository& repository) {
-                         return repository.registerUser(trimmedName, trimmedPhone);
-                     });
+                    [trimmedName, trimmedPhone](AuthRepository& repository) {
+                        return repository.registerUser(trimmedName, trimmedPhone);
+                    });
     co_return co_await std::move(task);
 }
 
@@ -129,7 +129,7 @@ QCoro::Task<bool> AuthNotifier::verifyOtp(QString phone, QString code)
         co_return false;
     }
     auto task = run({.otherFailureText = genericText},
-                     [trimmed, code](AuthRepository& repository) { return repository.verifyOtp(trimmed, code); });
+                    [trimmed, code](AuthRepository& repository) { return repository.verifyOtp(trimmed, code); });
     co_return co_await std::move(task);
 }
 
@@ -144,23 +144,23 @@ QCoro::Task<bool> AuthNotifier::setPassword(QString password, QString confirmati
         co_return false;
     }
     auto task = run({.errorCode = true, .otherFailureText = setPasswordFailedText},
-                     [password, confirmation, token](AuthRepository& repository) {
-                         return repository.setPassword(password, confirmation, token);
-                     });
+                    [password, confirmation, token](AuthRepository& repository) {
+                        return repository.setPassword(password, confirmation, token);
+                    });
     co_return co_await std::move(task);
 }
 
 QCoro::Task<bool> AuthNotifier::deleteProfilePicture()
 {
     auto task = run({.otherFailureText = deletePictureFailedText},
-                     [](AuthRepository& repository) { return repository.deleteProfilePicture(); });
+                    [](AuthRepository& repository) { return repository.deleteProfilePicture(); });
     co_return co_await std::move(task);
 }
 
 QCoro::Task<bool> AuthNotifier::uploadProfilePicture(QString path)
 {
     auto task = run({.otherFailureText = uploadPictureFailedText},
-                     [path](AuthRepository& repository) { return repository.uploadProfilePicture(path); });
+                    [path](AuthRepository& repository) { return repository.uploadProfilePicture(path); });
     co_return co_await std::move(task);
 }
 
