@@ -5,7 +5,9 @@
 #include "core/config/app_env.h"
 #include "core/layout/app_destinations.h"
 #include "core/layout/shell_user.h"
+#include "features/auth/data/services/auth_token_storage.h"
 #include "features/auth/providers/auth_provider.h"
+#include "task_runner.h"
 #include "test_platform.h"
 
 #include <QTest>
@@ -27,7 +29,8 @@ private slots:
         QCOMPARE(app_destinations::destinationsFor(shell_user::effectiveRole(&source)).size(), 7);
 
         // Another user's session: the role is read again.
-        platform.secureStore->entries.insert(QStringLiteral("user_role"), QStringLiteral("member"));
+        auto& store = platform.container->read(auth_token_storage::authTokenStorageProvider);
+        runTask(store.saveUser(QStringLiteral("Budi"), QStringLiteral("62812"), std::nullopt, QStringLiteral("member")));
         platform.container->read(auth_provider::currentUserRoleProvider).refresh();
         QTRY_COMPARE(source.role().value_or(QString()), QStringLiteral("member"));
         QCOMPARE(app_destinations::destinationsFor(shell_user::effectiveRole(&source)).size(), 5);

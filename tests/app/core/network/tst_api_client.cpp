@@ -31,9 +31,9 @@ private slots:
         QFETCH(QByteArray, own);
         QFETCH(QByteArray, sent);
         SessionFixture app;
-        app.platform.secureStore->entries.remove(AuthTokenStorage::tokenKey);
+        runTask(app.store().clearToken());
         if (stored.isValid())
-            app.platform.secureStore->entries.insert(AuthTokenStorage::tokenKey, stored.toString());
+            runTask(app.store().saveToken(stored.toString()));
         app.server.onJson("GET", "/api/v1/join-codes/ABCD2345", 200, QJsonObject{});
 
         HttpRequestOptions options;

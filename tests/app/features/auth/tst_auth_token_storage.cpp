@@ -111,13 +111,16 @@ private slots:
 
     void keychainFailuresAreAbsorbed()
     {
-        runTask(storage->saveToken(QStringLiteral("tok")));
-        runTask(storage->saveUser(QStringLiteral("Budi"), QStringLiteral("62812"), std::nullopt, QStringLiteral("member")));
-
+        // A session an earlier run stored, in a keychain that cannot be read.
+        entries().insert(AuthTokenStorage::tokenKey, QStringLiteral("tok"));
+        entries().insert(AuthTokenStorage::userNameKey, QStringLiteral("Budi"));
         platform->secureStore->failOn(Op::Read);
         QCOMPARE(runTask(storage->getToken()), std::nullopt);
         QCOMPARE(runTask(storage->getUserName()), std::nullopt);
         platform->secureStore->clearFailures();
+
+        runTask(storage->saveToken(QStringLiteral("tok")));
+        runTask(storage->saveUser(QStringLiteral("Budi"), QStringLiteral("62812"), std::nullopt, QStringLiteral("member")));
 
         // Deletion stops at the first failure, without failing the caller.
         platform->secureStore->failOn(Op::Remove, AuthTokenStorage::userNameKey);
