@@ -21,11 +21,14 @@ QCoro::Task<SessionUser> CurrentUser::user()
     QPointer<CurrentUser> self(this);
     const int generation = generation_;
     SessionUser user;
-    const auto& signedIn = container_.read(current_user::signedInUserProvider);
-    if (auto signedInUser = signedIn ? signedIn() : std::nullopt) {
-        user = *signedInUser;
+    bool signedIn = true;
+    const auto& signedInUser = container_.read(current_user::signedInUserProvider);
+    if (auto thisRun = signedInUser ? signedInUser() : std::nullopt) {
+        user = *thisRun;
     } else {
         auto store = container_.readShared(session_store::sessionStoreProvider);
+        auto token = store->getToken();
+        signedIn = (co_await std::move(token)).has_value();
         auto name = store->getUserName();
         user.name = (co_await std::move(name)).value_or(current_user::fallbackName);
         auto phone = store->getUserPhone();
@@ -35,7 +38,8 @@ QCoro::Task<SessionUser> CurrentUser::user()
         auto picture = store->getUserProfilePicture();
         user.profilePicture = co_await std::move(picture);
     }
-    if (self && generation == self->generation_ && !self->held_) {
+    // Without a session nothing is held, so the next sign-in shows at once.
+    if (signedIn && self && generation == self->generation_ && !self->held_) {
         self->held_ = user;
         emit self->changed();
     }

@@ -24,7 +24,8 @@ struct SessionUser
 // The signed-in user, held in memory: the user who signed in during this run
 // when there is one, else the stored fields, with "Pengguna Tavelin", "-" and
 // "member" for those that are missing or cannot be read. It is read on first
-// use and kept until a session ends.
+// use and kept until a session ends; while nobody is signed in (no user of
+// this run, no stored token) it is read each time and not kept.
 class CurrentUser : public QObject
 {
     Q_OBJECT
