@@ -8,6 +8,14 @@
 
 namespace {
 
+std::optional<SessionUser> signedInUserOf(const AuthNotifier& auth)
+{
+    const auto& user = auth.state().lastVerifyResult;
+    if (!user)
+        return std::nullopt;
+    return SessionUser{user->name, user->phone, user->role, user->profilePicture};
+}
+
 class AuthUserRoleSource final : public UserRoleSource
 {
 public:
@@ -33,12 +41,19 @@ void install(ProviderContainer& container)
     });
     container.overrideWith(current_user::signedInUserProvider, [](ProviderContainer& c) {
         auto* auth = &c.read(auth_provider::authProvider);
-        return std::make_shared<current_user::SignedInUser>([auth]() -> std::optional<SessionUser> {
-            const auto& user = auth->state().lastVerifyResult;
-            if (!user)
-                return std::nullopt;
-            return SessionUser{user->name, user->phone, user->role, user->profilePicture};
+        return std::make_shared<current_user::SignedInUser>([auth] { return signedInUserOf(*auth); });
+    });
+    // A sign-in or a profile change of this run replaces the held user.
+    container.overrideWith(current_user::currentUserProvider, [](ProviderContainer& c) {
+        auto current = std::make_shared<CurrentUser>(c);
+        auto* auth = &c.read(auth_provider::authProvider);
+        CurrentUser* held = current.get();
+        QObject::connect(auth, &AuthNotifier::stateChanged, held, [auth, held] {
+            const auto user = signedInUserOf(*auth);
+            if (user && held->held() != user)
+                held->reset();
         });
+        return current;
     });
 }
 
