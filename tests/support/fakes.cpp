@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 
+#include <QCoro/QCoroSignal>
+
 #include <algorithm>
 
 void flushQueuedCalls()
@@ -118,4 +120,26 @@ QStringList RecordingNoticeArea::texts() const
     for (const auto& notice : shown)
         result << notice.text;
     return result;
+}
+
+QCoro::Task<std::optional<QString>> HeldSecureStore::read(QString key)
+{
+    ++reads;
+    if (holding)
+        co_await qCoro(this, &HeldSecureStore::opened);
+    if (auto it = entries.constFind(key); it != entries.constEnd())
+        co_return *it;
+    co_return std::nullopt;
+}
+
+QCoro::Task<> HeldSecureStore::write(QString key, QString value)
+{
+    entries.insert(key, value);
+    co_return;
+}
+
+QCoro::Task<> HeldSecureStore::remove(QString key)
+{
+    entries.remove(key);
+    co_return;
 }

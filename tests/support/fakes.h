@@ -8,6 +8,7 @@
 #include "core/platform/app_version_info.h"
 #include "core/platform/deep_link_source.h"
 #include "core/platform/preference_store.h"
+#include "core/platform/secure_store.h"
 #include "core/platform/share_service.h"
 #include "core/platform/url_launcher.h"
 #include "core/utils/clock.h"
@@ -152,4 +153,31 @@ public:
 
     QList<QPair<QString, QString>> shared;
     Outcome outcome = Outcome::Shared;
+};
+
+// A keychain whose reads wait until the test opens it, as a real keychain
+// answers later over D-Bus. Writes and deletions take effect at once.
+class HeldSecureStore final : public QObject, public SecureStore
+{
+    Q_OBJECT
+public:
+    QCoro::Task<std::optional<QString>> read(QString key) override;
+    QCoro::Task<> write(QString key, QString value) override;
+    QCoro::Task<> remove(QString key) override;
+
+    // Lets every waiting read answer (reads resume through the event queue).
+    void open() { emit opened(); }
+    // From now on reads answer at once; waiting reads answer too.
+    void openForGood()
+    {
+        holding = false;
+        open();
+    }
+
+    QHash<QString, QString> entries;
+    int reads = 0;
+    bool holding = true;
+
+signals:
+    void opened();
 };

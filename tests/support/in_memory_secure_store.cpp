@@ -11,8 +11,17 @@ void InMemorySecureStore::throwIfFailing(Operation operation, const QString& key
         throw SecureStoreError(QStringLiteral("keychain unavailable"));
 }
 
+int InMemorySecureStore::readCount() const
+{
+    int count = 0;
+    for (const int reads : reads_)
+        count += reads;
+    return count;
+}
+
 QCoro::Task<std::optional<QString>> InMemorySecureStore::read(QString key)
 {
+    ++reads_[key];
     throwIfFailing(Operation::Read, key);
     if (auto it = entries.constFind(key); it != entries.constEnd())
         co_return *it;

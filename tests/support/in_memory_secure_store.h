@@ -20,10 +20,15 @@ public:
     void failOn(Operation operation, const QString& key = {});
     void clearFailures() { failures_.clear(); }
 
+    // Reads asked of the keychain (failed ones included), per key and in all.
+    int readsOf(const QString& key) const { return reads_.value(key); }
+    int readCount() const;
+
     QHash<QString, QString> entries;
 
 private:
     void throwIfFailing(Operation operation, const QString& key) const;
 
     QSet<QPair<int, QString>> failures_;
+    QHash<QString, int> reads_;
 };

@@ -2,6 +2,7 @@
 
 #include "console_capture.h"
 #include "fake_api_server.h"
+#include "task_runner.h"
 #include "test_platform.h"
 
 #include "core/config/app_env.h"
@@ -43,15 +44,15 @@ struct SessionFixture
         AppEnv::loadFromText("API_BASE_URL=" + baseUrl.toUtf8());
     }
 
+    // Stores the session the way a sign-in does: through the app's session
+    // store, which keeps what it writes in memory.
     void signIn()
     {
-        auto& entries = platform.secureStore->entries;
-        entries.insert(AuthTokenStorage::tokenKey, token);
-        entries.insert(AuthTokenStorage::lastActivityTimeKey, platform.clock->now().toString(Qt::ISODateWithMs));
-        entries.insert(AuthTokenStorage::userNameKey, QStringLiteral("Budi"));
-        entries.insert(AuthTokenStorage::userPhoneKey, QStringLiteral("62812"));
-        entries.insert(AuthTokenStorage::userRoleKey, QStringLiteral("member"));
+        runTask(store().saveToken(token));
+        runTask(store().saveUser(QStringLiteral("Budi"), QStringLiteral("62812"), std::nullopt, QStringLiteral("member")));
     }
+
+    AuthTokenStorage& store() { return container().read(auth_token_storage::authTokenStorageProvider); }
 
     bool sessionCleared() const
     {

@@ -9,7 +9,7 @@
 #include "core/services/notification_service.h"
 #include "core/session/global_key.h"
 #include "core/session/session_manager.h"
-#include "features/auth/data/services/auth_token_storage.h"
+#include "core/session/session_store.h"
 #include "core/theme/app_fonts.h"
 #include "core/utils/async.h"
 #include "core/utils/console.h"
@@ -60,8 +60,9 @@ StartupSteps defaultSteps(QQuickView& view, PlatformServices& services, QObject&
     // 4-6. Notifications, push registration and the forced heartbeat.
     steps.initNotifications = [container] { return NotificationService::instance(*container).init(); };
     steps.registerPushToken = [container]() -> QCoro::Task<> {
-        auto& store = container->read(auth_token_storage::authTokenStorageProvider);
-        co_await NotificationService::instance(*container).registerToken(store);
+        auto& store = container->read(session_store::sessionStoreProvider);
+        auto registration = NotificationService::instance(*container).registerToken(store);
+        co_await std::move(registration);
     };
     steps.forcedHeartbeat = [container]() -> QCoro::Task<> {
         co_await DeviceActivityService::instance(*container).heartbeat(true);
@@ -99,7 +100,7 @@ MyAppHooks rootHooks(ProviderContainer& container)
 {
     MyAppHooks hooks;
     auto* c = &container;
-    hooks.readToken = [c] { return c->read(auth_token_storage::authTokenStorageProvider).getToken(); };
+    hooks.readToken = [c] { return c->read(session_store::sessionStoreProvider).getToken(); };
     hooks.lifecycleHeartbeat = [c] {
         fireAndForget(DeviceActivityService::instance(*c).heartbeat(), QStringLiteral("[Device] heartbeat gagal: "));
     };

@@ -4,6 +4,7 @@
 #include "main/app_root.h"
 #include "core/session/global_key.h"
 #include "core/session/session_manager.h"
+#include "core/session/session_store.h"
 #include "task_runner.h"
 #include "test_platform.h"
 
@@ -19,11 +20,15 @@ private slots:
         auto hooks = app_main::rootHooks(*platform.container);
         QVERIFY(!runTask(hooks.readToken()).has_value());
 
-        platform.secureStore->entries.insert(QStringLiteral("auth_token"), QStringLiteral("tok-1"));
+        runTask(platform.container->read(session_store::sessionStoreProvider).saveToken(QStringLiteral("tok-1")));
         QCOMPARE(runTask(hooks.readToken()).value_or(QString()), QStringLiteral("tok-1"));
 
-        platform.secureStore->failOn(InMemorySecureStore::Operation::Read);
-        QVERIFY(!runTask(hooks.readToken()).has_value());
+        // A keychain that cannot be read: the stored token reads as none.
+        TestPlatform failing;
+        failing.secureStore->entries.insert(QStringLiteral("auth_token"), QStringLiteral("tok-1"));
+        failing.secureStore->failOn(InMemorySecureStore::Operation::Read);
+        auto failingHooks = app_main::rootHooks(*failing.container);
+        QVERIFY(!runTask(failingHooks.readToken()).has_value());
     }
 
     // The root view publishes its navigator and notice area as the app-wide

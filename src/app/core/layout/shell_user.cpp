@@ -1,9 +1,8 @@
 #include "shell_user.h"
 
 #include "core/session/session_manager.h"
+#include "core/session/session_store.h"
 #include "core/utils/async.h"
-#include "features/auth/data/models/verify_otp_result.h"
-#include "features/auth/data/services/auth_token_storage.h"
 
 #include <QPointer>
 
@@ -33,13 +32,15 @@ private:
 
     static QCoro::Task<> read(QPointer<StoredUserRoleSource> self, int generation)
     {
-        auto store = self->container_.readShared(auth_token_storage::authTokenStorageProvider);
+        auto store = self->container_.readShared(session_store::sessionStoreProvider);
         auto signedIn = self->container_.read(shell_user::signedInUserProvider);
         std::optional<QString> role;
-        if (auto user = signedIn ? signedIn() : std::nullopt)
+        if (auto user = signedIn ? signedIn() : std::nullopt) {
             role = user->role;
-        else
-            role = co_await store->getUserRole();
+        } else {
+            auto read = store->getUserRole();
+            role = co_await std::move(read);
+        }
         if (!self || generation != self->generation_)
             co_return;
         const QString value = role.value_or(shell_user::fallbackRole);
@@ -65,27 +66,16 @@ QString effectiveRole(const UserRoleSource* source)
     return source->role().value_or(fallbackRole);
 }
 
-const Provider<SignedInUser> signedInUserProvider{
-    "signedInUserProvider",
-    [](ProviderContainer&) { return std::make_shared<SignedInUser>([] { return std::optional<VerifyOtpResult>(); }); }};
-
 const Provider<UserRoleSource> userRoleSourceProvider{
     "userRoleSourceProvider",
     [](ProviderContainer& c) -> std::shared_ptr<UserRoleSource> { return std::make_shared<StoredUserRoleSource>(c); }};
 
 QCoro::Task<ShellUserInfo> loadUserInfo(ProviderContainer& container)
 {
-    const SignedInUser& signedIn = container.read(signedInUserProvider);
-    if (auto user = signedIn ? signedIn() : std::nullopt)
-        co_return ShellUserInfo{user->name, user->phone, user->role, user->profilePicture};
-
-    auto store = container.readShared(auth_token_storage::authTokenStorageProvider);
-    ShellUserInfo info;
-    info.name = (co_await store->getUserName()).value_or(fallbackName);
-    info.phone = (co_await store->getUserPhone()).value_or(fallbackPhone);
-    info.role = (co_await store->getUserRole()).value_or(fallbackRole);
-    info.profilePicture = co_await store->getUserProfilePicture();
-    co_return info;
+    auto current = container.readShared(current_user::currentUserProvider);
+    auto read = current->user();
+    const SessionUser user = co_await std::move(read);
+    co_return ShellUserInfo{user.name, user.phone, user.role, user.profilePicture};
 }
 
 } // namespace shell_user

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/di/provider_container.h"
+#include "core/session/current_user.h"
 
 #include <QObject>
 #include <QString>
@@ -10,12 +11,10 @@
 
 #include <QCoro/QCoroTask>
 
-struct VerifyOtpResult;
-
 // What the navigation frame reads of the signed-in user.
 //
 // The role comes from a UserRoleSource: none while it is being read. The
-// default source reads the stored role (AuthTokenStorage) when first used
+// default source reads the stored role (the session store) when first used
 // and again whenever a session ends; the auth state holder replaces it with
 // the role of the user signed in during this run.
 class UserRoleSource : public QObject
@@ -45,9 +44,9 @@ struct ShellUserInfo
 
 namespace shell_user {
 
-inline const QString fallbackName = QStringLiteral("Pengguna Tavelin");
-inline const QString fallbackPhone = QStringLiteral("-");
-inline const QString fallbackRole = QStringLiteral("member");
+inline const QString& fallbackName = current_user::fallbackName;
+inline const QString& fallbackPhone = current_user::fallbackPhone;
+inline const QString& fallbackRole = current_user::fallbackRole;
 
 // The role the frame uses: the source's role, "member" while it is being
 // read or when it failed.
@@ -55,14 +54,13 @@ QString effectiveRole(const UserRoleSource* source);
 
 // The user signed in during this run, when there is one (the auth state's
 // last verify result).
-using SignedInUser = std::function<std::optional<VerifyOtpResult>()>;
-extern const Provider<SignedInUser> signedInUserProvider;
+using SignedInUser = current_user::SignedInUser;
+inline const Provider<SignedInUser>& signedInUserProvider = current_user::signedInUserProvider;
 
 extern const Provider<UserRoleSource> userRoleSourceProvider;
 
-// The drawer's user: the one signed in during this run as it is; otherwise
-// the stored fields, with "Pengguna Tavelin", "-" and "member" for those
-// that are missing or cannot be read.
+// The drawer's user: the current user (CurrentUser), read from the store
+// only when none is held.
 QCoro::Task<ShellUserInfo> loadUserInfo(ProviderContainer& container);
 
 } // namespace shell_user

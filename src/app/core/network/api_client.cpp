@@ -4,8 +4,8 @@
 #include "secure_http_client.h"
 
 #include "core/session/session_manager.h"
+#include "core/session/session_store.h"
 #include "core/utils/async.h"
-#include "features/auth/data/services/auth_token_storage.h"
 
 using namespace Qt::StringLiterals;
 
@@ -13,11 +13,12 @@ namespace api_client {
 
 namespace {
 
-QCoro::Task<> addStoredToken(std::shared_ptr<AuthTokenStorage> store, HttpRequest& request)
+QCoro::Task<> addStoredToken(std::shared_ptr<SessionStore> store, HttpRequest& request)
 {
     if (request.hasHeader("Authorization") || !request.underBaseUrl)
         co_return;
-    const auto token = co_await store->getToken();
+    auto read = store->getToken();
+    const auto token = co_await std::move(read);
     if (token && !token->isEmpty())
         request.setHeader("Authorization", QByteArrayLiteral("Bearer ") + token->toUtf8());
 }
@@ -47,7 +48,7 @@ HttpInterceptor sessionInterceptor(ProviderContainer& container)
 {
     HttpInterceptor interceptor;
     interceptor.onRequest = [&container](HttpRequest& request) {
-        return addStoredToken(container.readShared(auth_token_storage::authTokenStorageProvider), request);
+        return addStoredToken(container.readShared(session_store::sessionStoreProvider), request);
     };
     interceptor.onResponse = [&container](const HttpRequest& request, const HttpReply& reply) {
         expireOn401(container, request, reply.status);

@@ -2,15 +2,15 @@
 
 #include "notification_service.h"
 
-#include "core/network/http_client.h"
 #include "core/network/http_recipes.h"
+#include "core/network/one_call_client.h"
 #include "core/platform/app_version_info.h"
 #include "core/platform/platform_services.h"
 #include "core/platform/preference_store.h"
 #include "core/utils/async.h"
 #include "core/utils/clock.h"
+#include "core/session/session_store.h"
 #include "core/utils/console.h"
-#include "features/auth/data/services/auth_token_storage.h"
 
 #include <QPointer>
 #include <QRandomGenerator>
@@ -20,14 +20,6 @@ using namespace Qt::StringLiterals;
 const QString DeviceActivityService::installIdKey = u"tvl_install_id"_s;
 
 namespace {
-// A client owned by the service for one call: deleted at the end of the call,
-// or with the service (which aborts its request).
-struct CallClient
-{
-    QPointer<HttpClient> client;
-    ~CallClient() { delete client.data(); }
-    HttpClient* operator->() const { return client.data(); }
-};
 // Built outside the coroutines: g++ 12 cannot keep an initializer list
 // across a suspension point.
 QJsonObject deviceInfoMap(const QString& installId, const QString& version, const QString& build)
@@ -101,8 +93,9 @@ QCoro::Task<> DeviceActivityService::heartbeat(bool force)
         if (!force && lastHeartbeat_ && lastHeartbeat_->msecsTo(now) < std::chrono::milliseconds(throttle).count())
             co_return;
 
-        auto store = container_.readShared(auth_token_storage::authTokenStorageProvider);
-        const auto token = co_await store->getToken();
+        auto store = container_.readShared(session_store::sessionStoreProvider);
+        auto readToken = store->getToken();
+        const auto token = co_await std::move(readToken);
         if (!self || !token)
             co_return;
 
@@ -112,8 +105,9 @@ QCoro::Task<> DeviceActivityService::heartbeat(bool force)
         if (const auto pushToken = NotificationService::instance(container_).pushToken())
             body.insert(u"fcm_token"_s, *pushToken);
 
-        CallClient http{new HttpClient(http_recipes::deviceOptions(*token), this)};
-        co_await http->post(u"/devices/heartbeat"_s, HttpBody::json(body));
+        OneCallClient http(http_recipes::deviceOptions(*token), *this);
+        auto post = http->post(u"/devices/heartbeat"_s, HttpBody::json(body));
+        co_await std::move(post);
         if (!self)
             co_return;
         lastHeartbeat_ = now;
@@ -127,14 +121,16 @@ QCoro::Task<> DeviceActivityService::logout()
 {
     QPointer<DeviceActivityService> self(this);
     try {
-        auto store = container_.readShared(auth_token_storage::authTokenStorageProvider);
-        const auto token = co_await store->getToken();
+        auto store = container_.readShared(session_store::sessionStoreProvider);
+        auto readToken = store->getToken();
+        const auto token = co_await std::move(readToken);
         if (!self || !token)
             co_return;
         const QString id = co_await installId();
 
-        CallClient http{new HttpClient(http_recipes::deviceOptions(*token), this)};
-        co_await http->post(u"/devices/logout"_s, HttpBody::json(installIdBody(id)));
+        OneCallClient http(http_recipes::deviceOptions(*token), *this);
+        auto post = http->post(u"/devices/logout"_s, HttpBody::json(installIdBody(id)));
+        co_await std::move(post);
         if (!self)
             co_return;
         lastHeartbeat_.reset();

@@ -34,14 +34,15 @@ QCoro::Task<QString> DeviceIdService::get()
     std::optional<QString> id;
     try {
         id = co_await store.read(storageKey);
-    } catch (...) {
+    } catch (const SecureStoreError&) {
         id.reset();
     }
     if (!id || id->isEmpty()) {
         id = QUuid::createUuid().toString(QUuid::WithoutBraces);
         try {
             co_await store.write(storageKey, *id);
-        } catch (...) {
+        } catch (const SecureStoreError&) {
+            // Not kept: the next run makes another identifier.
         }
     }
     if (self)

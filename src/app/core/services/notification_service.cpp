@@ -2,13 +2,13 @@
 
 #include "device_activity_service.h"
 
-#include "core/network/http_client.h"
 #include "core/network/http_recipes.h"
+#include "core/network/one_call_client.h"
 #include "core/platform/platform_services.h"
 #include "core/platform/push_messaging.h"
 #include "core/utils/async.h"
+#include "core/session/session_store.h"
 #include "core/utils/console.h"
-#include "features/auth/data/services/auth_token_storage.h"
 
 #include <QJsonObject>
 #include <QPointer>
@@ -43,7 +43,7 @@ QCoro::Task<> NotificationService::init()
     co_return;
 }
 
-QCoro::Task<> NotificationService::registerToken(AuthTokenStorage&)
+QCoro::Task<> NotificationService::registerToken(SessionStore&)
 {
     auto* push = container_.services().find<PushMessaging>();
     if (!push || !push->isSupported() || !initialised_)
@@ -52,41 +52,44 @@ QCoro::Task<> NotificationService::registerToken(AuthTokenStorage&)
     // never goes further.
 }
 
-QCoro::Task<> NotificationService::unregisterToken(AuthTokenStorage& store)
+QCoro::Task<> NotificationService::unregisterToken(SessionStore& store)
 {
     QPointer<NotificationService> self(this);
     try {
-        co_await DeviceActivityService::instance(container_).logout();
+        auto deviceLogout = DeviceActivityService::instance(container_).logout();
+        co_await std::move(deviceLogout);
         if (!self)
             co_return;
 
-        const auto token = co_await store.getToken();
+        auto readToken = store.getToken();
+        const auto token = co_await std::move(readToken);
         if (!self || !token)
             co_return;
 
-        QPointer<HttpClient> http = new HttpClient(http_recipes::revocationOptions(*token), this);
+        OneCallClient http(http_recipes::revocationOptions(*token), *this);
         if (pushToken_) {
             try {
-                co_await http->del(u"/device-tokens"_s,
-                                   HttpBody::json(tokenBody(*pushToken_)));
+                auto removal = http->del(u"/device-tokens"_s, HttpBody::json(tokenBody(*pushToken_)));
+                co_await std::move(removal);
                 if (self)
                     pushToken_.reset();
-            } catch (...) {
+            } catch (const HttpException& error) {
                 if (self)
-                    console::line(u"[Notification] unregisterToken failed: "_s + describeCurrentException());
+                    console::line(u"[Notification] unregisterToken failed: "_s + error.message());
             }
             if (!self)
                 co_return;
         }
         try {
-            co_await http->post(u"/auth/logout"_s);
-        } catch (...) {
+            auto revocation = http->post(u"/auth/logout"_s);
+            co_await std::move(revocation);
+        } catch (const HttpException& error) {
             if (self)
-                console::line(u"[Auth] revoke token failed: "_s + describeCurrentException());
+                console::line(u"[Auth] revoke token failed: "_s + error.message());
         }
-        delete http.data();
     } catch (...) {
-        // Background work never fails its caller.
+        // Background work never fails its caller; what went wrong is still told.
+        console::line(u"[Notification] unregisterToken failed: "_s + describeCurrentException());
     }
 }
 

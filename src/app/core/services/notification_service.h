@@ -9,7 +9,7 @@
 
 #include <QCoro/QCoroTask>
 
-class AuthTokenStorage;
+class SessionStore;
 
 // Push messaging. It is wired in but inactive on this desktop: the platform
 // has no push service, nothing initialises it, and no push token ever exists.
@@ -27,12 +27,12 @@ public:
     QCoro::Task<> init();
     // Registers the push token with the server where push messaging is
     // supported and initialised; returns at once on this desktop.
-    QCoro::Task<> registerToken(AuthTokenStorage& store);
+    QCoro::Task<> registerToken(SessionStore& store);
     // The server side of a sign-out, in this order: device sign-out, removal
     // of the push token (only when one is held), revocation of the bearer
     // token (POST "/auth/logout"). Never fails; the caller clears the session
     // itself afterwards.
-    QCoro::Task<> unregisterToken(AuthTokenStorage& store);
+    QCoro::Task<> unregisterToken(SessionStore& store);
 
     bool isInitialised() const { return initialised_; }
     // The push token last registered with the server.

@@ -2,8 +2,9 @@
 
 #include "session_manager.h"
 
+#include "session_store.h"
+
 #include "core/services/notification_service.h"
-#include "features/auth/data/services/auth_token_storage.h"
 
 #include <QPointer>
 
@@ -20,16 +21,15 @@ QCoro::Task<> performLogout(ProviderContainer& container, Navigator& navigator, 
 {
     QPointer<Navigator> rootNavigator(&navigator);
     // Held here, so that they outlive the awaits whatever happens around.
-    auto store = container.readShared(auth_token_storage::authTokenStorageProvider);
+    auto store = container.readShared(session_store::sessionStoreProvider);
     auto notifications = container.readShared(notification_service::notificationServiceProvider);
     auto sessions = container.readShared(session_manager::sessionManagerProvider);
 
-    try {
-        co_await notifications->unregisterToken(*store);
-    } catch (...) {
-        // The server side of the sign-out may fail; the user is signed out anyway.
-    }
-    co_await store->clearToken();
+    // The server side of the sign-out never fails; the user is signed out whatever it met.
+    auto serverSignOut = notifications->unregisterToken(*store);
+    co_await std::move(serverSignOut);
+    auto clear = store->clearToken();
+    co_await std::move(clear);
     sessions->announceSessionEnded(SessionEnd::SignedOut);
 
     Notice notice;

@@ -3,7 +3,7 @@
 #include "core/platform/platform_services.h"
 #include "core/services/notification_service.h"
 #include "core/utils/clock.h"
-#include "features/auth/data/services/auth_token_storage.h"
+#include "session_store.h"
 
 #include <QPointer>
 
@@ -32,15 +32,14 @@ QCoro::Task<> SessionManager::handleSessionExpired()
 
     std::exception_ptr failure;
     try {
-        auto store = container.readShared(auth_token_storage::authTokenStorageProvider);
-        try {
-            co_await NotificationService::instance(container).unregisterToken(*store);
-        } catch (...) {
-            // The server side of the sign-out may fail; the session still ends.
-        }
+        auto store = container.readShared(session_store::sessionStoreProvider);
+        // The server side of the sign-out never fails; the session ends whatever it met.
+        auto serverSignOut = NotificationService::instance(container).unregisterToken(*store);
+        co_await std::move(serverSignOut);
         if (!self)
             co_return;
-        co_await store->clearToken();
+        auto clear = store->clearToken();
+        co_await std::move(clear);
         if (!self)
             co_return;
         announceSessionEnded(SessionEnd::Expired);
@@ -52,6 +51,7 @@ QCoro::Task<> SessionManager::handleSessionExpired()
             notices->show(session_manager::expiredNotice());
         }
     } catch (...) {
+        // Raised again once the guard is released.
         failure = std::current_exception();
     }
 

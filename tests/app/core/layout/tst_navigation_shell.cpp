@@ -13,7 +13,6 @@
 #include "core/session/session_manager.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme_object.h"
-#include "features/auth/data/models/verify_otp_result.h"
 #include "main/app_route_registrations.h"
 #include "test_platform.h"
 
@@ -387,7 +386,7 @@ private slots:
         if (stored)
             storeUser(platform, QStringLiteral("admin"));
         if (signedIn) {
-            VerifyOtpResult user;
+            SessionUser user;
             user.name = QStringLiteral("Dewi Lestari");
             user.phone = QStringLiteral("628111");
             user.role = QStringLiteral("developer");

@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+#include <algorithm>
+
 using namespace std::chrono_literals;
 
 // The shared client: bearer token from the session store, session expiry on
@@ -31,9 +33,9 @@ private slots:
         QFETCH(QByteArray, own);
         QFETCH(QByteArray, sent);
         SessionFixture app;
-        app.platform.secureStore->entries.remove(AuthTokenStorage::tokenKey);
+        runTask(app.store().clearToken());
         if (stored.isValid())
-            app.platform.secureStore->entries.insert(AuthTokenStorage::tokenKey, stored.toString());
+            runTask(app.store().saveToken(stored.toString()));
         app.server.onJson("GET", "/api/v1/join-codes/ABCD2345", 200, QJsonObject{});
 
         HttpRequestOptions options;
@@ -78,6 +80,35 @@ private slots:
             QVERIFY(app.platform.navigator.operations.isEmpty());
             QVERIFY(!app.sessionCleared());
         }
+    }
+
+    // Requests read the stored token from the keychain once, at the first
+    // of them; a sign-out reaches the next request without a keychain read.
+    void requestsReadTheKeychainOnce()
+    {
+        FakeApiServer server;
+        QVERIFY(server.start());
+        SessionFixture::useApi(server.baseUrl() + QStringLiteral("/api/v1"));
+        server.onJson("GET", "/api/v1/groups", 200, QJsonObject{});
+        TestPlatform platform;
+        platform.secureStore->entries.insert(AuthTokenStorage::tokenKey, QStringLiteral("tok"));
+        auto& client = platform.container->read(api_client::apiClientProvider);
+
+        std::vector<std::shared_ptr<TaskOutcome<HttpReply>>> parallel;
+        for (int i = 0; i < 3; ++i)
+            parallel.push_back(startTask(client.get(QStringLiteral("/groups"))));
+        QTRY_VERIFY(std::all_of(parallel.begin(), parallel.end(), [](const auto& outcome) { return outcome->done; }));
+        for (int i = 0; i < 3; ++i)
+            runTask(client.get(QStringLiteral("/groups")));
+        QCOMPARE(server.requests().size(), 6);
+        for (const auto& request : server.requests())
+            QCOMPARE(request.header("authorization"), QByteArray("Bearer tok"));
+        QCOMPARE(platform.secureStore->readCount(), 1);
+
+        runTask(platform.container->read(auth_token_storage::authTokenStorageProvider).clearToken());
+        runTask(client.get(QStringLiteral("/groups")));
+        QCOMPARE(server.requests().last().header("authorization"), QByteArray());
+        QCOMPARE(platform.secureStore->readCount(), 1);
     }
 
     // Three requests answering 401 at once: one server sign-out, one login

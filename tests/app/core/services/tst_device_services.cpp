@@ -74,7 +74,7 @@ private slots:
     void heartbeatWithoutTokenSendsNothing()
     {
         SessionFixture app;
-        app.platform.secureStore->entries.clear();
+        runTask(app.store().clearToken());
         auto& service = DeviceActivityService::instance(app.container());
         runTask(service.heartbeat(true));
         QCOMPARE(heartbeats(app), 0);
@@ -133,7 +133,7 @@ private slots:
         QVERIFY(!app.sessionCleared());  // the caller clears the session
 
         app.server.clearLog();
-        app.platform.secureStore->entries.clear();
+        runTask(app.store().clearToken());
         runTask(notifications.unregisterToken(store));
         QVERIFY(app.server.requests().isEmpty());
     }

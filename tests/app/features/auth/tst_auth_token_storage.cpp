@@ -6,6 +6,7 @@
 
 using Op = InMemorySecureStore::Operation;
 
+
 class AuthTokenStorageTest : public QObject
 {
     Q_OBJECT
@@ -14,6 +15,31 @@ class AuthTokenStorageTest : public QObject
     AuthTokenStorage* storage = nullptr;
 
     QHash<QString, QString>& entries() { return platform->secureStore->entries; }
+
+    // What the storage gives for `key`.
+    std::optional<QString> readThroughStorage(AuthTokenStorage& from, const QString& key)
+    {
+        if (key == AuthTokenStorage::tokenKey)
+            return runTask(from.getToken());
+        if (key == AuthTokenStorage::userNameKey)
+            return runTask(from.getUserName());
+        if (key == AuthTokenStorage::userPhoneKey)
+            return runTask(from.getUserPhone());
+        if (key == AuthTokenStorage::userRoleKey)
+            return runTask(from.getUserRole());
+        return runTask(from.getUserProfilePicture());
+    }
+
+    // A session an earlier run left in the keychain.
+    void storedByAnEarlierRun()
+    {
+        entries().insert(AuthTokenStorage::tokenKey, QStringLiteral("old-token"));
+        entries().insert(AuthTokenStorage::lastActivityTimeKey,
+                         platform->clock->now().toString(Qt::ISODateWithMs));
+        entries().insert(AuthTokenStorage::userNameKey, QStringLiteral("Budi"));
+        entries().insert(AuthTokenStorage::userPhoneKey, QStringLiteral("62812"));
+        entries().insert(AuthTokenStorage::userRoleKey, QStringLiteral("admin"));
+    }
 
 private slots:
     void init()
@@ -111,13 +137,16 @@ private slots:
 
     void keychainFailuresAreAbsorbed()
     {
-        runTask(storage->saveToken(QStringLiteral("tok")));
-        runTask(storage->saveUser(QStringLiteral("Budi"), QStringLiteral("62812"), std::nullopt, QStringLiteral("member")));
-
+        // A session an earlier run stored, in a keychain that cannot be read.
+        entries().insert(AuthTokenStorage::tokenKey, QStringLiteral("tok"));
+        entries().insert(AuthTokenStorage::userNameKey, QStringLiteral("Budi"));
         platform->secureStore->failOn(Op::Read);
         QCOMPARE(runTask(storage->getToken()), std::nullopt);
         QCOMPARE(runTask(storage->getUserName()), std::nullopt);
         platform->secureStore->clearFailures();
+
+        runTask(storage->saveToken(QStringLiteral("tok")));
+        runTask(storage->saveUser(QStringLiteral("Budi"), QStringLiteral("62812"), std::nullopt, QStringLiteral("member")));
 
         // Deletion stops at the first failure, without failing the caller.
         platform->secureStore->failOn(Op::Remove, AuthTokenStorage::userNameKey);
@@ -125,6 +154,120 @@ private slots:
         QVERIFY(!entries().contains(AuthTokenStorage::tokenKey));
         QVERIFY(entries().contains(AuthTokenStorage::userNameKey));
         QVERIFY(entries().contains(AuthTokenStorage::lastActivityTimeKey));
+    }
+
+    // The keychain is read once per entry, by whichever instance comes first;
+    // later reads, the storage's own writes and a sign-out are served from
+    // memory.
+    void eachEntryIsReadFromTheKeychainOnce()
+    {
+        storedByAnEarlierRun();
+        AuthTokenStorage other(platform->services);
+        for (int i = 0; i < 5; ++i) {
+            QCOMPARE(runTask(storage->getToken()), std::optional(QStringLiteral("old-token")));
+            QCOMPARE(runTask(other.getUserName()), std::optional(QStringLiteral("Budi")));
+            QVERIFY(runTask(storage->isSessionValid()));
+        }
+        QCOMPARE(platform->secureStore->readsOf(AuthTokenStorage::tokenKey), 1);
+        QCOMPARE(platform->secureStore->readsOf(AuthTokenStorage::userNameKey), 1);
+        QCOMPARE(platform->secureStore->readsOf(AuthTokenStorage::lastActivityTimeKey), 1);
+
+        runTask(other.saveToken(QStringLiteral("new-token")));
+        QCOMPARE(runTask(storage->getToken()), std::optional(QStringLiteral("new-token")));
+
+        runTask(storage->clearToken());
+        QCOMPARE(runTask(other.getToken()), std::nullopt);
+        QCOMPARE(runTask(other.getUserName()), std::nullopt);
+        QVERIFY(!runTask(other.isSessionValid()));
+        QCOMPARE(platform->secureStore->readCount(), 3);
+    }
+
+    // A keychain that cannot be read gives no session, and is asked again
+    // next time rather than remembered as empty.
+    void failedReadIsNotRemembered()
+    {
+        storedByAnEarlierRun();
+        platform->secureStore->failOn(Op::Read);
+        QCOMPARE(runTask(storage->getToken()), std::nullopt);
+        QVERIFY(!runTask(storage->isSessionValid()));
+        platform->secureStore->clearFailures();
+        QCOMPARE(runTask(storage->getToken()), std::optional(QStringLiteral("old-token")));
+    }
+
+    // When the keychain refuses a write or a deletion, the memory never
+    // claims what the keychain does not hold: the refused entry is read from
+    // the keychain again, entries already taken are known, later ones stay.
+    void refusedChangeLeavesNoFalseCopy_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QString>("refusedKey");
+        QTest::addColumn<QString>("readKey");
+        QTest::addColumn<QVariant>("expected");  // invalid: none
+        const QString token = AuthTokenStorage::tokenKey;
+        const QString name = AuthTokenStorage::userNameKey;
+        const QString role = AuthTokenStorage::userRoleKey;
+        QTest::newRow("token write refused") << "saveToken" << token << token << QVariant("old-token");
+        QTest::newRow("name write refused") << "saveUser" << name << name << QVariant("Budi");
+        QTest::newRow("role write refused, name taken") << "saveUser" << role << name << QVariant("Sari");
+        QTest::newRow("role write refused") << "saveUser" << role << role << QVariant("admin");
+        QTest::newRow("token deletion refused") << "clear" << token << token << QVariant("old-token");
+        QTest::newRow("role deletion refused, name gone") << "clear" << role << name << QVariant();
+        QTest::newRow("name deletion refused, role kept") << "clear" << name << role << QVariant("admin");
+    }
+    void refusedChangeLeavesNoFalseCopy()
+    {
+        QFETCH(QString, operation);
+        QFETCH(QString, refusedKey);
+        QFETCH(QString, readKey);
+        QFETCH(QVariant, expected);
+        storedByAnEarlierRun();
+        for (const auto& key : {AuthTokenStorage::tokenKey, AuthTokenStorage::userNameKey, AuthTokenStorage::userRoleKey})
+            readThroughStorage(*storage, key);  // now held in memory
+
+        platform->secureStore->failOn(operation == "clear" ? Op::Remove : Op::Write, refusedKey);
+        if (operation == "saveToken")
+            runTask(storage->saveToken(QStringLiteral("new-token")));
+        else if (operation == "saveUser")
+            runTask(storage->saveUser(QStringLiteral("Sari"), QStringLiteral("62813"), std::nullopt, QStringLiteral("member")));
+        else
+            runTask(storage->clearToken());
+
+        const auto held = entries().constFind(readKey);
+        const std::optional<QString> inKeychain = held == entries().constEnd() ? std::nullopt : std::optional(*held);
+        const std::optional<QString> want = expected.isValid() ? std::optional(expected.toString()) : std::nullopt;
+        QCOMPARE(inKeychain, want);
+        QCOMPARE(readThroughStorage(*storage, readKey), want);
+        AuthTokenStorage other(platform->services);
+        QCOMPARE(readThroughStorage(other, readKey), want);
+    }
+
+    // Callers asking at once while the keychain answers share its one
+    // answer; a write made meanwhile is not undone by that answer.
+    void concurrentReadsShareOneKeychainRead()
+    {
+        HeldSecureStore keychain;
+        keychain.entries.insert(AuthTokenStorage::tokenKey, QStringLiteral("old-token"));
+        AuthTokenStorage first(keychain, *platform->clock);
+        AuthTokenStorage second(keychain, *platform->clock);
+
+        auto a = startTask(first.getToken());
+        auto b = startTask(second.getToken());
+        auto c = startTask(first.getToken());
+        QCOMPARE(keychain.reads, 1);
+        keychain.open();
+        QTRY_VERIFY(a->done && b->done && c->done);
+        for (const auto& outcome : {a, b, c})
+            QCOMPARE(*outcome->value, std::optional(QStringLiteral("old-token")));
+        QCOMPARE(keychain.reads, 1);
+
+        // A sign-in while an earlier read is still on its way.
+        keychain.entries.insert(AuthTokenStorage::userRoleKey, QStringLiteral("member"));
+        auto role = startTask(first.getUserRole());
+        runTask(second.saveUser(QStringLiteral("Sari"), QStringLiteral("62813"), std::nullopt, QStringLiteral("admin")));
+        keychain.open();
+        QTRY_VERIFY(role->done);
+        QCOMPARE(runTask(first.getUserRole()), std::optional(QStringLiteral("admin")));
+        QCOMPARE(keychain.reads, 2);
     }
 };
 

@@ -116,6 +116,8 @@ private slots:
         QCOMPARE(auth().state().error, std::optional<QString>("Terjadi kesalahan saat menghapus foto profil."));
         QCOMPARE(server.requests().size(), 0);
 
+        // A session an earlier run stored.
+        platform = std::make_unique<TestPlatform>();
         keychain().insert("auth_token", "tok-A");
         keychain().insert("user_profile_picture", "old.jpg");
         server.onJson("DELETE", "/user/profile-picture", 200,

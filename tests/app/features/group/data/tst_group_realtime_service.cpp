@@ -6,6 +6,7 @@
 #include "fake_api_server.h"
 #include "fake_channel_server.h"
 #include "core/config/app_env.h"
+#include "features/auth/data/services/auth_token_storage.h"
 #include "fakes.h"
 #include "test_platform.h"
 
@@ -567,7 +568,7 @@ private slots:
         auto readInto = [](RealtimeTokenSource& s, std::optional<QString>& out) -> QCoro::Task<> { out = co_await s.read(); };
         readInto(source, read);
         QTRY_VERIFY(!read.has_value());
-        platform.secureStore->entries.insert(QStringLiteral("auth_token"), QStringLiteral("abc"));
+        platform.container->read(auth_token_storage::authTokenStorageProvider).saveToken(QStringLiteral("abc"));
         readInto(source, read);
         QTRY_COMPARE(read.value_or(QString()), QStringLiteral("abc"));
     }

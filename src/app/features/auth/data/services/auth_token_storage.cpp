@@ -5,8 +5,111 @@
 #include "core/utils/clock.h"
 
 #include <QDateTime>
+#include <QHash>
+#include <QObject>
+
+#include <QCoro/QCoroSignal>
+
+#include <unordered_map>
 
 using namespace Qt::StringLiterals;
+
+// The keychain entries as last read or written, one per keychain store.
+class AuthTokenStorageMemory : public QObject
+{
+    Q_OBJECT
+public:
+    struct Entry
+    {
+        std::optional<QString> value;
+        bool known = false;    // `value` is what the keychain holds
+        bool reading = false;  // a keychain read of this entry is under way
+        quint64 version = 0;   // counts writes: a read started before one must not settle the entry
+    };
+
+    QHash<QString, Entry> entries;
+
+signals:
+    // A keychain read ended (taken or failed).
+    void readEnded();
+};
+
+namespace {
+
+std::shared_ptr<AuthTokenStorageMemory> memoryOf(const SecureStore& store)
+{
+    static std::unordered_map<const SecureStore*, std::weak_ptr<AuthTokenStorageMemory>> memories;
+    std::erase_if(memories, [](const auto& item) { return item.second.expired(); });
+    auto& slot = memories[&store];
+    if (auto memory = slot.lock())
+        return memory;
+    auto memory = std::make_shared<AuthTokenStorageMemory>();
+    slot = memory;
+    return memory;
+}
+
+// Marks the end of a keychain read however it ends, and wakes those waiting
+// for it.
+struct ReadUnderWay
+{
+    std::shared_ptr<AuthTokenStorageMemory> memory;
+    QString key;
+
+    ~ReadUnderWay()
+    {
+        memory->entries[key].reading = false;
+        emit memory->readEnded();
+    }
+};
+
+// The entry from memory, else from the keychain. Concurrent first reads of an
+// entry share one keychain read. Throws SecureStoreError.
+QCoro::Task<std::optional<QString>> readThrough(SecureStore& store, std::shared_ptr<AuthTokenStorageMemory> memory,
+                                                QString key)
+{
+    for (;;) {
+        const auto& entry = memory->entries[key];
+        if (entry.known)
+            co_return std::optional<QString>(entry.value);
+        if (!entry.reading)
+            break;
+        co_await qCoro(memory.get(), &AuthTokenStorageMemory::readEnded);
+    }
+    auto& entry = memory->entries[key];
+    entry.reading = true;
+    const quint64 version = entry.version;
+    ReadUnderWay underWay{memory, key};
+    auto read = store.read(key);
+    std::optional<QString> value = co_await std::move(read);
+    auto& settled = memory->entries[key];
+    if (settled.version == version) {
+        settled.value = value;
+        settled.known = true;
+    }
+    co_return value;
+}
+
+// Writes the entry (none: deletes it), then remembers it. Until the keychain
+// has taken it the entry is not known, so a refused write leaves it to be
+// read from the keychain again. Throws SecureStoreError.
+QCoro::Task<> writeThrough(SecureStore& store, std::shared_ptr<AuthTokenStorageMemory> memory, QString key,
+                           std::optional<QString> value)
+{
+    auto& entry = memory->entries[key];
+    const quint64 version = ++entry.version;
+    entry.known = false;
+    if (value)
+        co_await store.write(key, *value);
+    else
+        co_await store.remove(key);
+    auto& settled = memory->entries[key];
+    if (settled.version == version) {
+        settled.value = std::move(value);
+        settled.known = true;
+    }
+}
+
+} // namespace
 
 const QString AuthTokenStorage::tokenKey = u"auth_token"_s;
 const QString AuthTokenStorage::lastActivityTimeKey = u"last_activity_time"_s;
@@ -15,7 +118,10 @@ const QString AuthTokenStorage::userPhoneKey = u"user_phone"_s;
 const QString AuthTokenStorage::userRoleKey = u"user_role"_s;
 const QString AuthTokenStorage::userProfilePictureKey = u"user_profile_picture"_s;
 
-AuthTokenStorage::AuthTokenStorage(SecureStore& store, const Clock& clock) : store_(store), clock_(clock) {}
+AuthTokenStorage::AuthTokenStorage(SecureStore& store, const Clock& clock)
+    : store_(store), clock_(clock), memory_(memoryOf(store))
+{
+}
 
 AuthTokenStorage::AuthTokenStorage(const PlatformServices& services)
     : AuthTokenStorage(services.require<SecureStore>(), services.require<Clock>())
@@ -23,15 +129,17 @@ AuthTokenStorage::AuthTokenStorage(const PlatformServices& services)
 }
 
 // The coroutines below copy what they need before their first await: the
-// store may be destroyed while the keychain answers, the platform services
+// storage may be destroyed while the keychain answers, the platform services
 // (keychain, clock) live on.
 
 QCoro::Task<std::optional<QString>> AuthTokenStorage::readOrNone(QString key)
 {
     SecureStore& store = store_;
+    auto memory = memory_;
     try {
-        co_return co_await store.read(std::move(key));
-    } catch (...) {
+        auto read = readThrough(store, std::move(memory), std::move(key));
+        co_return co_await std::move(read);
+    } catch (const SecureStoreError&) {
         co_return std::nullopt;
     }
 }
@@ -44,26 +152,33 @@ QCoro::Task<std::optional<QString>> AuthTokenStorage::getToken()
 QCoro::Task<> AuthTokenStorage::saveToken(QString token)
 {
     SecureStore& store = store_;
-    const Clock& clock = clock_;
+    auto memory = memory_;
+    const QString signedIn = clock_.now().toLocalTime().toString(Qt::ISODateWithMs);
     try {
-        co_await store.write(tokenKey, std::move(token));
-        co_await store.write(lastActivityTimeKey, clock.now().toLocalTime().toString(Qt::ISODateWithMs));
-    } catch (...) {
+        auto writeToken = writeThrough(store, memory, tokenKey, std::optional<QString>(std::move(token)));
+        co_await std::move(writeToken);
+        auto writeTime = writeThrough(store, memory, lastActivityTimeKey, std::optional<QString>(signedIn));
+        co_await std::move(writeTime);
+    } catch (const SecureStoreError&) {
+        // The keychain refused: the rest stays unwritten.
     }
 }
 
 QCoro::Task<> AuthTokenStorage::saveUser(QString name, QString phone, std::optional<QString> profilePicture, QString role)
 {
     SecureStore& store = store_;
+    auto memory = memory_;
     try {
-        co_await store.write(userNameKey, std::move(name));
-        co_await store.write(userPhoneKey, std::move(phone));
-        co_await store.write(userRoleKey, std::move(role));
-        if (profilePicture)
-            co_await store.write(userProfilePictureKey, *profilePicture);
-        else
-            co_await store.remove(userProfilePictureKey);
-    } catch (...) {
+        auto writeName = writeThrough(store, memory, userNameKey, std::optional<QString>(std::move(name)));
+        co_await std::move(writeName);
+        auto writePhone = writeThrough(store, memory, userPhoneKey, std::optional<QString>(std::move(phone)));
+        co_await std::move(writePhone);
+        auto writeRole = writeThrough(store, memory, userRoleKey, std::optional<QString>(std::move(role)));
+        co_await std::move(writeRole);
+        auto writePicture = writeThrough(store, memory, userProfilePictureKey, std::move(profilePicture));
+        co_await std::move(writePicture);
+    } catch (const SecureStoreError&) {
+        // The keychain refused: the rest stays unwritten.
     }
 }
 
@@ -72,22 +187,29 @@ QCoro::Task<> AuthTokenStorage::clearToken()
     static const QString order[] = {tokenKey, userNameKey, userPhoneKey, userRoleKey, userProfilePictureKey,
                                     lastActivityTimeKey};
     SecureStore& store = store_;
+    auto memory = memory_;
     try {
-        for (const auto& key : order)
-            co_await store.remove(key);
-    } catch (...) {
+        for (const auto& key : order) {
+            auto remove = writeThrough(store, memory, key, std::nullopt);
+            co_await std::move(remove);
+        }
+    } catch (const SecureStoreError&) {
+        // The keychain refused: the rest stays stored.
     }
 }
 
 QCoro::Task<bool> AuthTokenStorage::isSessionValid()
 {
     SecureStore& store = store_;
+    auto memory = memory_;
     const Clock& clock = clock_;
     try {
-        const auto token = co_await store.read(tokenKey);
+        auto readToken = readThrough(store, memory, tokenKey);
+        const auto token = co_await std::move(readToken);
         if (!token || token->isEmpty())
             co_return false;
-        const auto stored = co_await store.read(lastActivityTimeKey);
+        auto readTime = readThrough(store, memory, lastActivityTimeKey);
+        const auto stored = co_await std::move(readTime);
         if (!stored)
             co_return true;
         const QDateTime signedIn = QDateTime::fromString(*stored, Qt::ISODateWithMs);
@@ -96,7 +218,7 @@ QCoro::Task<bool> AuthTokenStorage::isSessionValid()
         // Whole days, truncated toward zero: a future time gives zero or less.
         const qint64 days = signedIn.msecsTo(clock.now()) / (24LL * 60 * 60 * 1000);
         co_return days < sessionDays;
-    } catch (...) {
+    } catch (const SecureStoreError&) {
         co_return false;
     }
 }
@@ -126,3 +248,5 @@ const Provider<AuthTokenStorage> authTokenStorageProvider{
     "authTokenStorageProvider",
     [](ProviderContainer& container) { return std::make_shared<AuthTokenStorage>(container.services()); }};
 } // namespace auth_token_storage
+
+#include "auth_token_storage.moc"

@@ -1,13 +1,16 @@
 #pragma once
 
 #include "core/di/provider_container.h"
+#include "core/session/session_store.h"
 
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 #include <QCoro/QCoroTask>
 
+class AuthTokenStorageMemory;
 class Clock;
 class PlatformServices;
 class SecureStore;
@@ -16,7 +19,13 @@ class SecureStore;
 // last sign-in and a few fields of the user. Every instance reads and writes
 // the same entries. Keychain failures never escape: reads give none, writes
 // and deletions stop silently, validity gives false.
-class AuthTokenStorage
+//
+// The entries are also kept in memory, shared by every instance over the
+// same keychain: each entry is read from the keychain on its first use and
+// then served from memory. A write or deletion updates the memory once the
+// keychain has taken it; when the keychain refuses it, the entry is read from
+// the keychain again on its next use. A failed read is not remembered.
+class AuthTokenStorage : public SessionStore
 {
 public:
     static const QString tokenKey;             // "auth_token"
@@ -33,29 +42,30 @@ public:
     // The platform's keychain and clock.
     explicit AuthTokenStorage(const PlatformServices& services);
 
-    QCoro::Task<std::optional<QString>> getToken();
+    QCoro::Task<std::optional<QString>> getToken() override;
     // Writes the token, then the sign-in time (now, local, ISO-8601 with
     // milliseconds and without zone). A failed token write skips the time.
-    QCoro::Task<> saveToken(QString token);
+    QCoro::Task<> saveToken(QString token) override;
     // Writes name, phone and role, then the picture URL, or deletes a stored
     // picture when there is none. Stops at the first failure.
-    QCoro::Task<> saveUser(QString name, QString phone, std::optional<QString> profilePicture, QString role);
+    QCoro::Task<> saveUser(QString name, QString phone, std::optional<QString> profilePicture, QString role) override;
     // Deletes all six entries in a fixed order; stops at the first failure.
-    QCoro::Task<> clearToken();
+    QCoro::Task<> clearToken() override;
     // A non-empty token whose sign-in lies less than 30 whole days back (a
     // missing or unreadable time counts as valid); false on keychain failure.
-    QCoro::Task<bool> isSessionValid();
+    QCoro::Task<bool> isSessionValid() override;
 
-    QCoro::Task<std::optional<QString>> getUserName();
-    QCoro::Task<std::optional<QString>> getUserPhone();
-    QCoro::Task<std::optional<QString>> getUserRole();
-    QCoro::Task<std::optional<QString>> getUserProfilePicture();
+    QCoro::Task<std::optional<QString>> getUserName() override;
+    QCoro::Task<std::optional<QString>> getUserPhone() override;
+    QCoro::Task<std::optional<QString>> getUserRole() override;
+    QCoro::Task<std::optional<QString>> getUserProfilePicture() override;
 
 private:
     QCoro::Task<std::optional<QString>> readOrNone(QString key);
 
     SecureStore& store_;
     const Clock& clock_;
+    std::shared_ptr<AuthTokenStorageMemory> memory_;
 };
 
 namespace auth_token_storage {

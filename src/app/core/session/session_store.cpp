@@ -1,0 +1,3 @@
+#include "session_store.h"
+
+SessionStore::~SessionStore() = default;
