@@ -6,7 +6,9 @@ import Tavelin
 // The frame of every main page: the drawer on a compact window; on a wider
 // one the 280-wide sidebar or the navigation rail, as the user prefers,
 // beside the body. The body is made once and stays the same item whatever
-// the frame shows around it.
+// the frame shows around it. A compact window shows the brand title bar with
+// the menu button (and the page's title bar in it); a wider one the page's
+// title bar as it is, or none. AdaptiveScaffoldState decides.
 Page {
     id: root
 
@@ -26,8 +28,7 @@ Page {
     readonly property alias shellState: shell
 
     function openDrawer() {
-        if (shell.compact)
-            drawer.open()
+        shell.openDrawer()
     }
 
     AdaptiveScaffoldState {
@@ -36,14 +37,22 @@ Page {
         navigator: root.navigator
         currentRoute: root.currentRoute
         windowWidth: root.Window.width > 0 ? root.Window.width : root.width
-        onWindowWidthChanged: if (!compact) drawer.close()
+        hasAppBar: root.appBar !== null
+        appBarHeight: root.appBar ? root.appBar.implicitHeight : 0
+    }
+
+    Connections {
+        target: shell
+
+        function onOpenDrawerRequested() { drawer.open() }
+        function onCloseDrawerRequested() { drawer.close() }
     }
 
     background: Rectangle {
         color: root.backgroundColor
     }
 
-    header: (root.appBar !== null || shell.compact) ? titleBar : null
+    header: shell.showsTitleBar ? titleBar : null
     footer: root.bottomNavigationBar
 
     onAppBarChanged: if (appBar) appBar.parent = appBarHolder
@@ -51,20 +60,22 @@ Page {
     ToolBar {
         id: titleBar
 
+        objectName: "titleBar"
         Material.background: Theme.brand
-        Material.foreground: Theme.onBrand
-        implicitHeight: Math.max(48, root.appBar ? root.appBar.implicitHeight : 0)
+        Material.foreground: shell.brandTitleBar ? Theme.onBrand : root.Material.foreground
+        background.visible: shell.brandTitleBar
+        implicitHeight: shell.titleBarHeight
 
         RowLayout {
             anchors.fill: parent
             spacing: 0
 
             ToolButton {
-                visible: shell.compact
+                visible: shell.brandTitleBar
                 icon.source: Theme.iconSource("menu")
                 icon.color: Theme.onBrand
-                Accessible.name: "Menu"
-                onClicked: root.openDrawer()
+                Accessible.name: shell.menuText
+                onClicked: shell.openDrawer()
             }
 
             Item {
@@ -113,7 +124,7 @@ Page {
                     icon.source: Theme.iconSource("chevron_left")
                     icon.color: Theme.onSurfaceVariant
                     ToolTip.visible: hovered
-                    ToolTip.text: "Ciutkan menu"
+                    ToolTip.text: shell.collapseTooltip
                     onClicked: shell.toggleSidebar()
                 }
             }
@@ -144,7 +155,7 @@ Page {
                 icon.source: Theme.iconSource("menu")
                 icon.color: Theme.onSurfaceVariant
                 ToolTip.visible: hovered
-                ToolTip.text: "Perluas menu"
+                ToolTip.text: shell.expandTooltip
                 onClicked: shell.toggleSidebar()
             }
 
@@ -158,7 +169,7 @@ Page {
                 icon.source: Theme.iconSource("privacy_tip")
                 icon.color: Theme.onSurfaceVariant
                 ToolTip.visible: hovered
-                ToolTip.text: "Kebijakan Privasi"
+                ToolTip.text: shell.privacyText
                 onClicked: shell.openPrivacyPolicy()
             }
 
@@ -167,7 +178,7 @@ Page {
                 icon.source: Theme.iconSource("logout")
                 icon.color: Theme.error
                 ToolTip.visible: hovered
-                ToolTip.text: "Keluar"
+                ToolTip.text: shell.logoutText
                 onClicked: shell.logout()
             }
         }
@@ -184,6 +195,11 @@ Page {
     Item {
         id: bodyHolder
 
+        readonly property point fabPosition: root.floatingActionButton
+            ? shell.fabPosition(root.floatingActionButtonLocation, Qt.rect(x, y, width, height),
+                                Qt.size(root.floatingActionButton.width, root.floatingActionButton.height))
+            : Qt.point(0, 0)
+
         x: shell.compact ? 0 : navigation.width + 1
         width: parent.width - x
         height: parent.height
@@ -194,43 +210,25 @@ Page {
     Binding {
         target: root.floatingActionButton
         property: "x"
-        value: {
-            const location = shell.fabLocation(root.floatingActionButtonLocation)
-            const fab = root.floatingActionButton
-            if (!fab)
-                return 0
-            if (location === AdaptiveScaffoldState.StartFloat)
-                return bodyHolder.x + 16
-            if (location === AdaptiveScaffoldState.CenterFloat)
-                return bodyHolder.x + (bodyHolder.width - fab.width) / 2
-            return bodyHolder.x + bodyHolder.width - fab.width - 16
-        }
+        value: bodyHolder.fabPosition.x
         when: root.floatingActionButton !== null
     }
 
     Binding {
         target: root.floatingActionButton
         property: "y"
-        value: root.floatingActionButton ? bodyHolder.height - root.floatingActionButton.height - 16 : 0
+        value: bodyHolder.fabPosition.y
         when: root.floatingActionButton !== null
     }
 
     Drawer {
         id: drawer
 
-        property string pendingRoute: ""
-
         edge: Qt.LeftEdge
         width: Math.min(304, root.width * 0.85)
         height: root.height
         interactive: shell.compact
-
-        onClosed: {
-            const route = pendingRoute
-            pendingRoute = ""
-            if (route !== "")
-                shell.goToRoute(route, true)
-        }
+        onClosed: shell.drawerClosed()
 
         Loader {
             anchors.fill: parent
@@ -240,18 +238,7 @@ Page {
                 navigator: root.navigator
                 currentRoute: root.currentRoute
                 embedded: false
-                onDestinationChosen: route => {
-                    drawer.pendingRoute = route
-                    drawer.close()
-                }
-                onPrivacyChosen: {
-                    drawer.close()
-                    shell.openPrivacyPolicy()
-                }
-                onLogoutChosen: {
-                    drawer.close()
-                    shell.logout()
-                }
+                onChosenInDrawer: (action, route) => shell.chooseInDrawer(action, route)
             }
         }
     }

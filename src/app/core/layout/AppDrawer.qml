@@ -13,10 +13,9 @@ Rectangle {
     property string currentRoute: ""
     property bool embedded: false
 
-    // Only in the drawer: the frame closes the drawer and then acts.
-    signal destinationChosen(string route)
-    signal privacyChosen()
-    signal logoutChosen()
+    // Only in the drawer: handed to the frame, which closes the drawer first
+    // (an AppDrawerState.Action, and the route of a destination).
+    signal chosenInDrawer(int action, string route)
 
     color: Theme.surface
 
@@ -27,6 +26,7 @@ Rectangle {
         currentRoute: root.currentRoute
         embedded: root.embedded
         Component.onCompleted: loadUserInfo()
+        onChosenInDrawer: (action, route) => root.chosenInDrawer(action, route)
     }
 
     ColumnLayout {
@@ -63,21 +63,18 @@ Rectangle {
                     model: drawerState.destinations
 
                     delegate: DrawerMenuItem {
-                        required property var modelData
                         required property int index
+                        required property string label
+                        required property string unselectedIcon
+                        required property string selectedIcon
 
                         Layout.fillWidth: true
                         Layout.leftMargin: 8
                         Layout.rightMargin: 8
                         selected: index === drawerState.selectedIndex
-                        text: modelData.label
-                        iconName: selected ? modelData.selectedIcon : modelData.icon
-                        onClicked: {
-                            if (root.embedded)
-                                drawerState.choose(index)
-                            else
-                                root.destinationChosen(modelData.route)
-                        }
+                        text: label
+                        iconName: selected ? selectedIcon : unselectedIcon
+                        onClicked: drawerState.choose(index)
                     }
                 }
 
@@ -85,15 +82,10 @@ Rectangle {
                     Layout.fillWidth: true
                     Layout.leftMargin: 8
                     Layout.rightMargin: 8
-                    text: "Kebijakan Privasi"
+                    objectName: "privacyItem"
+                    text: drawerState.privacyText
                     iconName: "privacy_tip"
-                    contentColor: Theme.error
-                    onClicked: {
-                        if (root.embedded)
-                            drawerState.openPrivacyPolicy()
-                        else
-                            root.privacyChosen()
-                    }
+                    onClicked: drawerState.choosePrivacyPolicy()
                 }
 
                 Rectangle {
@@ -108,16 +100,11 @@ Rectangle {
                     Layout.fillWidth: true
                     Layout.leftMargin: 8
                     Layout.rightMargin: 8
-                    text: "Keluar"
+                    objectName: "logoutItem"
+                    text: drawerState.logoutText
                     iconName: "logout"
-                    contentColor: Theme.error
-                    bold: true
-                    onClicked: {
-                        if (root.embedded)
-                            drawerState.logout()
-                        else
-                            root.logoutChosen()
-                    }
+                    destructive: true
+                    onClicked: drawerState.chooseLogout()
                 }
             }
         }

@@ -51,15 +51,6 @@ QList<AppDestination> destinationsFor(const QString& role)
     return visible;
 }
 
-int indexOfRoute(const QList<AppDestination>& destinations, const QString& route)
-{
-    for (qsizetype i = 0; i < destinations.size(); ++i) {
-        if (destinations.at(i).route == route)
-            return int(i);
-    }
-    return -1;
-}
-
 QString routeOfPage(const QString& pageRouteName)
 {
     for (const auto& destination : appDestinations()) {

@@ -3,13 +3,21 @@
 #include "core/navigation/navigator.h"
 
 #include <QList>
+#include <QObject>
 #include <QString>
 
 #include <functional>
 
-// One navigation destination of the app's frame.
+// One navigation destination of the app's frame, also a row of the frame's
+// destination lists (roles "route", "label", "unselectedIcon", "selectedIcon").
 struct AppDestination
 {
+    Q_GADGET
+    Q_PROPERTY(QString route MEMBER route)
+    Q_PROPERTY(QString label MEMBER label)
+    Q_PROPERTY(QString unselectedIcon MEMBER icon)
+    Q_PROPERTY(QString selectedIcon MEMBER selectedIcon)
+public:
     QString route;          // "/dashboard"
     QString label;          // "Dashboard"
     QString icon;           // outlined icon, shown when not selected
@@ -32,10 +40,6 @@ QString routeOfPage(const QString& pageRouteName);
 // The destinations a role sees, in menu order: every role the five open to
 // all, "admin" also the two administration pages, "developer" all nine.
 QList<AppDestination> destinationsFor(const QString& role);
-
-// The position of the destination with this route among `destinations`, or
-// -1 (a page that is no destination).
-int indexOfRoute(const QList<AppDestination>& destinations, const QString& route);
 
 // The destination with this route, or null.
 const AppDestination* find(const QString& route);

@@ -15,16 +15,24 @@
 #include "core/utils/async.h"
 #include "core/utils/initials.h"
 
-ShellStateBase::ShellStateBase(QObject* parent) : QObject(parent) {}
+#include <algorithm>
+#include <utility>
+
+ShellStateBase::ShellStateBase(QObject* parent)
+    : QObject(parent),
+      shown_(new ListModel<AppDestination>([](const AppDestination& destination) { return destination.route; },
+                                           this))
+{
+}
 
 ShellStateBase::~ShellStateBase() = default;
 
-QString ShellStateBase::privacyLabel()
+QString ShellStateBase::privacyText()
 {
     return QStringLiteral("Kebijakan Privasi");
 }
 
-QString ShellStateBase::logoutLabel()
+QString ShellStateBase::logoutText()
 {
     return QStringLiteral("Keluar");
 }
@@ -73,39 +81,39 @@ void ShellStateBase::setCurrentRoute(const QString& route)
         return;
     currentRoute_ = route;
     emit currentRouteChanged();
-    emit destinationsChanged();
-}
-
-QVariantList ShellStateBase::destinations() const
-{
-    QVariantList list;
-    for (const AppDestination& destination : shown_) {
-        list << QVariantMap{{QStringLiteral("route"), destination.route},
-                            {QStringLiteral("label"), destination.label},
-                            {QStringLiteral("icon"), destination.icon},
-                            {QStringLiteral("selectedIcon"), destination.selectedIcon}};
-    }
-    return list;
+    emit selectedIndexChanged();
 }
 
 int ShellStateBase::selectedIndex() const
 {
-    return app_destinations::indexOfRoute(shown_, currentRoute_);
+    return shown_->indexOf(currentRoute_);
 }
 
 void ShellStateBase::setShown(QList<AppDestination> destinations)
 {
-    shown_ = std::move(destinations);
-    emit destinationsChanged();
+    shown_->reset(std::move(destinations));
+    emit selectedIndexChanged();
+}
+
+void ShellStateBase::act(Action action, const QString& route, Transition transition)
+{
+    switch (action) {
+    case OpenDestination:
+        if (const AppDestination* destination = app_destinations::find(route); destination && navigator_)
+            app_destinations::goToDestination(*navigator_, *destination, currentRoute_, transition);
+        break;
+    case OpenPrivacyPolicy:
+        openPrivacyPolicy();
+        break;
+    case Logout:
+        logout();
+        break;
+    }
 }
 
 void ShellStateBase::goToRoute(const QString& route, bool withTransition)
 {
-    const AppDestination* destination = app_destinations::find(route);
-    if (!destination || !navigator_)
-        return;
-    app_destinations::goToDestination(*navigator_, *destination, currentRoute_,
-                                      withTransition ? Transition::Standard : Transition::None);
+    act(OpenDestination, route, withTransition ? Transition::Standard : Transition::None);
 }
 
 void ShellStateBase::openPrivacyPolicy()
@@ -139,6 +147,11 @@ AdaptiveScaffoldState::AdaptiveScaffoldState(QObject* parent) : ShellStateBase(p
 
 AdaptiveScaffoldState::~AdaptiveScaffoldState() = default;
 
+QString AdaptiveScaffoldState::menuText()
+{
+    return QStringLiteral("Menu");
+}
+
 QString AdaptiveScaffoldState::collapseTooltip()
 {
     return QStringLiteral("Ciutkan menu");
@@ -168,16 +181,46 @@ void AdaptiveScaffoldState::onEnvironment()
 
 void AdaptiveScaffoldState::updateRole()
 {
-    role_ = shell_user::effectiveRole(roleSource_);
+    const QString role = shell_user::effectiveRole(roleSource_);
+    const bool changed = role != role_;
+    role_ = role;
     setShown(app_destinations::destinationsFor(role_));
+    if (changed)
+        emit roleChanged();
 }
 
 void AdaptiveScaffoldState::setWindowWidth(qreal width)
 {
     if (qFuzzyCompare(windowWidth_ + 1, width + 1))
         return;
+    const bool wasCompact = compact();
     windowWidth_ = width;
     emit windowWidthChanged();
+    if (wasCompact != compact())
+        emit titleBarChanged();
+    if (!compact())
+        emit closeDrawerRequested();
+}
+
+void AdaptiveScaffoldState::setHasAppBar(bool hasAppBar)
+{
+    if (hasAppBar_ == hasAppBar)
+        return;
+    hasAppBar_ = hasAppBar;
+    emit titleBarChanged();
+}
+
+void AdaptiveScaffoldState::setAppBarHeight(qreal height)
+{
+    if (qFuzzyCompare(appBarHeight_ + 1, height + 1))
+        return;
+    appBarHeight_ = height;
+    emit titleBarChanged();
+}
+
+qreal AdaptiveScaffoldState::titleBarHeight() const
+{
+    return compact() ? std::max(brandTitleBarMinHeight, appBarHeight_) : appBarHeight_;
 }
 
 bool AdaptiveScaffoldState::compact() const
@@ -197,6 +240,19 @@ int AdaptiveScaffoldState::fabLocation(int requested) const
     return requested;
 }
 
+QPointF AdaptiveScaffoldState::fabPosition(int requested, const QRectF& body, const QSizeF& fab) const
+{
+    const qreal y = body.bottom() - fab.height() - fabMargin;
+    switch (fabLocation(requested)) {
+    case StartFloat:
+        return {body.left() + fabMargin, y};
+    case CenterFloat:
+        return {body.left() + (body.width() - fab.width()) / 2, y};
+    default:
+        return {body.right() - fab.width() - fabMargin, y};
+    }
+}
+
 void AdaptiveScaffoldState::choose(int index)
 {
     if (index < 0 || index >= shownDestinations().size() || !navigator())
@@ -208,6 +264,29 @@ void AdaptiveScaffoldState::toggleSidebar()
 {
     if (sidebarFlag_)
         fireAndForget(sidebarFlag_->toggle(), QStringLiteral("[Sidebar] "));
+}
+
+void AdaptiveScaffoldState::openDrawer()
+{
+    if (compact())
+        emit openDrawerRequested();
+}
+
+void AdaptiveScaffoldState::chooseInDrawer(int action, const QString& route)
+{
+    routeAfterClose_.clear();
+    if (action == OpenDestination)
+        routeAfterClose_ = route;
+    emit closeDrawerRequested();
+    if (action != OpenDestination)
+        act(Action(action), route, Transition::None);
+}
+
+void AdaptiveScaffoldState::drawerClosed()
+{
+    const QString route = std::exchange(routeAfterClose_, QString());
+    if (!route.isEmpty())
+        act(OpenDestination, route, Transition::Standard);
 }
 
 // ---------------------------------------------------------------------------
@@ -277,9 +356,26 @@ void AppDrawerState::loadUserInfo()
 
 void AppDrawerState::choose(int index)
 {
-    if (!embedded_ || index < 0 || index >= shownDestinations().size() || !navigator())
-        return;
-    app_destinations::goToDestination(*navigator(), shownDestinations().at(index), currentRoute(), Transition::None);
+    if (index >= 0 && index < shownDestinations().size())
+        choice(OpenDestination, shownDestinations().at(index).route);
+}
+
+void AppDrawerState::choosePrivacyPolicy()
+{
+    choice(OpenPrivacyPolicy);
+}
+
+void AppDrawerState::chooseLogout()
+{
+    choice(Logout);
+}
+
+void AppDrawerState::choice(Action action, const QString& route)
+{
+    if (embedded_)
+        act(action, route, Transition::None);
+    else
+        emit chosenInDrawer(action, route);
 }
 
 QString ShellStateBase::destinationRouteOf(const QString& pageRouteName) const

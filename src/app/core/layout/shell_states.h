@@ -2,9 +2,13 @@
 
 #include "app_destinations.h"
 
+#include "core/models/list_model.h"
+
 #include <QObject>
+#include <QPointF>
 #include <QPointer>
-#include <QVariantList>
+#include <QRectF>
+#include <QSizeF>
 #include <QtQml/qqmlregistration.h>
 
 class NavRailExpandedNotifier;
@@ -21,11 +25,18 @@ class ShellStateBase : public QObject
     Q_OBJECT
     Q_PROPERTY(QObject* navigator READ navigatorObject WRITE setNavigatorObject NOTIFY navigatorChanged)
     Q_PROPERTY(QString currentRoute READ currentRoute WRITE setCurrentRoute NOTIFY currentRouteChanged)
-    Q_PROPERTY(QVariantList destinations READ destinations NOTIFY destinationsChanged)
-    Q_PROPERTY(int selectedIndex READ selectedIndex NOTIFY destinationsChanged)
+    // The destinations shown, as AppDestination rows.
+    Q_PROPERTY(ListModelBase* destinations READ destinations CONSTANT)
+    Q_PROPERTY(int selectedIndex READ selectedIndex NOTIFY selectedIndexChanged)
+    Q_PROPERTY(QString privacyText READ privacyText CONSTANT)
+    Q_PROPERTY(QString logoutText READ logoutText CONSTANT)
 public:
-    static QString privacyLabel();  // "Kebijakan Privasi"
-    static QString logoutLabel();   // "Keluar"
+    // What a tap in the navigation asks for.
+    enum Action { OpenDestination, OpenPrivacyPolicy, Logout };
+    Q_ENUM(Action)
+
+    static QString privacyText();  // "Kebijakan Privasi"
+    static QString logoutText();   // "Keluar"
 
     explicit ShellStateBase(QObject* parent = nullptr);
     ~ShellStateBase() override;
@@ -43,11 +54,10 @@ public:
     QString currentRoute() const { return currentRoute_; }
     void setCurrentRoute(const QString& route);
 
-    // {route, label, icon, selectedIcon} of each destination shown.
-    QVariantList destinations() const;
+    ListModel<AppDestination>* destinations() const { return shown_; }
     // The shown destination of the page's route; -1 for a page that is none.
     int selectedIndex() const;
-    const QList<AppDestination>& shownDestinations() const { return shown_; }
+    const QList<AppDestination>& shownDestinations() const { return shown_->rows(); }
 
     // Replaces the page by the destination of this route, with or without
     // the standard transition (the current route does nothing).
@@ -62,18 +72,20 @@ public:
 signals:
     void navigatorChanged();
     void currentRouteChanged();
-    void destinationsChanged();
+    void selectedIndexChanged();
 
 protected:
     void setShown(QList<AppDestination> destinations);
     virtual void onEnvironment() {}
+    // Runs a chosen action now.
+    void act(Action action, const QString& route, Transition transition);
 
 private:
     QPointer<Navigator> navigator_;
     ProviderContainer* container_ = nullptr;
     NoticeArea* notices_ = nullptr;
     QString currentRoute_;
-    QList<AppDestination> shown_;
+    ListModel<AppDestination>* shown_;
 };
 
 // The frame of every main page (AdaptiveScaffold.qml): drawer on a compact
@@ -86,10 +98,27 @@ class AdaptiveScaffoldState : public ShellStateBase
     Q_PROPERTY(qreal windowWidth READ windowWidth WRITE setWindowWidth NOTIFY windowWidthChanged)
     Q_PROPERTY(bool compact READ compact NOTIFY windowWidthChanged)
     Q_PROPERTY(bool sidebar READ sidebar NOTIFY sidebarChanged)
-    Q_PROPERTY(QString role READ role NOTIFY destinationsChanged)
+    Q_PROPERTY(QString role READ role NOTIFY roleChanged)
     Q_PROPERTY(qreal sidebarWidth READ sidebarWidth CONSTANT)
+    // Whether the page passes a title bar of its own.
+    Q_PROPERTY(bool hasAppBar READ hasAppBar WRITE setHasAppBar NOTIFY titleBarChanged)
+    // The brand-coloured title bar with the drawer's menu button: compact
+    // windows only. Wider windows show the page's title bar as it is.
+    Q_PROPERTY(bool brandTitleBar READ compact NOTIFY windowWidthChanged)
+    Q_PROPERTY(bool showsTitleBar READ showsTitleBar NOTIFY titleBarChanged)
+    // The implicit height of the page's title bar (0 without one), and the
+    // height of the title bar shown: at least 48 for the brand bar, else the
+    // page's own.
+    Q_PROPERTY(qreal appBarHeight READ appBarHeight WRITE setAppBarHeight NOTIFY titleBarChanged)
+    Q_PROPERTY(qreal titleBarHeight READ titleBarHeight NOTIFY titleBarChanged)
+    Q_PROPERTY(QString menuText READ menuText CONSTANT)
+    Q_PROPERTY(QString collapseTooltip READ collapseTooltip CONSTANT)
+    Q_PROPERTY(QString expandTooltip READ expandTooltip CONSTANT)
 public:
     static constexpr qreal sidebarWidthValue = 280;
+    static constexpr qreal brandTitleBarMinHeight = 48;
+    static constexpr qreal fabMargin = 16;
+    static QString menuText();         // "Menu" (the menu button's accessible name)
     static QString collapseTooltip();  // "Ciutkan menu"
     static QString expandTooltip();    // "Perluas menu"
 
@@ -107,18 +136,44 @@ public:
     QString role() const { return role_; }
     qreal sidebarWidth() const { return sidebarWidthValue; }
 
+    bool hasAppBar() const { return hasAppBar_; }
+    void setHasAppBar(bool hasAppBar);
+    bool showsTitleBar() const { return compact() || hasAppBar_; }
+    qreal appBarHeight() const { return appBarHeight_; }
+    void setAppBarHeight(qreal height);
+    qreal titleBarHeight() const;
+
     // The floating button's place: one placed at the start moves to the end
     // beside the rail or sidebar, so that it does not cover the navigation.
     Q_INVOKABLE int fabLocation(int requested) const;
+    // The top left corner of a floating button of size `fab` at the
+    // requested place over the body area `body`: 16 from its bottom and side.
+    Q_INVOKABLE QPointF fabPosition(int requested, const QRectF& body, const QSizeF& fab) const;
 
     // A rail entry was chosen: the destination's page replaces this one
     // without a transition (the current destination does nothing).
     Q_INVOKABLE void choose(int index);
     Q_INVOKABLE void toggleSidebar();
 
+    // Opens the drawer (compact windows only).
+    Q_INVOKABLE void openDrawer();
+    // Something was chosen in the drawer: the drawer closes first. A
+    // destination's page comes once the drawer has closed (drawerClosed()),
+    // with the standard transition; the privacy page and sign-out start
+    // right after the close was asked for.
+    Q_INVOKABLE void chooseInDrawer(int action, const QString& route);
+    // The view reports the drawer closed.
+    Q_INVOKABLE void drawerClosed();
+
 signals:
     void windowWidthChanged();
     void sidebarChanged();
+    void roleChanged();
+    void titleBarChanged();
+    void openDrawerRequested();
+    // The view closes the drawer and reports it with drawerClosed(). Also
+    // asked for when the window grows out of the compact size.
+    void closeDrawerRequested();
 
 protected:
     void onEnvironment() override;
@@ -127,9 +182,12 @@ private:
     void updateRole();
 
     qreal windowWidth_ = 0;
+    bool hasAppBar_ = false;
+    qreal appBarHeight_ = 0;
     QPointer<NavRailExpandedNotifier> sidebarFlag_;
     QPointer<UserRoleSource> roleSource_;
     QString role_;
+    QString routeAfterClose_;
 };
 
 // The drawer and the sidebar's content (AppDrawer.qml): the user's name,
@@ -164,17 +222,23 @@ public:
 
     // Reads the user (once per drawer) and the installed version.
     Q_INVOKABLE void loadUserInfo();
-    // A destination of the sidebar was tapped: the page changes at once
-    // without a transition. (In the drawer the frame closes the drawer first
-    // and then changes the page with goToRoute().)
+    // A row was tapped. In the sidebar (embedded) it acts at once, a
+    // destination without a transition; in the drawer it is handed to the
+    // frame with chosenInDrawer(), which closes the drawer first.
     Q_INVOKABLE void choose(int index);
+    Q_INVOKABLE void choosePrivacyPolicy();
+    Q_INVOKABLE void chooseLogout();
 
 signals:
     void embeddedChanged();
     void userChanged();
     void footerChanged();
+    // For AdaptiveScaffoldState::chooseInDrawer (`route` for a destination).
+    void chosenInDrawer(int action, const QString& route);
 
 private:
+    void choice(Action action, const QString& route = {});
+
     bool embedded_ = false;
     bool loading_ = false;
     QString name_;

@@ -6,18 +6,17 @@ import Tavelin
 
 // One row of a navigation drawer: an icon and a label. Selected, both are
 // in the primary colour, the label bold, on a light tint of the primary
-// colour; otherwise the icon is muted and the label plain. `contentColor`
-// colours an action row (sign-out) instead.
+// colour; otherwise the icon is muted and the label plain. A destructive
+// row (sign-out) is in the error colour with a bold label.
 ItemDelegate {
     id: item
 
     property bool selected: false
     property string iconName: ""
-    property var contentColor: null
-    property bool bold: false
+    property bool destructive: false
 
-    readonly property color labelColor: contentColor !== null ? contentColor : (selected ? Theme.primary : Theme.onSurface)
-    readonly property color glyphColor: contentColor !== null ? contentColor : (selected ? Theme.primary : Theme.onSurfaceVariant)
+    readonly property color labelColor: destructive ? Theme.error : (selected ? Theme.primary : Theme.onSurface)
+    readonly property color glyphColor: destructive ? Theme.error : (selected ? Theme.primary : Theme.onSurfaceVariant)
 
     implicitHeight: 48
     leftPadding: 16
@@ -42,7 +41,7 @@ ItemDelegate {
             elide: Text.ElideRight
             font.family: Theme.bodyFont
             font.pixelSize: 14
-            font.bold: item.selected || item.bold
+            font.bold: item.selected || item.destructive
             color: item.labelColor
         }
     }

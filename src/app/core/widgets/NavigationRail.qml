@@ -10,8 +10,8 @@ import Tavelin
 Flickable {
     id: rail
 
-    // {label, icon, selectedIcon} per entry.
-    property var destinations: []
+    // A list model with the roles label, unselectedIcon and selectedIcon.
+    property QtObject destinations: null
     property int selectedIndex: -1
     default property alias trailing: trailingColumn.data
     property alias leading: leadingHolder.data
@@ -54,8 +54,10 @@ Flickable {
             delegate: ToolButton {
                 id: entry
 
-                required property var modelData
                 required property int index
+                required property string label
+                required property string unselectedIcon
+                required property string selectedIcon
                 readonly property bool selected: index === rail.selectedIndex
 
                 Layout.alignment: Qt.AlignHCenter
@@ -63,11 +65,11 @@ Flickable {
                 Layout.bottomMargin: 4
                 implicitWidth: 56
                 implicitHeight: 32
-                icon.source: Theme.iconSource(selected ? modelData.selectedIcon : modelData.icon)
+                icon.source: Theme.iconSource(selected ? selectedIcon : unselectedIcon)
                 icon.color: selected ? Theme.onSecondaryContainer : Theme.onSurfaceVariant
                 ToolTip.visible: hovered
-                ToolTip.text: modelData.label
-                Accessible.name: modelData.label
+                ToolTip.text: label
+                Accessible.name: label
                 onClicked: rail.chosen(index)
 
                 background: Rectangle {

@@ -18,7 +18,10 @@
 
 #include <QDir>
 #include <QQmlComponent>
+#include <QRegularExpression>
+#include <QQmlContext>
 #include <QQmlEngine>
+#include <QQmlExpression>
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickView>
@@ -100,15 +103,7 @@ Page {
         anchors.fill: parent
         navigator: root.nav
         currentRoute: root.route
-        appBar: Label {
-            leftPadding: 16
-            verticalAlignment: Text.AlignVCenter
-            text: "Dashboard"
-            font.family: Theme.displayFont
-            font.pixelSize: 20
-            font.bold: true
-            color: Theme.onBrand
-        }
+        appBar: %1
 
         Rectangle {
             anchors.fill: parent
@@ -124,10 +119,21 @@ Page {
 }
 )";
 
+// The page's title bar of the harness: a title in the bar's foreground.
+const char* titleLabelQml = R"(Label {
+            objectName: "pageTitle"
+            leftPadding: 16
+            verticalAlignment: Text.AlignVCenter
+            text: "Dashboard"
+            font.family: Theme.displayFont
+            font.pixelSize: 20
+            font.bold: true
+        })";
+
 // The frame inside a window of a given width, over the test platform.
 struct ShellWindow
 {
-    ShellWindow(int width, int height = 700)
+    ShellWindow(int width, int height = 700, const char* appBarQml = titleLabelQml) : appBar(appBarQml)
     {
         app_routes::registerAppRoutes(routeTable);
         navigator.setEnvironment(platform.container.get(), &platform.notices, &routeTable);
@@ -145,7 +151,8 @@ struct ShellWindow
     bool load()
     {
         QQmlComponent component(view.engine());
-        component.setData(harnessQml, QUrl(QStringLiteral("qrc:/harness/Harness.qml")));
+        component.setData(QString::fromUtf8(harnessQml).arg(QString::fromUtf8(appBar)).toUtf8(),
+                          QUrl(QStringLiteral("qrc:/harness/Harness.qml")));
         if (!component.isReady()) {
             qWarning() << component.errorString();
             return false;
@@ -165,6 +172,7 @@ struct ShellWindow
         return qvariant_cast<AdaptiveScaffoldState*>(scaffold()->property("shellState"));
     }
 
+    const char* appBar;
     TestPlatform platform;
     RouteTable routeTable;
     QmlNavigator navigator;
@@ -180,6 +188,77 @@ QList<AppDrawerState*> drawerStates(QQuickView& view)
     return view.contentItem()->findChildren<AppDrawerState*>();
 }
 
+// The items shown below `top` (the visual tree, depth first).
+QList<QQuickItem*> descendants(QQuickItem* top)
+{
+    QList<QQuickItem*> found;
+    for (QQuickItem* child : top->childItems())
+        found << child << descendants(child);
+    return found;
+}
+
+QQuickItem* itemNamed(QQuickItem* top, const QString& name)
+{
+    for (QQuickItem* item : descendants(top)) {
+        if (item->objectName() == name)
+            return item;
+    }
+    return nullptr;
+}
+
+// The visible items below `top` made from the QML component `type`, in
+// visual order.
+QList<QQuickItem*> itemsOfType(QQuickItem* top, const char* type)
+{
+    QList<QQuickItem*> found;
+    for (QQuickItem* item : descendants(top)) {
+        if (QString::fromLatin1(item->metaObject()->className()).startsWith(QLatin1String(type) + u'_')
+            && item->isVisible())
+            found << item;
+    }
+    return found;
+}
+
+QStringList textsOf(const QList<QQuickItem*>& items, const char* property)
+{
+    QStringList texts;
+    for (QQuickItem* item : items)
+        texts << item->property(property).toString();
+    return texts;
+}
+
+AppThemeObject* themeOf(QQuickView& view)
+{
+    return view.engine()->singletonInstance<AppThemeObject*>(qmlTypeId("Tavelin", 1, 0, "Theme"));
+}
+
+bool boldLabel(QQuickItem* row)
+{
+    for (const QQuickItem* child : descendants(row)) {
+        if (child->inherits("QQuickText"))
+            return child->property("font").value<QFont>().bold();
+    }
+    return false;
+}
+
+// The privacy row takes the normal colours; only sign-out is in the error
+// colour, with a bold label.
+void checkActionRows(QQuickItem* drawer, AppThemeObject* theme)
+{
+    auto* privacy = itemNamed(drawer, QStringLiteral("privacyItem"));
+    auto* logout = itemNamed(drawer, QStringLiteral("logoutItem"));
+    QVERIFY(privacy && logout);
+    QCOMPARE(privacy->property("text").toString(), QStringLiteral("Kebijakan Privasi"));
+    QCOMPARE(privacy->property("labelColor").value<QColor>(), theme->property("onSurface").value<QColor>());
+    QCOMPARE(privacy->property("glyphColor").value<QColor>(), theme->property("onSurfaceVariant").value<QColor>());
+    QVERIFY(!boldLabel(privacy));
+    QCOMPARE(logout->property("text").toString(), QStringLiteral("Keluar"));
+    QCOMPARE(logout->property("labelColor").value<QColor>(), theme->property("error").value<QColor>());
+    QCOMPARE(logout->property("glyphColor").value<QColor>(), theme->property("error").value<QColor>());
+    QVERIFY(boldLabel(logout));
+    QVERIFY(theme->property("error").value<QColor>() != theme->property("onSurface").value<QColor>());
+}
+
 } // namespace
 
 class NavigationShellTest : public QObject
@@ -191,6 +270,9 @@ private slots:
         QQuickStyle::setStyle(QStringLiteral("Material"));
         app_fonts::registerBundledFonts();
     }
+
+    // Any warning, a QML one above all, fails the test that caused it.
+    void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral("."))); }
 
     void destinationsByRole_data()
     {
@@ -288,17 +370,17 @@ private slots:
         auto role = std::make_shared<GivenRole>();
         f.platform.container->override(shell_user::userRoleSourceProvider, std::shared_ptr<UserRoleSource>(role));
         f.start();
-        QCOMPARE(f.scaffold.destinations().size(), 5);
+        QCOMPARE(f.scaffold.destinations()->count(), 5);
         QCOMPARE(f.scaffold.role(), QStringLiteral("member"));
         role->set(QStringLiteral("developer"));
-        QCOMPARE(f.scaffold.destinations().size(), 9);
+        QCOMPARE(f.scaffold.destinations()->count(), 9);
         role->set(QStringLiteral("moderator"));
-        QCOMPARE(f.scaffold.destinations().size(), 5);
+        QCOMPARE(f.scaffold.destinations()->count(), 5);
         role->set(QStringLiteral("admin"));
-        QCOMPARE(f.scaffold.destinations().size(), 7);
+        QCOMPARE(f.scaffold.destinations()->count(), 7);
         QCOMPARE(f.scaffold.selectedIndex(), 0);
         role->set(std::nullopt);  // could not be read
-        QCOMPARE(f.scaffold.destinations().size(), 5);
+        QCOMPARE(f.scaffold.destinations()->count(), 5);
     }
 
     // An admin signs out and a member signs in: five destinations again.
@@ -307,11 +389,11 @@ private slots:
         ShellFixture f;
         storeUser(f.platform, QStringLiteral("admin"));
         f.start();
-        QTRY_COMPARE(f.scaffold.destinations().size(), 7);
+        QTRY_COMPARE(f.scaffold.destinations()->count(), 7);
 
         f.scaffold.logout();
         QTRY_VERIFY(!f.platform.secureStore->entries.contains(QStringLiteral("auth_token")));
-        QTRY_COMPARE(f.scaffold.destinations().size(), 5);
+        QTRY_COMPARE(f.scaffold.destinations()->count(), 5);
         QCOMPARE(f.platform.notices.texts(), QStringList{QStringLiteral("Anda berhasil keluar.")});
         QVERIFY(f.platform.navigator.kinds().contains(QStringLiteral("replaceAll")));
 
@@ -321,7 +403,7 @@ private slots:
         next.start();
         flushQueuedCalls();
         QTRY_COMPARE(next.scaffold.role(), QStringLiteral("member"));
-        QCOMPARE(next.scaffold.destinations().size(), 5);
+        QCOMPARE(next.scaffold.destinations()->count(), 5);
     }
 
     void sidebarToggleIsStored()
@@ -336,25 +418,152 @@ private slots:
         QCOMPARE(f.platform.preferences->values.value(QStringLiteral("nav_rail_expanded")), QVariant(true));
     }
 
+    // The button's corner over a body area (the rail's 81 pixels left of it
+    // on a wide window), for a 56 x 40 button, 16 from the edges.
     void floatingButtonMovesOffTheNavigation_data()
     {
         QTest::addColumn<qreal>("width");
         QTest::addColumn<int>("requested");
         QTest::addColumn<int>("expected");
+        QTest::addColumn<QPointF>("corner");
         using S = AdaptiveScaffoldState;
-        QTest::newRow("start, compact: stays") << 590.0 << int(S::StartFloat) << int(S::StartFloat);
-        QTest::newRow("start, wide: moves to the end") << 900.0 << int(S::StartFloat) << int(S::EndFloat);
-        QTest::newRow("centre, wide: kept") << 900.0 << int(S::CenterFloat) << int(S::CenterFloat);
-        QTest::newRow("end, wide: kept") << 900.0 << int(S::EndFloat) << int(S::EndFloat);
+        QTest::newRow("start, compact: stays") << 590.0 << int(S::StartFloat) << int(S::StartFloat) << QPointF(16, 544);
+        QTest::newRow("start, wide: moves to the end")
+            << 900.0 << int(S::StartFloat) << int(S::EndFloat) << QPointF(81 + 819 - 56 - 16, 544);
+        QTest::newRow("centre, wide: kept")
+            << 900.0 << int(S::CenterFloat) << int(S::CenterFloat) << QPointF(81 + (819 - 56) / 2.0, 544);
+        QTest::newRow("end, wide: kept") << 900.0 << int(S::EndFloat) << int(S::EndFloat) << QPointF(81 + 819 - 72, 544);
+        QTest::newRow("end, compact") << 590.0 << int(S::EndFloat) << int(S::EndFloat) << QPointF(590 - 72, 544);
     }
     void floatingButtonMovesOffTheNavigation()
     {
         QFETCH(qreal, width);
         QFETCH(int, requested);
         QFETCH(int, expected);
+        QFETCH(QPointF, corner);
         AdaptiveScaffoldState state;
         state.setWindowWidth(width);
         QCOMPARE(state.fabLocation(requested), expected);
+        const QRectF body = width < 600 ? QRectF(0, 0, width, 600) : QRectF(81, 0, width - 81, 600);
+        QCOMPARE(state.fabPosition(requested, body, QSizeF(56, 40)), corner);
+    }
+
+    // In the sidebar a choice acts at once (a destination without a
+    // transition). In the drawer the drawer closes first: a destination's
+    // page comes once it has closed, with the standard transition; the
+    // privacy page and sign-out start at once.
+    void drawerChoicesCloseTheDrawerFirst_data()
+    {
+        QTest::addColumn<bool>("embedded");
+        QTest::addColumn<QString>("choice");
+        QTest::addColumn<int>("closeRequests");
+        QTest::addColumn<QStringList>("atOnce");
+        QTest::addColumn<QStringList>("afterClosing");
+        const QString privacy = QStringLiteral("open https://tavelin.example/privacy");
+        const QStringList signedOut{"replaceAll LoginScreen none", "notice Anda berhasil keluar."};
+        using L = QStringList;
+        QTest::newRow("drawer: destination") << false << "groups" << 1 << L{} << L{"replace GroupListScreen standard"};
+        QTest::newRow("drawer: current destination") << false << "dashboard" << 1 << L{} << L{};
+        QTest::newRow("drawer: privacy") << false << "privacy" << 1 << L{privacy} << L{privacy};
+        QTest::newRow("drawer: sign-out") << false << "logout" << 1 << signedOut << signedOut;
+        QTest::newRow("sidebar: destination") << true << "groups" << 0 << L{"replace GroupListScreen none"}
+                                              << L{"replace GroupListScreen none"};
+        QTest::newRow("sidebar: current destination") << true << "dashboard" << 0 << L{} << L{};
+        QTest::newRow("sidebar: privacy") << true << "privacy" << 0 << L{privacy} << L{privacy};
+        QTest::newRow("sidebar: sign-out") << true << "logout" << 0 << signedOut << signedOut;
+    }
+    void drawerChoicesCloseTheDrawerFirst()
+    {
+        QFETCH(bool, embedded);
+        QFETCH(QString, choice);
+        QFETCH(int, closeRequests);
+        QFETCH(QStringList, atOnce);
+        QFETCH(QStringList, afterClosing);
+        AppEnv::reset();
+        AppEnv::loadFromText("WEB_BASE_URL=https://tavelin.example\n");
+        ShellFixture f;
+        storeUser(f.platform, QStringLiteral("member"));
+        f.start();
+        AppDrawerState drawer;
+        drawer.setNavigatorObject(&f.platform.navigator);
+        drawer.setNoticeArea(&f.platform.notices);
+        drawer.setContainer(f.platform.container.get());
+        drawer.setCurrentRoute(QStringLiteral("/dashboard"));
+        drawer.setEmbedded(embedded);
+        // What the frame's view connects.
+        connect(&drawer, &AppDrawerState::chosenInDrawer, &f.scaffold, &AdaptiveScaffoldState::chooseInDrawer);
+        QSignalSpy closeRequested(&f.scaffold, &AdaptiveScaffoldState::closeDrawerRequested);
+        const auto observed = [&] {
+            QStringList lines;
+            for (const auto& op : f.platform.navigator.operations)
+                lines << op.kind + u' ' + op.route.name + u' '
+                             + (op.transition == Transition::Standard ? u"standard"_qs : u"none"_qs);
+            for (const QUrl& url : f.platform.urlLauncher->opened)
+                lines << u"open "_qs + url.toString();
+            for (const QString& text : f.platform.notices.texts())
+                lines << u"notice "_qs + text;
+            return lines;
+        };
+
+        if (choice == u"groups")
+            drawer.choose(2);
+        else if (choice == u"dashboard")
+            drawer.choose(0);
+        else if (choice == u"privacy")
+            drawer.choosePrivacyPolicy();
+        else
+            drawer.chooseLogout();
+        QTRY_COMPARE(observed().join(u" | "), atOnce.join(u" | "));
+        QCOMPARE(closeRequested.count(), closeRequests);
+        f.scaffold.drawerClosed();
+        QTRY_COMPARE(observed().join(u" | "), afterClosing.join(u" | "));
+        f.scaffold.drawerClosed();  // a second report changes nothing
+        QCOMPARE(observed().join(u" | "), afterClosing.join(u" | "));
+        AppEnv::reset();
+    }
+
+    // The brand title bar (with the menu button) on a compact window only;
+    // a wider one shows the page's title bar as it is, or none.
+    void titleBarByWindowSize_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("withAppBar");
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<bool>("brand");
+        QTest::newRow("compact with the page's bar") << 590 << true << true << true;
+        QTest::newRow("compact without one") << 590 << false << true << true;
+        QTest::newRow("rail with the page's bar") << 900 << true << true << false;
+        QTest::newRow("rail without one") << 900 << false << false << false;
+        QTest::newRow("sidebar width with the page's bar") << 1300 << true << true << false;
+    }
+    void titleBarByWindowSize()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, withAppBar);
+        QFETCH(bool, shown);
+        QFETCH(bool, brand);
+        ShellWindow w(width, 700, withAppBar ? titleLabelQml : "null");
+        QVERIFY(w.load());
+        auto* header = qvariant_cast<QQuickItem*>(w.scaffold()->property("header"));
+        QCOMPARE(header != nullptr, shown);
+        if (!header)
+            return;
+        QCOMPARE(header->objectName(), QStringLiteral("titleBar"));
+        auto* background = qvariant_cast<QQuickItem*>(header->property("background"));
+        QCOMPARE(background->isVisible(), brand);
+        const QStringList menuButtons = textsOf(itemsOfType(header, "ToolButton"), "text");
+        QCOMPARE(menuButtons.size(), brand ? 1 : 0);
+        auto* title = itemNamed(header, QStringLiteral("pageTitle"));
+        QCOMPARE(title != nullptr, withAppBar);
+        const qreal titleHeight = title ? title->implicitHeight() : 0;
+        QCOMPARE(header->height(), brand ? std::max<qreal>(48, titleHeight) : titleHeight);
+        if (title) {
+            // The title keeps the colour it inherits: on the brand fill the
+            // brand's text colour, otherwise the page's.
+            AppThemeObject* theme = themeOf(w.view);
+            QCOMPARE(title->property("color").value<QColor>(),
+                     theme->property(brand ? "onBrand" : "bodyText").value<QColor>());
+        }
     }
 
     // The drawer shows the user signed in during this run as it is;
@@ -397,14 +606,14 @@ private slots:
         platform.version->versionText = QStringLiteral("1.4.2");
         platform.version->buildText = QStringLiteral("37");
         AppDrawerState drawer;
-        QCOMPARE(drawer.destinations().size(), 5);  // role "" before reading
+        QCOMPARE(drawer.destinations()->count(), 5);  // role "" before reading
         QCOMPARE(drawer.footer(), QStringLiteral("Tavelin"));
         drawer.setContainer(platform.container.get());
         drawer.loadUserInfo();
         QTRY_COMPARE(drawer.name(), name);
         QCOMPARE(drawer.phone(), phone);
         QCOMPARE(drawer.initials(), initials);
-        QCOMPARE(drawer.destinations().size(), destinations);
+        QCOMPARE(drawer.destinations()->count(), destinations);
         QCOMPARE(drawer.pictureUrl(), picture);
         QCOMPARE(drawer.footer(), QStringLiteral("Tavelin v1.4.2 (37)"));
     }
@@ -529,8 +738,13 @@ private slots:
         AppDrawerState* drawer = drawerStates(w.view).first();
         QVERIFY(!drawer->embedded());
         QTRY_COMPARE(drawer->name(), QStringLiteral("Ana  Budiman"));
-        QCOMPARE(drawer->destinations().size(), 5);
+        QCOMPARE(drawer->destinations()->count(), 5);
         QCOMPARE(drawer->selectedIndex(), 0);
+        auto* drawerItem = qobject_cast<QQuickItem*>(drawer->parent());
+        QTRY_COMPARE(textsOf(itemsOfType(drawerItem, "DrawerMenuItem"), "text"),
+                     (QStringList{"Dashboard", "Alkitab", "Grup TVL", "Profil Saya", "Kritik & Saran",
+                                  "Kebijakan Privasi", "Keluar"}));
+        checkActionRows(drawerItem, themeOf(w.view));
         if (const QString dir = qEnvironmentVariable("TAVELIN_SHOT_DIR"); !dir.isEmpty()) {
             QTest::qWait(400);
             w.view.grabWindow().save(QDir(dir).filePath(QStringLiteral("shell-590-drawer-open.png")));
@@ -543,6 +757,23 @@ private slots:
         w.view.resize(590, 700);
         QTRY_VERIFY(scaffold->property("compact").toBool());
         QCOMPARE(w.root->property("bodiesMade").toInt(), 1);
+
+        // A destination chosen in the drawer: the drawer closes, then the
+        // page changes.
+        QMetaObject::invokeMethod(scaffold, "openDrawer");
+        QTRY_COMPARE(drawerStates(w.view).size(), 1);
+        QObject* drawerPopup = nullptr;
+        for (QObject* child : scaffold->findChildren<QObject*>()) {
+            if (child->inherits("QQuickDrawer"))
+                drawerPopup = child;
+        }
+        QVERIFY(drawerPopup);
+        QTRY_VERIFY(drawerPopup->property("opened").toBool());
+        drawerStates(w.view).first()->choose(2);
+        QVERIFY(!drawerPopup->property("opened").toBool());
+        QCOMPARE(w.navigator.currentRouteName(), routes::dashboard);
+        QTRY_VERIFY(!scaffold->property("drawerOpen").toBool());
+        QCOMPARE(w.navigator.currentRouteName(), routes::groupList);
         QVERIFY2(w.warnings.isEmpty(), qPrintable(w.warnings.join('\n')));
     }
 
@@ -586,17 +817,32 @@ private slots:
         AdaptiveScaffoldState* shell = w.shell();
         QVERIFY(shell);
         QCOMPARE(shell->sidebar(), sidebar);
-        QTRY_COMPARE(shell->destinations().size(), 7);
+        QTRY_COMPARE(shell->destinations()->count(), 7);
         QCOMPARE(shell->selectedIndex(), 0);
+        const QStringList adminLabels{"Dashboard", "Alkitab",     "Grup TVL",      "Menu Bacaan",
+                                      "Pengguna",  "Profil Saya", "Kritik & Saran"};
         if (sidebar) {
             QTRY_COMPARE(drawerStates(w.view).size(), 1);
             QVERIFY(drawerStates(w.view).first()->embedded());
             auto* panel = qobject_cast<QQuickItem*>(drawerStates(w.view).first()->parent());
             QVERIFY(panel);
             QCOMPARE(panel->width(), 280.0);
-            QTRY_COMPARE(drawerStates(w.view).first()->destinations().size(), 7);
+            QTRY_COMPARE(drawerStates(w.view).first()->destinations()->count(), 7);
+            const QStringList rows = adminLabels + QStringList{"Kebijakan Privasi", "Keluar"};
+            QTRY_COMPARE(textsOf(itemsOfType(panel, "DrawerMenuItem"), "text"), rows);
+            checkActionRows(panel, theme);
         } else {
             QCOMPARE(drawerStates(w.view).size(), 0);
+            // The rail's entries, then its privacy and sign-out buttons.
+            const QList<QQuickItem*> buttons = itemsOfType(w.root, "ToolButton");
+            QStringList tooltips;
+            for (QQuickItem* button : buttons) {
+                QQmlExpression tip(qmlContext(button), button, QStringLiteral("ToolTip.text"));
+                tooltips << tip.evaluate().toString();
+            }
+            QCOMPARE(textsOf(buttons, "label").filter(QRegularExpression(QStringLiteral("."))), adminLabels);
+            for (const QString& text : adminLabels + QStringList{"Perluas menu", "Kebijakan Privasi", "Keluar"})
+                QVERIFY2(tooltips.contains(text), qPrintable(text));
         }
         if (const QString dir = qEnvironmentVariable("TAVELIN_SHOT_DIR"); !dir.isEmpty()) {
             QTest::qWait(500);

@@ -4,6 +4,7 @@
 #include "core/utils/async.h"
 #include "core/utils/console.h"
 
+#include <QScopeGuard>
 #include <QUrl>
 
 GroupRealtimeService::GroupRealtimeService(Dependencies dependencies, QObject* parent)
@@ -163,14 +164,14 @@ QCoro::Task<> GroupRealtimeService::subscribeGroup(QString groupId, PayloadCallb
     record->onReaction = std::move(onReaction);
     groups_.emplace_back(groupId, record);
 
-    QList<QPair<QByteArray, QByteArray>> headers;
-    try {
-        headers = co_await authHeaders();
-    } catch (...) {
+    // A token read that fails takes the registration back and reaches the
+    // caller as it is.
+    auto unregister = qScopeGuard([&] {
         if (self && find(groupId) == record)
             remove(groupId);
-        throw;
-    }
+    });
+    const QList<QPair<QByteArray, QByteArray>> headers = co_await authHeaders();
+    unregister.dismiss();
     // Unsubscribed or disconnected while the token was read.
     if (!self || !client_ || find(groupId) != record)
         co_return;

@@ -128,9 +128,12 @@ struct Harness
             SharedCompletion gate = *self->tokenGate;
             co_await gate;
         }
+        if (self->tokenFailure)
+            self->tokenFailure();
         co_return self->token;
     }
     std::optional<SharedCompletion> tokenGate;  // holds token reads until completed
+    std::function<void()> tokenFailure;         // throws when set
 
     std::shared_ptr<Outcome> subscribe(const QString& groupId, Inbox& inbox)
     {
@@ -151,6 +154,25 @@ class GroupRealtimeServiceTest : public QObject
 {
     Q_OBJECT
 private slots:
+    // A token that cannot be read fails that subscription and leaves no
+    // trace of the group: the next subscription starts afresh.
+    void aFailedTokenReadTakesTheGroupBack()
+    {
+        Harness h;
+        h.tokenFailure = [] { throw AppException(QStringLiteral("keychain locked")); };
+        Inbox inbox;
+        auto failed = h.subscribe(QStringLiteral("7"), inbox);
+        QTRY_VERIFY(failed->done);
+        QCOMPARE(failed->error, QStringLiteral("keychain locked"));
+        QVERIFY(h.service->trackedGroups().isEmpty());
+
+        h.tokenFailure = nullptr;
+        auto next = h.subscribe(QStringLiteral("7"), inbox);
+        QTRY_VERIFY(next->done);
+        QVERIFY2(next->error.isEmpty(), qPrintable(next->error));
+        QTRY_COMPARE(h.channels.subscribedChannels(), QStringList{QStringLiteral("private-group.7")});
+    }
+
     void subscribingAuthorisesThePrivateChannelAndDeliversItsEvents()
     {
         ConsoleCapture console;

@@ -25,6 +25,10 @@ std::optional<QString> optionalText(const QVariantMap& json, const QString& key)
 
 } // namespace
 
+PendingReadingItem::PendingReadingItem() : PendingReadingItem(QStringLiteral("daily"), 0, {}, std::nullopt, false, QStringLiteral("📖"))
+{
+}
+
 PendingReadingItem::PendingReadingItem(QString type, qint64 id, QString label, std::optional<QString> menuText,
                                        bool hasOpened, QString icon)
     : type_(std::move(type)), id_(id), label_(std::move(label)), menuText_(std::move(menuText)),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 #include <QVariantMap>
 
@@ -7,10 +8,21 @@
 
 // An earlier reading of a group that the member has not attended yet, as the
 // readings reply lists it under "pending_before", in typed form; also the
-// reading being confirmed. Immutable.
+// reading being confirmed. Immutable; views read it as a value with the
+// properties below ("menuText" is "" when there is none).
 class PendingReadingItem
 {
+    Q_GADGET
+    Q_PROPERTY(QString type READ type CONSTANT)
+    Q_PROPERTY(qint64 id READ id CONSTANT)
+    Q_PROPERTY(QString label READ label CONSTANT)
+    Q_PROPERTY(QString menuText READ menuTextOrEmpty CONSTANT)
+    Q_PROPERTY(bool hasOpened READ hasOpened CONSTANT)
+    Q_PROPERTY(QString icon READ icon CONSTANT)
+    Q_PROPERTY(QString chatLine READ chatLine CONSTANT)
 public:
+    // An entry with every default ("daily", id 0, "📖").
+    PendingReadingItem();
     PendingReadingItem(QString type, qint64 id, QString label, std::optional<QString> menuText, bool hasOpened,
                        QString icon);
 
@@ -25,6 +37,7 @@ public:
     qint64 id() const { return id_; }
     const QString& label() const { return label_; }
     const std::optional<QString>& menuText() const { return menuText_; }
+    QString menuTextOrEmpty() const { return menuText_.value_or(QString()); }
     bool hasOpened() const { return hasOpened_; }
     const QString& icon() const { return icon_; }
 
@@ -38,9 +51,9 @@ public:
 
 private:
     QString type_;
-    qint64 id_;
+    qint64 id_ = 0;
     QString label_;
     std::optional<QString> menuText_;
-    bool hasOpened_;
+    bool hasOpened_ = false;
     QString icon_;
 };

@@ -2,6 +2,10 @@
 
 #include "features/group/data/json_values.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include <algorithm>
 #include <cstdint>
 #include <vector>
@@ -108,9 +112,19 @@ void extendTo(std::vector<std::uint8_t>& sequence, std::size_t days)
     }
 }
 
+// An icon as text; an object or a list as its compact JSON text.
+QString iconText(const QVariant& icon)
+{
+    if (icon.typeId() == QMetaType::QVariantMap)
+        return QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(icon.toMap())).toJson(QJsonDocument::Compact));
+    if (icon.typeId() == QMetaType::QVariantList)
+        return QString::fromUtf8(QJsonDocument(QJsonArray::fromVariantList(icon.toList())).toJson(QJsonDocument::Compact));
+    return icon.toString();
+}
+
 } // namespace
 
-QString readingDayEmoji(int day)
+QString readingDayEmoji(qint64 day)
 {
     if (day < 1 || day > kMaxSequencedDay)
         return fallbackEmoji.toString();
@@ -123,7 +137,7 @@ QString readingItemEmoji(const QVariantMap& item)
 {
     const QVariant icon = item.value(QStringLiteral("icon"));
     if (!json_values::isNull(icon)) {
-        const QString text = icon.toString();
+        const QString text = iconText(icon);
         if (!text.trimmed().isEmpty())
             return text;
     }
@@ -133,10 +147,8 @@ QString readingItemEmoji(const QVariantMap& item)
         || (type.typeId() == QMetaType::QString && type.toString() == QLatin1String("kata_pengantar")))
         return fallbackEmoji.toString();
     const QVariant day = item.value(QStringLiteral("day"));
-    if (json_values::isInteger(day)) {
-        const qlonglong value = day.toLongLong();
-        return value > kMaxSequencedDay ? fallbackEmoji.toString() : readingDayEmoji(int(value));
-    }
+    if (json_values::isInteger(day))
+        return readingDayEmoji(day.toLongLong());
     return fallbackEmoji.toString();
 }
 

@@ -24,11 +24,12 @@ inline constexpr QStringView fallbackEmoji = u"\U0001F4D6";
 inline constexpr int kMaxSequencedDay = 1'000'000;
 
 // The emoji of menu day `day` (1 = the first day); "📖" below 1.
-QString readingDayEmoji(int day);
+QString readingDayEmoji(qint64 day);
 
 // The emoji of a reading item or any record shaped like one: its own non-blank
-// "icon" (untrimmed), "📖" for an introduction ("is_kata_pengantar" true or
-// "type" "kata_pengantar"), the day emoji of an integer "day", else "📖".
+// "icon" (untrimmed; an object or a list counts as its compact JSON text),
+// "📖" for an introduction ("is_kata_pengantar" true or "type"
+// "kata_pengantar"), the day emoji of an integer "day" (any size), else "📖".
 QString readingItemEmoji(const QVariantMap& item);
 
 } // namespace reading_day_emoji

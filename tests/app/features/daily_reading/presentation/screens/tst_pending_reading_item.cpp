@@ -3,6 +3,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QQmlEngine>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -108,6 +109,28 @@ private slots:
         QCOMPARE(item.toConfirmationJson(), (QVariantMap{{u"type"_s, u"kata_pengantar"_s}, {u"id"_s, qint64(4)}}));
         QCOMPARE(QJsonDocument(QJsonObject::fromVariantMap(item.toConfirmationJson())).toJson(QJsonDocument::Compact),
                  QByteArray(R"({"id":4,"type":"kata_pengantar"})"));
+    }
+
+    // Views read an entry as a value, "menuText" "" when there is none.
+    void viewsReadTheEntryAsAValue_data()
+    {
+        QTest::addColumn<QVariantMap>("entry");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("full entry")
+            << json(R"({"type":"daily","id":12,"label":"Hari ke-3","menu_text":"Kej 1","has_opened":true,"icon":"🌿"})")
+            << u"daily|12|Hari ke-3|[Kej 1]|true|🌿|🌿 Kej 1 (Hari ke-3)"_s;
+        QTest::newRow("defaults") << json("{}") << u"daily|0||[]|false|📖|📖  ()"_s;
+    }
+    void viewsReadTheEntryAsAValue()
+    {
+        QFETCH(QVariantMap, entry);
+        QFETCH(QString, expected);
+        QQmlEngine engine;
+        engine.globalObject().setProperty(u"entry"_s, engine.toScriptValue(PendingReadingItem::fromJson(entry)));
+        const QJSValue read = engine.evaluate(
+            u"[entry.type, entry.id, entry.label, '[' + entry.menuText + ']', entry.hasOpened, entry.icon, entry.chatLine]"
+            ".join('|')"_s);
+        QCOMPARE(read.toString(), expected);
     }
 };
 

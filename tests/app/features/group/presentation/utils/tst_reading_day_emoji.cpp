@@ -103,6 +103,14 @@ private slots:
         QTest::newRow("day zero") << json(R"({"day":0})") << u"📖"_s;
         QTest::newRow("negative day") << json(R"({"day":-1})") << u"📖"_s;
         QTest::newRow("day beyond int") << json(R"({"day":4294967298})") << u"📖"_s;
+        QTest::newRow("day below int, far") << json(R"({"day":-3e10})") << u"📖"_s;
+        QTest::newRow("day below int, lowest 64-bit") << json(R"({"day":-9223372036854775808})") << u"📖"_s;
+        QTest::newRow("day below int, 2 in 32 bits") << json(R"({"day":-4294967294})") << u"📖"_s;
+        QTest::newRow("day below int, 6 in 32 bits") << json(R"({"day":-4294967290})") << u"📖"_s;
+        QTest::newRow("icon object as JSON text") << json(R"({"icon":{"a":1},"day":2})") << u"{\"a\":1}"_s;
+        QTest::newRow("icon list as JSON text") << json(R"({"icon":["🔥", 2],"day":2})") << u"[\"🔥\",2]"_s;
+        QTest::newRow("empty object is not blank") << json(R"({"icon":{},"day":2})") << u"{}"_s;
+        QTest::newRow("empty list is not blank") << json(R"({"icon":[],"day":2})") << u"[]"_s;
         QTest::newRow("day as a plain int") << QVariantMap{{u"day"_s, 5}} << u"🌅"_s;
     }
     void itemEmojiPrefersItsIconThenKindThenDay()
