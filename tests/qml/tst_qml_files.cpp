@@ -1,8 +1,14 @@
 // Compiles every QML file of the app's module and creates it offscreen with
-// the test platform behind it; any QML warning fails the test.
+// the test platform behind it; any QML warning fails the test. The pages of
+// routes take their state and arguments as required properties: they are
+// created through their routes by the route test (tst_routes) and only
+// compiled here.
 #include "core/config/app_env.h"
+#include "core/navigation/route_table.h"
 #include "main/app_root.h"
 #include "test_platform.h"
+
+#include <QSet>
 
 #include <QDirIterator>
 #include <QQmlComponent>
@@ -41,6 +47,10 @@ private slots:
         QFETCH(QString, url);
         TestPlatform platform;
         AppRoot app(platform.services);
+        QSet<QString> routePages;
+        const RouteTable& routes = app.container().read(route_table::routeTableProvider);
+        for (const QString& name : routes.names())
+            routePages << routes.find(name)->component.toString();
 
         QList<QQmlError> warnings;
         QQmlEngine engine;
@@ -50,6 +60,10 @@ private slots:
 
         QQmlComponent component(&engine, QUrl(url));
         QVERIFY2(component.isReady(), qPrintable(component.errorString()));
+        if (routePages.contains(url)) {
+            QVERIFY(warnings.isEmpty());
+            return;
+        }
         // Hand each file the context objects it declares properties for.
         const QVariantMap available{
             {QStringLiteral("app"), QVariant::fromValue(&app)},

@@ -30,13 +30,13 @@ struct Fixture
 {
     Fixture()
     {
-        routes.add(QStringLiteral("A"), {route_table::moduleComponent(QStringLiteral("PlaceholderPage")), {}});
-        routes.add(QStringLiteral("B"), {route_table::moduleComponent(QStringLiteral("PlaceholderPage")), {}});
+        routes.add(QStringLiteral("A"), {route_table::moduleComponent(QStringLiteral("PlaceholderPage")), {}, {}});
+        routes.add(QStringLiteral("B"), {route_table::moduleComponent(QStringLiteral("PlaceholderPage")), {}, {}});
         routes.add(QStringLiteral("WithState"),
                    {route_table::moduleComponent(QStringLiteral("PlaceholderPage")), [this](const PageContext& context) {
                         lastState = new PageState(context.container, context.navigator, context.notices);
                         return lastState.data();
-                    }});
+                    }, {}});
         navigator.setEnvironment(platform.container.get(), &platform.notices, &routes);
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         QQmlComponent component(&engine);

@@ -8,8 +8,8 @@ import Tavelin
 Page {
     id: page
 
-    property LoginScreenState screenState: null
-    readonly property bool busy: screenState ? screenState.isLoading : false
+    required property LoginScreenState screenState
+    readonly property bool busy: screenState.isLoading
     readonly property bool wide: LayoutRules.isTablet(width)
 
     background: Rectangle {
@@ -34,7 +34,7 @@ Page {
             Label {
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
-                text: "Selamat Datang"
+                text: page.screenState.welcomeTitle
                 wrapMode: Text.Wrap
                 font.family: Theme.displayFont
                 font.pixelSize: 32
@@ -47,7 +47,7 @@ Page {
             Label {
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
-                text: "Mari mulai perjalanan membaca firman Anda hari ini."
+                text: page.screenState.welcomeSubtitle
                 wrapMode: Text.Wrap
                 font.pixelSize: 18
                 color: Theme.onSurface
@@ -56,7 +56,7 @@ Page {
             Item { implicitHeight: 32 }
 
             Label {
-                text: "Masuk dengan Nomor WhatsApp"
+                text: page.screenState.phoneLabel
                 font.pixelSize: 16
                 font.weight: Font.Medium
                 color: Theme.primary
@@ -70,11 +70,11 @@ Page {
                 objectName: "phoneField"
                 Layout.fillWidth: true
                 enabled: !page.busy
-                placeholderText: page.screenState ? page.screenState.phoneHint : ""
+                placeholderText: page.screenState.phoneHint
                 inputMethodHints: Qt.ImhDialableCharactersOnly
                 selectByMouse: true
-                text: page.screenState ? page.screenState.phone : ""
-                onTextEdited: if (page.screenState) page.screenState.phone = text
+                text: page.screenState.phone
+                onTextEdited: page.screenState.phone = text
                 leftPadding: 16
                 topPadding: 14
                 bottomPadding: 14
@@ -84,7 +84,7 @@ Page {
             Item { implicitHeight: 20 }
 
             Label {
-                text: "Password"
+                text: page.screenState.passwordLabel
                 font.pixelSize: 16
                 font.weight: Font.Medium
                 color: Theme.primary
@@ -98,11 +98,11 @@ Page {
                 objectName: "passwordField"
                 Layout.fillWidth: true
                 enabled: !page.busy
-                placeholderText: "Masukkan password Anda"
-                obscured: page.screenState ? page.screenState.obscurePassword : true
-                text: page.screenState ? page.screenState.password : ""
-                onTextEdited: if (page.screenState) page.screenState.password = text
-                onToggleRequested: if (page.screenState) page.screenState.toggleObscurePassword()
+                placeholderText: page.screenState.passwordHint
+                obscured: page.screenState.obscurePassword
+                text: page.screenState.password
+                onTextEdited: page.screenState.password = text
+                onToggleRequested: page.screenState.toggleObscurePassword()
                 leftPadding: 16
                 topPadding: 14
                 bottomPadding: 14
@@ -112,11 +112,11 @@ Page {
             Button {
                 Layout.alignment: Qt.AlignRight
                 flat: true
-                text: "Lupa Password?"
+                text: page.screenState.forgotPasswordLabel
                 font.bold: true
                 font.capitalization: Font.MixedCase
                 Material.foreground: Theme.primary
-                onClicked: if (page.screenState) page.screenState.openForgotPassword()
+                onClicked: page.screenState.openForgotPassword()
             }
 
             Item { implicitHeight: 8 }
@@ -124,9 +124,9 @@ Page {
             BrandButton {
                 objectName: "loginButton"
                 Layout.fillWidth: true
-                text: "Masuk"
+                text: page.screenState.loginLabel
                 busy: page.busy
-                onClicked: if (page.screenState) page.screenState.submit()
+                onClicked: page.screenState.submit()
             }
 
             Item { implicitHeight: 16 }
@@ -136,17 +136,17 @@ Page {
                 spacing: 0
 
                 Label {
-                    text: "Belum punya akun?"
+                    text: page.screenState.noAccountText
                     color: Theme.onSurface
                 }
 
                 Button {
                     flat: true
-                    text: "Daftar Baru"
+                    text: page.screenState.registerLabel
                     font.bold: true
                     font.capitalization: Font.MixedCase
                     Material.foreground: Theme.primary
-                    onClicked: if (page.screenState) page.screenState.openRegister()
+                    onClicked: page.screenState.openRegister()
                 }
             }
         }
