@@ -5,6 +5,7 @@
 // compiled here.
 #include "core/config/app_env.h"
 #include "core/navigation/route_table.h"
+#include "features/auth/presentation/screens/login_screen.h"
 #include "main/app_root.h"
 #include "test_platform.h"
 
@@ -58,6 +59,8 @@ private slots:
         engine.setOutputWarningsToStandardError(false);
         connect(&engine, &QQmlEngine::warnings, this, [&warnings](const QList<QQmlError>& list) { warnings << list; });
 
+        // Parts of a page take the page's state (the login's form).
+        LoginScreenState login(app.container(), *app.navigator(), *app.notices());
         QQmlComponent component(&engine, QUrl(url));
         QVERIFY2(component.isReady(), qPrintable(component.errorString()));
         if (routePages.contains(url)) {
@@ -72,6 +75,7 @@ private slots:
             {QStringLiteral("routeName"), QStringLiteral("DashboardScreen")},
             {QStringLiteral("routeArguments"), QVariantMap{{QStringLiteral("name"), QStringLiteral("Ana")}}},
             {QStringLiteral("pageId"), 1.0},
+            {QStringLiteral("screenState"), QVariant::fromValue(static_cast<QObject*>(&login))},
         };
         std::unique_ptr<QObject> object(component.beginCreate(engine.rootContext()));
         QVERIFY2(object, qPrintable(component.errorString()));

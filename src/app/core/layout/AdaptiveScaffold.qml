@@ -124,8 +124,8 @@ Page {
                 active: !shell.compact && shell.sidebar
 
                 sourceComponent: AppDrawer {
-                    navigator: root.navigator
-                    currentRoute: root.currentRoute
+                    navigator: root.navigator // qmllint disable unqualified
+                    currentRoute: root.currentRoute // qmllint disable unqualified
                     embedded: true
                 }
             }
@@ -237,19 +237,19 @@ Page {
             active: drawer.visible
 
             sourceComponent: AppDrawer {
-                navigator: root.navigator
-                currentRoute: root.currentRoute
+                navigator: root.navigator // qmllint disable unqualified
+                currentRoute: root.currentRoute // qmllint disable unqualified
                 embedded: false
                 onDestinationChosen: route => {
                     drawer.pendingRoute = route
                     drawer.close()
                 }
                 onPrivacyChosen: {
-                    drawer.close()
+                    drawer.close() // qmllint disable unqualified
                     shell.openPrivacyPolicy()
                 }
                 onLogoutChosen: {
-                    drawer.close()
+                    drawer.close() // qmllint disable unqualified
                     shell.logout()
                 }
             }

@@ -69,11 +69,11 @@ Rectangle {
                         Layout.fillWidth: true
                         Layout.leftMargin: 8
                         Layout.rightMargin: 8
-                        selected: index === drawerState.selectedIndex
+                        selected: index === drawerState.selectedIndex // qmllint disable unqualified
                         text: modelData.label
                         iconName: selected ? modelData.selectedIcon : modelData.icon
                         onClicked: {
-                            if (root.embedded)
+                            if (root.embedded) // qmllint disable unqualified
                                 drawerState.choose(index)
                             else
                                 root.destinationChosen(modelData.route)

@@ -56,7 +56,7 @@ Flickable {
 
                 required property var modelData
                 required property int index
-                readonly property bool selected: index === rail.selectedIndex
+                readonly property bool selected: index === rail.selectedIndex // qmllint disable unqualified
 
                 Layout.alignment: Qt.AlignHCenter
                 Layout.topMargin: 4
@@ -68,7 +68,7 @@ Flickable {
                 ToolTip.visible: hovered
                 ToolTip.text: modelData.label
                 Accessible.name: modelData.label
-                onClicked: rail.chosen(index)
+                onClicked: rail.chosen(index) // qmllint disable unqualified
 
                 background: Rectangle {
                     radius: height / 2

@@ -17,7 +17,6 @@ Page {
         id: content
 
         anchors.fill: parent
-        opacity: 0
 
         NumberAnimation on opacity {
             from: 0
