@@ -7,7 +7,7 @@ import Tavelin
 Page {
     id: page
 
-    required property masterDetailPageArgs arguments
+    required property masterDetailPageArgs args
 
     background: Rectangle {
         color: Theme.surface
@@ -17,13 +17,13 @@ Page {
         id: detailLoader
 
         anchors.fill: parent
-        sourceComponent: page.arguments.detail
+        sourceComponent: page.args.detail
     }
 
     Binding {
         target: detailLoader.item
         property: "item"
-        value: page.arguments.item
+        value: page.args.item
         when: detailLoader.status === Loader.Ready
     }
 }

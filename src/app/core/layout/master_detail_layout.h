@@ -99,7 +99,7 @@ private:
 };
 
 // MasterDetailPage(item, detail): the selected item and the layout's detail
-// view, as the page reads them (its `arguments`).
+// view, as the page reads them (its `args`).
 struct MasterDetailPageArgs
 {
     Q_GADGET

@@ -152,7 +152,7 @@ QQuickItem* PageStackView::createPage(PageId page, const Route& route)
     if (state)
         offered.insert(QStringLiteral("screenState"), QVariant::fromValue(static_cast<QObject*>(state)));
     if (definition && definition->pageArguments)
-        offered.insert(QStringLiteral("arguments"), definition->pageArguments(route.arguments));
+        offered.insert(QStringLiteral("args"), definition->pageArguments(route.arguments));
     QVariantMap initial;
     for (auto it = offered.begin(); it != offered.end(); ++it) {
         if (object->metaObject()->indexOfProperty(it.key().toUtf8().constData()) >= 0)

@@ -27,7 +27,7 @@ struct PageContext
 // How a route is shown: its QML component, for screens with state the
 // factory of their ScreenState (owned by the page once made), and for pages
 // that read their arguments in QML the arguments as a value the page takes
-// (its `arguments` property).
+// (its `args` property).
 struct RouteDefinition
 {
     QUrl component;
@@ -49,7 +49,7 @@ public:
     // A route with its argument struct: the page's state is made from the
     // decoded arguments (`factory(const PageContext&, const Args&)` returns
     // a new ScreenState). Arguments that are a Q_GADGET are also handed to
-    // the page as its `arguments` property.
+    // the page as its `args` property.
     template <RouteArguments Args, typename Factory>
         requires std::is_invocable_r_v<ScreenState*, Factory, const PageContext&, const Args&>
     void add(const QUrl& component, Factory factory)
