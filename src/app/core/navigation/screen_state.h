@@ -55,19 +55,8 @@ public:
     PageId pageId() const { return pageId_; }
     void setPageId(PageId page);
 
-    // The page closed: stop every running task at its next check.
+    // The page closed: every running task stops at its next guarded await.
     Q_INVOKABLE void dispose();
-
-    class Guard
-    {
-    public:
-        explicit Guard(const ScreenState* state) : state_(state) {}
-        explicit operator bool() const { return state_ && state_->mounted(); }
-
-    private:
-        QPointer<const ScreenState> state_;
-    };
-    Guard guard() const { return Guard(this); }
 
     template <typename T>
     class Guarded;
