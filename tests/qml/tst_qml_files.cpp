@@ -1,8 +1,15 @@
 // Compiles every QML file of the app's module and creates it offscreen with
-// the test platform behind it; any QML warning fails the test.
+// the test platform behind it; any QML warning fails the test. The pages of
+// routes take their state and arguments as required properties: they are
+// created through their routes by the route test (tst_routes) and only
+// compiled here.
 #include "core/config/app_env.h"
+#include "core/navigation/route_table.h"
+#include "features/auth/presentation/screens/login_screen.h"
 #include "main/app_root.h"
 #include "test_platform.h"
+
+#include <QSet>
 
 #include <QDirIterator>
 #include <QQmlComponent>
@@ -41,6 +48,10 @@ private slots:
         QFETCH(QString, url);
         TestPlatform platform;
         AppRoot app(platform.services);
+        QSet<QString> routePages;
+        const RouteTable& routes = app.container().read(route_table::routeTableProvider);
+        for (const QString& name : routes.names())
+            routePages << routes.find(name)->component.toString();
 
         QList<QQmlError> warnings;
         QQmlEngine engine;
@@ -48,8 +59,14 @@ private slots:
         engine.setOutputWarningsToStandardError(false);
         connect(&engine, &QQmlEngine::warnings, this, [&warnings](const QList<QQmlError>& list) { warnings << list; });
 
+        // Parts of a page take the page's state (the login's form).
+        LoginScreenState login(app.container(), *app.navigator(), *app.notices());
         QQmlComponent component(&engine, QUrl(url));
         QVERIFY2(component.isReady(), qPrintable(component.errorString()));
+        if (routePages.contains(url)) {
+            QVERIFY(warnings.isEmpty());
+            return;
+        }
         // Hand each file the context objects it declares properties for.
         const QVariantMap available{
             {QStringLiteral("app"), QVariant::fromValue(&app)},
@@ -58,6 +75,7 @@ private slots:
             {QStringLiteral("routeName"), QStringLiteral("DashboardScreen")},
             {QStringLiteral("routeArguments"), QVariantMap{{QStringLiteral("name"), QStringLiteral("Ana")}}},
             {QStringLiteral("pageId"), 1.0},
+            {QStringLiteral("screenState"), QVariant::fromValue(static_cast<QObject*>(&login))},
         };
         std::unique_ptr<QObject> object(component.beginCreate(engine.rootContext()));
         QVERIFY2(object, qPrintable(component.errorString()));

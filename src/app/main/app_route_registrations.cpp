@@ -10,20 +10,29 @@ namespace app_routes {
 
 void registerAppRoutes(RouteTable& table)
 {
-    const RouteDefinition placeholder{route_table::moduleComponent(QStringLiteral("PlaceholderPage")), {}};
-    for (const QString& name :
-         {routes::splash, routes::login, routes::registerScreen, routes::setPassword, routes::joinCodeDetail,
-          routes::joinGroup, routes::invitationDetailBlank, routes::groupDetail, routes::memberStatistics,
-          routes::readingDetail})
-        table.add(name, placeholder);
+    // Screens not built yet: a placeholder with the route's name and arguments.
+    const QUrl placeholder = route_table::moduleComponent(QStringLiteral("PlaceholderPage"));
+    table.add<RegisterArgs>(placeholder);
+    table.add<SetPasswordArgs>(placeholder);
+    table.add<JoinCodeDetailArgs>(placeholder);
+    table.add<JoinGroupArgs>(placeholder);
+    table.add<InvitationDetailBlankArgs>(placeholder);
+    table.add<GroupDetailArgs>(placeholder);
+    table.add<MemberStatisticsArgs>(placeholder);
+    table.add<ReadingDetailArgs>(placeholder);
     // The main pages not built yet stand inside the app's frame.
-    const RouteDefinition destinationPlaceholder{
-        route_table::moduleComponent(QStringLiteral("DestinationPlaceholderPage")), {}};
-    for (const auto& destination : app_destinations::appDestinations())
-        table.add(destination.builder().name, destinationPlaceholder);
+    const QUrl destinationPlaceholder = route_table::moduleComponent(QStringLiteral("DestinationPlaceholderPage"));
+    table.add<DashboardArgs>(destinationPlaceholder);
+    table.add<AlkitabArgs>(destinationPlaceholder);
+    table.add<GroupListArgs>(destinationPlaceholder);
+    table.add<MenuBacaanArgs>(destinationPlaceholder);
+    table.add<AdminUserManagementArgs>(destinationPlaceholder);
+    table.add<SystemParameterArgs>(destinationPlaceholder);
+    table.add<NeverLoggedInArgs>(destinationPlaceholder);
+    table.add<ProfileArgs>(destinationPlaceholder);
+    table.add<FeedbackListArgs>(destinationPlaceholder);
     // A list-and-detail layout's detail, pushed on a narrow window.
-    table.add(MasterDetailLayoutState::detailRoute,
-              {route_table::moduleComponent(QStringLiteral("MasterDetailPage")), {}});
+    table.add<MasterDetailPageArgs>(route_table::moduleComponent(QStringLiteral("MasterDetailPage")));
     auth_routes::registerAuthRoutes(table);
 }
 

@@ -49,7 +49,7 @@ void MyAppState::initState()
     started_ = true;
     if (hooks_.publishRootKeys)
         hooks_.publishRootKeys(&navigator_, notices_.get());
-    navigator_.replaceAll(Route(routes::splash));
+    navigator_.replaceAll(routes::to(SplashArgs{}));
 
     if (auto* lifecycle = container_.services().find<AppLifecycle>())
         lifecycleObserver_ = connect(lifecycle, &AppLifecycle::resumed, this, &MyAppState::didChangeAppLifecycleState);
@@ -102,12 +102,12 @@ namespace {
 // Built outside the coroutine: GCC 12 cannot place string literals in one.
 Route registerRoute(const QString& phone)
 {
-    return Route(routes::registerScreen, {{QStringLiteral("phone"), phone}});
+    return routes::to(RegisterArgs{phone});
 }
 
 Route joinCodeRoute(const QString& code)
 {
-    return Route(routes::joinCodeDetail, {{QStringLiteral("code"), code}});
+    return routes::to(JoinCodeDetailArgs{code});
 }
 
 Notice signInFirst()

@@ -12,7 +12,7 @@ void PendingJoinCode::openIfAny(Navigator& navigator)
     code_.reset();
     fireAndForget(
         [](Navigator* to, Route route) -> QCoro::Task<> { co_await to->push(std::move(route)); }(
-            &navigator, Route(routes::joinCodeDetail, {{QStringLiteral("code"), code}})),
+            &navigator, routes::to(JoinCodeDetailArgs{code})),
         QStringLiteral("[Navigator] "));
 }
 

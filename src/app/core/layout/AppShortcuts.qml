@@ -9,7 +9,7 @@ FocusScope {
     default property alias content: holder.data
 
     Shortcut {
-        sequences: AppShortcutsBus.searchSequences()
+        sequences: AppShortcutsBus.searchSequences() // qmllint disable type
         autoRepeat: true
         onActivated: AppShortcutsBus.raiseSearch()
     }

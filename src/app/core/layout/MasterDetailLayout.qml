@@ -52,7 +52,7 @@ MasterDetailScope {
         navigator: root.navigator
         detailComponent: root.detailBuilder
         onDetailClosed: result => root.detailClosed(result)
-        onBodyOriginWanted: Qt.callLater(root.measureOrigin)
+        onBodyOriginWanted: Qt.callLater(root.measureOrigin) // qmllint disable type
     }
 
     Item {

@@ -7,8 +7,7 @@ import Tavelin
 Page {
     id: page
 
-    property var routeArguments: ({})
-    property QmlNavigator navigator: null
+    required property masterDetailPageArgs args
 
     background: Rectangle {
         color: Theme.surface
@@ -18,13 +17,13 @@ Page {
         id: detailLoader
 
         anchors.fill: parent
-        sourceComponent: page.routeArguments.detail !== undefined ? page.routeArguments.detail : null
+        sourceComponent: page.args.detail
     }
 
     Binding {
         target: detailLoader.item
         property: "item"
-        value: page.routeArguments.item
+        value: page.args.item
         when: detailLoader.status === Loader.Ready
     }
 }

@@ -75,6 +75,25 @@ void MasterDetailController::clear()
 
 const QString MasterDetailLayoutState::detailRoute = QStringLiteral("MasterDetailPage");
 
+const QString& MasterDetailPageArgs::routeName()
+{
+    return MasterDetailLayoutState::detailRoute;
+}
+
+QVariantMap MasterDetailPageArgs::toArguments() const
+{
+    QVariantMap arguments{{QStringLiteral("item"), item}};
+    if (detail)
+        arguments.insert(QStringLiteral("detail"), QVariant::fromValue(static_cast<QObject*>(detail)));
+    return arguments;
+}
+
+MasterDetailPageArgs MasterDetailPageArgs::fromArguments(const QVariantMap& arguments)
+{
+    return {arguments.value(QStringLiteral("item")),
+            qobject_cast<QQmlComponent*>(arguments.value(QStringLiteral("detail")).value<QObject*>())};
+}
+
 MasterDetailLayoutState::MasterDetailLayoutState(QObject* parent) : QObject(parent) {}
 
 MasterDetailLayoutState::~MasterDetailLayoutState()
@@ -198,11 +217,8 @@ void MasterDetailLayoutState::select(const QVariant& item)
     if (decision_.twoPane || !navigator_)
         return;
 
-    QVariantMap arguments{{QStringLiteral("item"), item}};
-    if (detailComponent_)
-        arguments.insert(QStringLiteral("detail"), QVariant::fromValue(static_cast<QObject*>(detailComponent_.data())));
     QPointer<Navigator> navigator(navigator_);
-    auto result = navigator->push(Route(detailRoute, arguments), Transition::Standard);
+    auto result = navigator->push(routes::to(MasterDetailPageArgs{item, detailComponent_.data()}), Transition::Standard);
     const PageId page = navigator->currentPage();
     pushedPage_ = page;
     emit pushedDetailChanged();

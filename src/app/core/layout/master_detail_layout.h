@@ -3,6 +3,7 @@
 #include "fold_state.h"
 
 #include "core/navigation/navigator.h"
+#include "core/navigation/route_arguments.h"
 
 #include <QObject>
 #include <QPointer>
@@ -95,6 +96,23 @@ signals:
 
 private:
     QVariant value_;
+};
+
+// MasterDetailPage(item, detail): the selected item and the layout's detail
+// view, as the page reads them (its `args`).
+struct MasterDetailPageArgs
+{
+    Q_GADGET
+    QML_VALUE_TYPE(masterDetailPageArgs)
+    Q_PROPERTY(QVariant item MEMBER item)
+    Q_PROPERTY(QQmlComponent* detail MEMBER detail)
+public:
+    static const QString& routeName();
+    QVariant item;
+    QQmlComponent* detail = nullptr;
+
+    QVariantMap toArguments() const;
+    static MasterDetailPageArgs fromArguments(const QVariantMap& arguments);
 };
 
 // The state of one MasterDetailLayout view: its selection, the last layout

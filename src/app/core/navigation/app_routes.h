@@ -1,17 +1,22 @@
 #pragma once
 
+#include "route_arguments.h"
+
 #include <QString>
 
-// Route names of the app's pages. A page is opened by name with its
-// arguments (Route{routes::joinCodeDetail, {{"code", code}}}); the names are
-// the screens' own, and main/app_route_registrations.cpp maps each to its page.
+#include <optional>
+
+// Route names of the app's pages (the screens' own names) and one argument
+// struct per route. A page is opened with its struct:
+// `navigator.push(routes::to(JoinCodeDetailArgs{.code = code}))`;
+// main/app_route_registrations.cpp maps each route to its page.
 namespace routes {
 inline const QString splash = QStringLiteral("SplashScreen");
 inline const QString login = QStringLiteral("LoginScreen");
-inline const QString registerScreen = QStringLiteral("RegisterScreen");  // argument "phone"
+inline const QString registerScreen = QStringLiteral("RegisterScreen");
 inline const QString setPassword = QStringLiteral("SetPasswordScreen");
-inline const QString dashboard = QStringLiteral("DashboardScreen");      // arguments "name", "phone"
-inline const QString joinCodeDetail = QStringLiteral("JoinCodeDetailScreen");  // argument "code"
+inline const QString dashboard = QStringLiteral("DashboardScreen");
+inline const QString joinCodeDetail = QStringLiteral("JoinCodeDetailScreen");
 inline const QString joinGroup = QStringLiteral("JoinGroupScreen");
 inline const QString invitationDetailBlank = QStringLiteral("InvitationDetailBlankScreen");
 inline const QString groupList = QStringLiteral("GroupListScreen");
@@ -26,3 +31,121 @@ inline const QString neverLoggedIn = QStringLiteral("NeverLoggedInScreen");
 inline const QString profile = QStringLiteral("ProfileScreen");
 inline const QString feedbackList = QStringLiteral("FeedbackListScreen");
 } // namespace routes
+
+namespace route_arguments {
+// Puts an optional text in only when it is there.
+inline void insertIfGiven(QVariantMap& arguments, const QString& key, const std::optional<QString>& value)
+{
+    if (value)
+        arguments.insert(key, *value);
+}
+inline std::optional<QString> optionalText(const QVariantMap& arguments, const QString& key)
+{
+    const auto it = arguments.constFind(key);
+    return it == arguments.constEnd() ? std::nullopt : std::optional<QString>(it->toString());
+}
+} // namespace route_arguments
+
+#define TAVELIN_ROUTE_WITHOUT_ARGUMENTS(Args, name)                                                        \
+    struct Args : NoRouteArguments<Args>                                                                   \
+    {                                                                                                      \
+        static const QString& routeName() { return name; }                                                 \
+        bool operator==(const Args&) const = default;                                                      \
+    }
+
+TAVELIN_ROUTE_WITHOUT_ARGUMENTS(SplashArgs, routes::splash);
+TAVELIN_ROUTE_WITHOUT_ARGUMENTS(LoginArgs, routes::login);
+TAVELIN_ROUTE_WITHOUT_ARGUMENTS(JoinGroupArgs, routes::joinGroup);
+TAVELIN_ROUTE_WITHOUT_ARGUMENTS(InvitationDetailBlankArgs, routes::invitationDetailBlank);
+TAVELIN_ROUTE_WITHOUT_ARGUMENTS(GroupListArgs, routes::groupList);
+TAVELIN_ROUTE_WITHOUT_ARGUMENTS(GroupDetailArgs, routes::groupDetail);
+TAVELIN_ROUTE_WITHOUT_ARGUMENTS(MemberStatisticsArgs, routes::memberStatistics);
+TAVELIN_ROUTE_WITHOUT_ARGUMENTS(ReadingDetailArgs, routes::readingDetail);
+TAVELIN_ROUTE_WITHOUT_ARGUMENTS(AlkitabArgs, routes::alkitab);
+TAVELIN_ROUTE_WITHOUT_ARGUMENTS(MenuBacaanArgs, routes::menuBacaan);
+TAVELIN_ROUTE_WITHOUT_ARGUMENTS(AdminUserManagementArgs, routes::adminUserManagement);
+TAVELIN_ROUTE_WITHOUT_ARGUMENTS(SystemParameterArgs, routes::systemParameter);
+TAVELIN_ROUTE_WITHOUT_ARGUMENTS(NeverLoggedInArgs, routes::neverLoggedIn);
+TAVELIN_ROUTE_WITHOUT_ARGUMENTS(ProfileArgs, routes::profile);
+TAVELIN_ROUTE_WITHOUT_ARGUMENTS(FeedbackListArgs, routes::feedbackList);
+
+// RegisterScreen, with the number put into its field when given.
+struct RegisterArgs
+{
+    static const QString& routeName() { return routes::registerScreen; }
+    std::optional<QString> phone;
+
+    QVariantMap toArguments() const
+    {
+        QVariantMap arguments;
+        route_arguments::insertIfGiven(arguments, QStringLiteral("phone"), phone);
+        return arguments;
+    }
+    static RegisterArgs fromArguments(const QVariantMap& arguments)
+    {
+        return {route_arguments::optionalText(arguments, QStringLiteral("phone"))};
+    }
+    bool operator==(const RegisterArgs&) const = default;
+};
+
+// SetPasswordScreen(token, name, phone): a name (even an empty one) marks a
+// temporary password from an administrator; none marks the page after a
+// one-time code.
+struct SetPasswordArgs
+{
+    static const QString& routeName() { return routes::setPassword; }
+    QString token;
+    std::optional<QString> name;
+    std::optional<QString> phone;
+
+    QVariantMap toArguments() const
+    {
+        QVariantMap arguments{{QStringLiteral("token"), token}};
+        route_arguments::insertIfGiven(arguments, QStringLiteral("name"), name);
+        route_arguments::insertIfGiven(arguments, QStringLiteral("phone"), phone);
+        return arguments;
+    }
+    static SetPasswordArgs fromArguments(const QVariantMap& arguments)
+    {
+        return {arguments.value(QStringLiteral("token")).toString(),
+                route_arguments::optionalText(arguments, QStringLiteral("name")),
+                route_arguments::optionalText(arguments, QStringLiteral("phone"))};
+    }
+    bool operator==(const SetPasswordArgs&) const = default;
+};
+
+// DashboardScreen(name, phone); without them the dashboard reads the stored user.
+struct DashboardArgs
+{
+    static const QString& routeName() { return routes::dashboard; }
+    std::optional<QString> name;
+    std::optional<QString> phone;
+
+    QVariantMap toArguments() const
+    {
+        QVariantMap arguments;
+        route_arguments::insertIfGiven(arguments, QStringLiteral("name"), name);
+        route_arguments::insertIfGiven(arguments, QStringLiteral("phone"), phone);
+        return arguments;
+    }
+    static DashboardArgs fromArguments(const QVariantMap& arguments)
+    {
+        return {route_arguments::optionalText(arguments, QStringLiteral("name")),
+                route_arguments::optionalText(arguments, QStringLiteral("phone"))};
+    }
+    bool operator==(const DashboardArgs&) const = default;
+};
+
+// JoinCodeDetailScreen(code): the group behind an invitation code.
+struct JoinCodeDetailArgs
+{
+    static const QString& routeName() { return routes::joinCodeDetail; }
+    QString code;
+
+    QVariantMap toArguments() const { return {{QStringLiteral("code"), code}}; }
+    static JoinCodeDetailArgs fromArguments(const QVariantMap& arguments)
+    {
+        return {arguments.value(QStringLiteral("code")).toString()};
+    }
+    bool operator==(const JoinCodeDetailArgs&) const = default;
+};

@@ -136,17 +136,23 @@ QQuickItem* PageStackView::createPage(PageId page, const Route& route)
     }
     QObject* object = component->beginCreate(qmlContext(this) ? qmlContext(this) : engine->rootContext());
     if (!object) {
+        console::line(QStringLiteral("[Navigator] cannot show ") + route.name + QStringLiteral(": ") +
+                      component->errorString());
         delete state;
         return nullptr;
     }
-    // Each page gets the values it declares properties for.
-    const QVariantMap offered{
+    // The page takes, as required properties, those of these values it
+    // declares; a required one it does not get fails the page.
+    QVariantMap offered{
         {QStringLiteral("pageId"), double(page)},
         {QStringLiteral("routeName"), route.name},
         {QStringLiteral("routeArguments"), route.arguments},
         {QStringLiteral("navigator"), QVariant::fromValue(static_cast<QObject*>(navigator_.data()))},
-        {QStringLiteral("screenState"), QVariant::fromValue(static_cast<QObject*>(state))},
     };
+    if (state)
+        offered.insert(QStringLiteral("screenState"), QVariant::fromValue(static_cast<QObject*>(state)));
+    if (definition && definition->pageArguments)
+        offered.insert(QStringLiteral("args"), definition->pageArguments(route.arguments));
     QVariantMap initial;
     for (auto it = offered.begin(); it != offered.end(); ++it) {
         if (object->metaObject()->indexOfProperty(it.key().toUtf8().constData()) >= 0)
@@ -154,6 +160,21 @@ QQuickItem* PageStackView::createPage(PageId page, const Route& route)
     }
     component->setInitialProperties(object, initial);
     component->completeCreate();
+    QString failure;
+    if (component->isError())
+        failure = component->errorString().trimmed();
+    else if (initial.contains(QStringLiteral("screenState")) &&
+             object->property("screenState").value<QObject*>() != state)
+        failure = QStringLiteral("its screenState is not a ") + QString::fromLatin1(state->metaObject()->className());
+    if (!failure.isEmpty()) {
+        console::line(QStringLiteral("[Navigator] cannot show ") + route.name + QStringLiteral(": ") + failure);
+        delete object;
+        delete state;
+        // Its errors stay with the component: the next page starts afresh.
+        components_.remove(url);
+        delete component;
+        return nullptr;
+    }
 
     auto* item = qobject_cast<QQuickItem*>(object);
     if (!item) {

@@ -31,7 +31,19 @@ void ScreenState::dispose()
     emit mountedChanged();
 }
 
+namespace {
+QCoro::Task<> endingQuietlyWhenClosed(QCoro::Task<> task)
+{
+    try {
+        co_await std::move(task);
+    } catch (const ScreenClosed&) {
+        // The page closed: nothing is left to do or to say.
+    }
+}
+} // namespace
+
 void ScreenState::launch(QCoro::Task<> task)
 {
-    fireAndForget(std::move(task), QStringLiteral("[%1] ").arg(QString::fromLatin1(metaObject()->className())));
+    fireAndForget(endingQuietlyWhenClosed(std::move(task)),
+                  QStringLiteral("[%1] ").arg(QString::fromLatin1(metaObject()->className())));
 }

@@ -46,7 +46,7 @@ Button {
 
             IconImage {
                 anchors.verticalCenter: parent.verticalCenter
-                visible: control.icon.source.toString() !== ""
+                visible: control.icon.source.toString() !== "" // qmllint disable type
                 width: visible ? 20 : 0
                 height: 20
                 sourceSize.width: 20

@@ -8,8 +8,8 @@ import Tavelin
 AdaptiveScaffold {
     id: page
 
-    property string routeName: ""
-    property var routeArguments: ({})
+    required property string routeName
+    required property var routeArguments
 
     currentRoute: shellState.destinationRouteOf(routeName)
 

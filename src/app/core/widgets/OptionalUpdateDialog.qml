@@ -3,13 +3,12 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Tavelin
 
-// The optional-update dialog: "Nanti" closes it, "Perbarui" closes it and
-// then asks for the update (`updateChosen`).
+// The optional-update dialog: "Nanti" closes it (rejected), "Perbarui"
+// closes it and asks for the update (accepted).
 Dialog {
     id: dialog
 
     property string latestVersion: ""
-    signal updateChosen()
 
     modal: true
     anchors.centerIn: parent
@@ -23,7 +22,7 @@ Dialog {
 
         Label {
             Layout.fillWidth: true
-            text: "Versi baru tersedia"
+            text: VersionGate.optionalTitle
             wrapMode: Text.Wrap
             font.pixelSize: 20
             font.bold: true
@@ -41,17 +40,14 @@ Dialog {
 
     footer: DialogButtonBox {
         Button {
-            text: "Nanti"
+            text: VersionGate.laterLabel
             flat: true
-            onClicked: dialog.close()
+            onClicked: dialog.reject()
         }
         Button {
-            text: "Perbarui"
+            text: VersionGate.updateLabel
             highlighted: true
-            onClicked: {
-                dialog.close();
-                dialog.updateChosen();
-            }
+            onClicked: dialog.accept()
         }
     }
 }

@@ -8,8 +8,8 @@ import Tavelin
 ColumnLayout {
     id: body
 
-    property string routeName: ""
-    property var routeArguments: ({})
+    required property string routeName
+    required property var routeArguments
 
     spacing: 8
 
@@ -23,13 +23,13 @@ ColumnLayout {
     }
 
     Repeater {
-        model: Object.keys(body.routeArguments)
+        model: Placeholder.argumentLines(body.routeArguments)
 
         Label {
             required property string modelData
 
             Layout.alignment: Qt.AlignHCenter
-            text: modelData + ": " + body.routeArguments[modelData]
+            text: modelData
             textFormat: Text.PlainText
             font.pixelSize: 16
             color: Theme.onSurfaceVariant

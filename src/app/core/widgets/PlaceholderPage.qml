@@ -8,9 +8,9 @@ import Tavelin
 Page {
     id: page
 
-    property string routeName: ""
-    property var routeArguments: ({})
-    property QmlNavigator navigator: null
+    required property string routeName
+    required property var routeArguments
+    required property QmlNavigator navigator
 
     background: Rectangle {
         color: Theme.surface
@@ -25,7 +25,7 @@ Page {
             spacing: 0
 
             ToolButton {
-                visible: page.navigator !== null && page.navigator.canGoBack
+                visible: page.navigator.canGoBack
                 icon.source: Theme.iconSource("arrow_back")
                 icon.color: Theme.onBrand
                 onClicked: page.navigator.back()

@@ -51,7 +51,7 @@ Rectangle {
                 icon.color: selected ? Theme.onSecondaryContainer : Theme.onSurface
                 Material.foreground: selected ? Theme.onSecondaryContainer : Theme.onSurface
                 font.capitalization: Font.MixedCase
-                onClicked: control.chosen(modelData.value)
+                onClicked: control.chosen(modelData.value) // qmllint disable unqualified
 
                 background: Rectangle {
                     color: segment.selected ? Theme.secondaryContainer : (segment.hovered ? Theme.surfaceContainerHigh : "transparent")

@@ -8,7 +8,7 @@ import Tavelin
 Page {
     id: page
 
-    property UpdateRequiredScreenState screenState: null
+    required property UpdateRequiredScreenState screenState
 
     background: Rectangle {
         color: Theme.surface
@@ -47,7 +47,7 @@ Page {
             Label {
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
-                text: "Perbarui Aplikasi"
+                text: page.screenState.title
                 font.family: Theme.displayFont
                 font.pixelSize: 26
                 font.bold: true
@@ -58,7 +58,7 @@ Page {
             Label {
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
-                text: page.screenState ? page.screenState.bodyText : ""
+                text: page.screenState.bodyText
                 textFormat: Text.PlainText
                 font.pixelSize: 15
                 lineHeight: 1.4
@@ -71,9 +71,9 @@ Page {
                 implicitHeight: 52
                 radius: 14
                 labelPixelSize: 16
-                text: "Buka Play Store"
+                text: page.screenState.openStoreLabel
                 icon.source: Theme.iconSource("open_in_new")
-                onClicked: if (page.screenState) page.screenState.openStore()
+                onClicked: page.screenState.openStore()
             }
         }
     }

@@ -19,22 +19,6 @@ QString requiredText(const QString& latestVersion)
            QStringLiteral(" di ") + storeName + QStringLiteral(" untuk melanjutkan.");
 }
 
-QVariantMap toArguments(const AppVersionStatus& status)
-{
-    return {{QStringLiteral("forced"), status.forced},
-            {QStringLiteral("optional"), status.optional},
-            {QStringLiteral("latestVersion"), status.latestVersion}};
-}
-
-AppVersionStatus fromArguments(const QVariantMap& arguments)
-{
-    AppVersionStatus status;
-    status.forced = arguments.value(QStringLiteral("forced")).toBool();
-    status.optional = arguments.value(QStringLiteral("optional")).toBool();
-    status.latestVersion = arguments.value(QStringLiteral("latestVersion")).toString();
-    return status;
-}
-
 void openUpdate(ProviderContainer& container)
 {
     auto* launcher = container.services().find<UrlLauncher>();
@@ -45,17 +29,33 @@ void openUpdate(ProviderContainer& container)
         launcher->open(url);
 }
 
-RouteDefinition updateRequiredDefinition()
+void registerRoute(RouteTable& table)
 {
-    return {route_table::moduleComponent(QStringLiteral("UpdateRequiredScreen")),
-            [](const PageContext& context) -> ScreenState* {
-                context.navigator.setBackBlocked(context.page, true);
-                return new UpdateRequiredScreenState(context.container, context.navigator, context.notices,
-                                                     fromArguments(context.route.arguments));
-            }};
+    table.add<UpdateRequiredArgs>(route_table::moduleComponent(QStringLiteral("UpdateRequiredScreen")),
+                                  [](const PageContext& context, const UpdateRequiredArgs& args) -> ScreenState* {
+                                      context.navigator.setBackBlocked(context.page, true);
+                                      return new UpdateRequiredScreenState(context.container, context.navigator,
+                                                                           context.notices, args.status);
+                                  });
 }
 
 } // namespace version_gate
+
+QVariantMap UpdateRequiredArgs::toArguments() const
+{
+    return {{QStringLiteral("forced"), status.forced},
+            {QStringLiteral("optional"), status.optional},
+            {QStringLiteral("latestVersion"), status.latestVersion}};
+}
+
+UpdateRequiredArgs UpdateRequiredArgs::fromArguments(const QVariantMap& arguments)
+{
+    UpdateRequiredArgs args;
+    args.status.forced = arguments.value(QStringLiteral("forced")).toBool();
+    args.status.optional = arguments.value(QStringLiteral("optional")).toBool();
+    args.status.latestVersion = arguments.value(QStringLiteral("latestVersion")).toString();
+    return args;
+}
 
 UpdateRequiredScreenState::UpdateRequiredScreenState(ProviderContainer& container, Navigator& navigator,
                                                      NoticeArea& notices, AppVersionStatus status, QObject* parent)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/navigation/route_arguments.h"
 #include "core/navigation/route_table.h"
 #include "core/navigation/screen_state.h"
 #include "core/services/app_version_service.h"
@@ -29,17 +30,23 @@ QString optionalText(const QString& latestVersion);
 // <latest> di Play Store untuk melanjutkan."
 QString requiredText(const QString& latestVersion);
 
-// A status as route arguments and back.
-QVariantMap toArguments(const AppVersionStatus& status);
-AppVersionStatus fromArguments(const QVariantMap& arguments);
-
 // Leads the user to the update: the service's web site in the browser.
 void openUpdate(ProviderContainer& container);
 
-// The blocking update page: its back action is blocked.
-RouteDefinition updateRequiredDefinition();
+// The blocking update page (UpdateRequiredArgs): its back action is blocked.
+void registerRoute(RouteTable& table);
 
 } // namespace version_gate
+
+// UpdateRequiredScreen(status): the update check's result.
+struct UpdateRequiredArgs
+{
+    static const QString& routeName() { return version_gate::updateRequiredRoute; }
+    AppVersionStatus status;
+
+    QVariantMap toArguments() const;
+    static UpdateRequiredArgs fromArguments(const QVariantMap& arguments);
+};
 
 // The state of the blocking update page.
 class UpdateRequiredScreenState : public ScreenState
@@ -49,6 +56,8 @@ class UpdateRequiredScreenState : public ScreenState
     QML_UNCREATABLE("Made by the route table")
     Q_PROPERTY(QString latestVersion READ latestVersion CONSTANT)
     Q_PROPERTY(QString bodyText READ bodyText CONSTANT)
+    Q_PROPERTY(QString title READ title CONSTANT)
+    Q_PROPERTY(QString openStoreLabel READ openStoreLabel CONSTANT)
 public:
     UpdateRequiredScreenState(ProviderContainer& container, Navigator& navigator, NoticeArea& notices,
                               AppVersionStatus status, QObject* parent = nullptr);
@@ -56,6 +65,8 @@ public:
 
     QString latestVersion() const { return status_.latestVersion; }
     QString bodyText() const { return version_gate::requiredText(status_.latestVersion); }
+    QString title() const { return version_gate::requiredTitle; }
+    QString openStoreLabel() const { return version_gate::openStoreLabel; }
 
     // "Buka Play Store".
     Q_INVOKABLE void openStore();
@@ -70,8 +81,14 @@ class VersionGateTexts : public QObject
     Q_OBJECT
     QML_NAMED_ELEMENT(VersionGate)
     QML_SINGLETON
+    Q_PROPERTY(QString optionalTitle READ optionalTitle CONSTANT)
+    Q_PROPERTY(QString laterLabel READ laterLabel CONSTANT)
+    Q_PROPERTY(QString updateLabel READ updateLabel CONSTANT)
 public:
     using QObject::QObject;
+    QString optionalTitle() const { return version_gate::optionalTitle; }
+    QString laterLabel() const { return version_gate::laterLabel; }
+    QString updateLabel() const { return version_gate::updateLabel; }
     Q_INVOKABLE QString optionalText(const QString& latestVersion) const
     {
         return version_gate::optionalText(latestVersion);

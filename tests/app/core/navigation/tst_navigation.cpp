@@ -27,13 +27,11 @@ public:
     bool reachedAfterAwait = false;
     int disposeCount = 0;
 
-    // Waits on the clock, then touches the state only when still mounted.
+    // Waits on the clock, then touches the state: only reached while still mounted.
     QCoro::Task<> waitThenWork(TimerScheduler& timers)
     {
-        auto alive = guard();
-        co_await delay(timers, std::chrono::milliseconds(100));
-        if (!alive)
-            co_return;
+        auto wait = delay(timers, std::chrono::milliseconds(100));
+        co_await guarded(wait);
         reachedAfterAwait = true;
     }
 
@@ -168,21 +166,23 @@ private slots:
     void guardStopsWorkAfterThePageCloses()
     {
         TestPlatform platform;
+        ConsoleCapture console;
         auto state = std::make_unique<ProbeScreenState>(*platform.container, platform.navigator, platform.notices);
-        state->waitThenWork(*platform.clock);
+        state->start(state->waitThenWork(*platform.clock));
         platform.clock->advance(std::chrono::milliseconds(100));
         QVERIFY(state->reachedAfterAwait);
 
         state->reachedAfterAwait = false;
-        state->waitThenWork(*platform.clock);
+        state->start(state->waitThenWork(*platform.clock));
         state->dispose();
         platform.clock->advance(std::chrono::milliseconds(100));
         QVERIFY(!state->reachedAfterAwait);
 
         auto doomed = std::make_unique<ProbeScreenState>(*platform.container, platform.navigator, platform.notices);
-        doomed->waitThenWork(*platform.clock);
+        doomed->start(doomed->waitThenWork(*platform.clock));
         doomed.reset();
         platform.clock->advance(std::chrono::milliseconds(100));  // must not touch the freed state
+        QVERIFY2(console.lines.isEmpty(), qPrintable(console.lines.join('\n')));
     }
 
     void launchedFailuresGoToTheConsole()

@@ -1,5 +1,7 @@
 // The QML view of the navigation stack mirrors every operation of the
 // navigator, keeps the pages below the top alive, and drops closed pages.
+#include "console_capture.h"
+#include "core/layout/master_detail_layout.h"
 #include "core/navigation/page_stack_view.h"
 #include "core/navigation/qml_navigator.h"
 #include "core/navigation/route_table.h"
@@ -9,6 +11,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickStyle>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -30,13 +33,13 @@ struct Fixture
 {
     Fixture()
     {
-        routes.add(QStringLiteral("A"), {route_table::moduleComponent(QStringLiteral("PlaceholderPage")), {}});
-        routes.add(QStringLiteral("B"), {route_table::moduleComponent(QStringLiteral("PlaceholderPage")), {}});
+        routes.add(QStringLiteral("A"), {route_table::moduleComponent(QStringLiteral("PlaceholderPage")), {}, {}});
+        routes.add(QStringLiteral("B"), {route_table::moduleComponent(QStringLiteral("PlaceholderPage")), {}, {}});
         routes.add(QStringLiteral("WithState"),
                    {route_table::moduleComponent(QStringLiteral("PlaceholderPage")), [this](const PageContext& context) {
                         lastState = new PageState(context.container, context.navigator, context.notices);
                         return lastState.data();
-                    }});
+                    }, {}});
         navigator.setEnvironment(platform.container.get(), &platform.notices, &routes);
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         QQmlComponent component(&engine);
@@ -209,6 +212,72 @@ private slots:
         f.navigator.setPageBackBlocked(f.navigator.currentPage(), false);
         QVERIFY(f.navigator.back());
         QCOMPARE(f.navigator.depth(), 1);
+    }
+
+    // A page takes its values as required properties; one it does not get,
+    // or of the wrong type, leaves no page and says why on the console.
+    void pageTakesWhatItRequires_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<QString>("console");
+
+        QTest::newRow("state, page id and navigator given")
+            << QByteArray("required property QtObject screenState; required property int pageId; "
+                          "required property QmlNavigator navigator")
+            << "WithState" << true << "";
+        QTest::newRow("typed arguments given")
+            << QByteArray("required property masterDetailPageArgs args; "
+                          "readonly property var shownItem: args.item")
+            << "Typed" << true << "";
+        QTest::newRow("a state the route does not make")
+            << QByteArray("required property QtObject screenState") << "A" << false
+            << "Required property screenState was not initialized";
+        QTest::newRow("a state of another type")
+            << QByteArray("required property LoginScreenState screenState") << "WithState" << false
+            << "[Navigator] cannot show Custom";
+        QTest::newRow("a value the view does not give")
+            << QByteArray("required property string title") << "A" << false
+            << "Required property title was not initialized";
+    }
+
+    void pageTakesWhatItRequires()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QString, route);
+        QFETCH(bool, shown);
+        QFETCH(QString, console);
+
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("Custom.qml")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("import QtQuick\nimport Tavelin\nItem { " + body + " }\n");
+        file.close();
+        const QUrl url = QUrl::fromLocalFile(file.fileName());
+
+        Fixture f;
+        const RouteDefinition* definition = f.routes.find(route);
+        if (route == "Typed")
+            f.routes.add<MasterDetailPageArgs>(url);
+        else
+            f.routes.add(QStringLiteral("Custom"), {url, definition->createState, {}});
+        const QString name = route == "Typed" ? MasterDetailLayoutState::detailRoute : QStringLiteral("Custom");
+        f.view->setNavigator(&f.navigator);
+        ConsoleCapture lines;
+        f.navigator.replaceAll(Route(name, routes::to(MasterDetailPageArgs{7, nullptr}).arguments));
+
+        QCOMPARE(f.top() != nullptr, shown);
+        if (console.isEmpty())
+            QVERIFY2(lines.lines.isEmpty(), qPrintable(lines.lines.join('\n')));
+        else
+            QVERIFY2(lines.contains(console), qPrintable(lines.lines.join('\n')));
+        if (route == "Typed")
+            QCOMPARE(f.top()->property("shownItem"), QVariant(7));
+        if (route == "WithState" && shown)
+            QCOMPARE(f.top()->property("screenState").value<QObject*>(), f.lastState.data());
+        if (route == "WithState" && !shown)
+            QTRY_VERIFY(!f.lastState);  // the state went with the page
     }
 
     void unknownRouteShowsThePlaceholderWithItsName()

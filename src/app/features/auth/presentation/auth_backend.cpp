@@ -11,14 +11,4 @@ const Provider<AuthBackend> authBackendProvider{
         return std::make_shared<AuthLayerBackend>(container);
     }};
 
-QCoro::Task<bool> validateSession(ProviderContainer& container, QString token)
-{
-    return container.read(authBackendProvider).validateSession(std::move(token));
-}
-
-bool sessionMustChangePassword(ProviderContainer& container)
-{
-    return container.read(authBackendProvider).sessionMustChangePassword();
-}
-
 } // namespace auth_backend

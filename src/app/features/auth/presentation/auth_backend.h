@@ -1,17 +1,21 @@
 #pragma once
 
-// What the splash and the login page ask of the sign-in layer: the auth
-// state holder (its state and `login`), the repository's session check with
-// its password demand, and the WhatsApp verification client's method query
-// and resume. The screens reach these only through `AuthBackend`, so the
-// layer behind it can change without touching them.
+// What the splash and the login page ask of the layers below them: the
+// update check, the auth state holder (its state and `login`), the
+// repository's session check with its password demand, and the WhatsApp
+// verification client's method query and resume. The screens reach these
+// only through `AuthBackend`, so the layer behind it can change without
+// touching them, and a test overrides this one provider.
 
 #include "core/di/provider_container.h"
+#include "core/services/app_version_service.h"
 #include "features/auth/data/models/wa_verify_info.h"
 #include "features/auth/providers/auth_state.h"
 
 #include <QObject>
 #include <QString>
+
+#include <optional>
 
 #include <QCoro/QCoroTask>
 
@@ -22,6 +26,8 @@ public:
     using QObject::QObject;
     ~AuthBackend() override;
 
+    // The update check: none when there is nothing to update. Never throws.
+    virtual QCoro::Task<std::optional<AppVersionStatus>> checkVersion() = 0;
     // The process-wide authentication state.
     virtual const AuthState& state() const = 0;
     // Signs in (stores the session, starts push registration and a forced
@@ -43,7 +49,4 @@ signals:
 
 namespace auth_backend {
 extern const Provider<AuthBackend> authBackendProvider;
-
-QCoro::Task<bool> validateSession(ProviderContainer& container, QString token);
-bool sessionMustChangePassword(ProviderContainer& container);
 } // namespace auth_backend

@@ -12,6 +12,11 @@ AuthLayerBackend::AuthLayerBackend(ProviderContainer& container, QObject* parent
 
 AuthLayerBackend::~AuthLayerBackend() = default;
 
+QCoro::Task<std::optional<AppVersionStatus>> AuthLayerBackend::checkVersion()
+{
+    return AppVersionService::check();
+}
+
 const AuthState& AuthLayerBackend::state() const
 {
     return notifier_.state();

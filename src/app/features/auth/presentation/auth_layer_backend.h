@@ -5,16 +5,18 @@
 class AuthNotifier;
 class ProviderContainer;
 
-// The sign-in layer as the splash and the login page see it: the app's auth
-// state holder for the state and the sign-in, the auth client for the session
-// check, and a WhatsApp verification client per call.
-class AuthLayerBackend final : public AuthBackend
+// The layers below the splash and the login page as they see them: the
+// version service's update check, the app's auth state holder for the state
+// and the sign-in, the auth client for the session check, and a WhatsApp
+// verification client per call.
+class AuthLayerBackend : public AuthBackend
 {
     Q_OBJECT
 public:
     explicit AuthLayerBackend(ProviderContainer& container, QObject* parent = nullptr);
     ~AuthLayerBackend() override;
 
+    QCoro::Task<std::optional<AppVersionStatus>> checkVersion() override;
     const AuthState& state() const override;
     QCoro::Task<bool> login(QString phone, QString password) override;
     QCoro::Task<bool> validateSession(QString token) override;

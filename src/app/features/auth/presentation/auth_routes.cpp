@@ -3,58 +3,76 @@
 #include "screens/login_screen.h"
 #include "screens/splash_screen.h"
 
-#include "core/navigation/app_routes.h"
 #include "core/navigation/route_table.h"
 #include "core/widgets/version_gate.h"
 
+using namespace Qt::StringLiterals;
+
+QVariantMap OtpArgs::toArguments() const
+{
+    return {{u"phone"_s, phone}};
+}
+
+OtpArgs OtpArgs::fromArguments(const QVariantMap& arguments)
+{
+    return {arguments.value(u"phone"_s).toString()};
+}
+
+QVariantMap WaVerifyArgs::toArguments() const
+{
+    QVariantMap request{{u"status"_s, info.status}, {u"purpose"_s, WaVerifyPurposeX::wire(info.purpose)}};
+    route_arguments::insertIfGiven(request, u"system_number"_s, info.systemNumber);
+    route_arguments::insertIfGiven(request, u"message_text"_s, info.messageText);
+    route_arguments::insertIfGiven(request, u"wa_url"_s, info.waUrl);
+    return {{u"phone"_s, phone}, {u"info"_s, request}, {u"resumed"_s, resumed}};
+}
+
+WaVerifyArgs WaVerifyArgs::fromArguments(const QVariantMap& arguments)
+{
+    const QVariantMap request = arguments.value(u"info"_s).toMap();
+    WaVerifyArgs args;
+    args.phone = arguments.value(u"phone"_s).toString();
+    args.info.status = request.value(u"status"_s, args.info.status).toString();
+    args.info.purpose = WaVerifyPurposeX::parse(request.value(u"purpose"_s).toString());
+    args.info.systemNumber = route_arguments::optionalText(request, u"system_number"_s);
+    args.info.messageText = route_arguments::optionalText(request, u"message_text"_s);
+    args.info.waUrl = route_arguments::optionalText(request, u"wa_url"_s);
+    args.resumed = arguments.value(u"resumed"_s).toBool();
+    return args;
+}
+
+QVariantMap CreatePasswordArgs::toArguments() const
+{
+    return {{u"phone"_s, phone}, {u"purpose"_s, WaVerifyPurposeX::wire(purpose)}};
+}
+
+CreatePasswordArgs CreatePasswordArgs::fromArguments(const QVariantMap& arguments)
+{
+    return {arguments.value(u"phone"_s).toString(), WaVerifyPurposeX::parse(arguments.value(u"purpose"_s).toString())};
+}
+
 namespace auth_routes {
-
-Route setPassword(const QString& token, const std::optional<QString>& name, const std::optional<QString>& phone)
-{
-    QVariantMap arguments{{QStringLiteral("token"), token}};
-    if (name)
-        arguments.insert(QStringLiteral("name"), *name);
-    if (phone)
-        arguments.insert(QStringLiteral("phone"), *phone);
-    return Route(routes::setPassword, arguments);
-}
-
-Route registerScreen(const std::optional<QString>& phone)
-{
-    QVariantMap arguments;
-    if (phone)
-        arguments.insert(QStringLiteral("phone"), *phone);
-    return Route(routes::registerScreen, arguments);
-}
-
-Route otpScreen(const QString& phone)
-{
-    return Route(otp, {{QStringLiteral("phone"), phone}});
-}
-
-Route dashboard(const QString& name, const QString& phone)
-{
-    return Route(routes::dashboard, {{QStringLiteral("name"), name}, {QStringLiteral("phone"), phone}});
-}
 
 void registerAuthRoutes(RouteTable& table)
 {
-    table.add(routes::splash, {route_table::moduleComponent(QStringLiteral("SplashScreen")),
-                               [](const PageContext& context) -> ScreenState* {
-                                   auto* state = new SplashScreenState(context.container, context.navigator,
-                                                                       context.notices);
-                                   state->initState();
-                                   return state;
-                               }});
-    table.add(routes::login, {route_table::moduleComponent(QStringLiteral("LoginScreen")),
-                              [](const PageContext& context) -> ScreenState* {
-                                  return new LoginScreenState(context.container, context.navigator, context.notices);
-                              }});
-    table.add(version_gate::updateRequiredRoute, version_gate::updateRequiredDefinition());
+    table.add<SplashArgs>(route_table::moduleComponent(u"SplashScreen"_s),
+                          [](const PageContext& context, const SplashArgs&) -> ScreenState* {
+                              auto* state = new SplashScreenState(context.container, context.navigator,
+                                                                  context.notices);
+                              state->initState();
+                              return state;
+                          });
+    table.add<LoginArgs>(route_table::moduleComponent(u"LoginScreen"_s),
+                         [](const PageContext& context, const LoginArgs&) -> ScreenState* {
+                             return new LoginScreenState(context.container, context.navigator, context.notices);
+                         });
+    version_gate::registerRoute(table);
 
-    const RouteDefinition placeholder{route_table::moduleComponent(QStringLiteral("PlaceholderPage")), {}};
-    for (const QString& name : {forgotPassword, otp, waVerify, createPassword})
-        table.add(name, placeholder);
+    const QUrl placeholder = route_table::moduleComponent(u"PlaceholderPage"_s);
+    table.add<ForgotPasswordArgs>(placeholder);
+    table.add<OtpArgs>(placeholder);
+    table.add<WaVerifyArgs>(placeholder);
+    table.add<CreatePasswordArgs>(placeholder);
 }
 
 } // namespace auth_routes

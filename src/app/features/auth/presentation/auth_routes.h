@@ -1,34 +1,60 @@
 #pragma once
 
-#include "core/navigation/navigator.h"
+#include "core/navigation/app_routes.h"
+#include "features/auth/data/models/wa_verify_info.h"
 
 #include <QString>
 
-#include <optional>
-
 class RouteTable;
 
-// The sign-in pages and the routes that open them with their arguments.
+// The sign-in pages: their names, their argument structs and their
+// registration.
 namespace auth_routes {
-
 inline const QString forgotPassword = QStringLiteral("ForgotPasswordScreen");
-inline const QString otp = QStringLiteral("OtpScreen");                    // argument "phone"
-inline const QString waVerify = QStringLiteral("WaVerifyScreen");          // "phone", "info", "resumed"
-inline const QString createPassword = QStringLiteral("CreatePasswordScreen");  // "phone", "purpose"
-
-// SetPasswordScreen(token, name, phone): a name (even an empty one) marks a
-// temporary password from an administrator; none marks the page after a
-// one-time code.
-Route setPassword(const QString& token, const std::optional<QString>& name = std::nullopt,
-                  const std::optional<QString>& phone = std::nullopt);
-// RegisterScreen, with the number put into its field when given.
-Route registerScreen(const std::optional<QString>& phone = std::nullopt);
-Route otpScreen(const QString& phone);
-// DashboardScreen(name, phone); without them the dashboard reads the stored user.
-Route dashboard(const QString& name, const QString& phone);
+inline const QString otp = QStringLiteral("OtpScreen");
+inline const QString waVerify = QStringLiteral("WaVerifyScreen");
+inline const QString createPassword = QStringLiteral("CreatePasswordScreen");
 
 // The splash, the login and the version gate's page, and placeholders for
 // the sign-in pages still to come.
 void registerAuthRoutes(RouteTable& table);
-
 } // namespace auth_routes
+
+TAVELIN_ROUTE_WITHOUT_ARGUMENTS(ForgotPasswordArgs, auth_routes::forgotPassword);
+
+// OtpScreen(phone): the one-time code sent to the number.
+struct OtpArgs
+{
+    static const QString& routeName() { return auth_routes::otp; }
+    QString phone;
+
+    QVariantMap toArguments() const;
+    static OtpArgs fromArguments(const QVariantMap& arguments);
+    bool operator==(const OtpArgs&) const = default;
+};
+
+// WaVerifyScreen(phone, info, resumed): a WhatsApp verification request; the
+// request travels as the reply's field names.
+struct WaVerifyArgs
+{
+    static const QString& routeName() { return auth_routes::waVerify; }
+    QString phone;
+    WaVerifyInfo info;
+    bool resumed = false;
+
+    QVariantMap toArguments() const;
+    static WaVerifyArgs fromArguments(const QVariantMap& arguments);
+    bool operator==(const WaVerifyArgs&) const = default;
+};
+
+// CreatePasswordScreen(phone, purpose): after a verified request.
+struct CreatePasswordArgs
+{
+    static const QString& routeName() { return auth_routes::createPassword; }
+    QString phone;
+    WaVerifyPurpose purpose = WaVerifyPurpose::Register;
+
+    QVariantMap toArguments() const;
+    static CreatePasswordArgs fromArguments(const QVariantMap& arguments);
+    bool operator==(const CreatePasswordArgs&) const = default;
+};

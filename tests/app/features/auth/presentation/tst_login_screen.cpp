@@ -1,6 +1,7 @@
 // The sign-in page against the fake server: every branch by verification
 // method, WhatsApp request and server answer; the empty-field check; and a
 // page closed while its request runs.
+#include "console_capture.h"
 #include "fake_api_server.h"
 #include "session_fixture.h"
 #include "task_runner.h"
@@ -8,6 +9,7 @@
 
 #include "core/navigation/app_routes.h"
 #include "features/auth/data/services/auth_token_storage.h"
+#include "features/auth/presentation/auth_backend.h"
 #include "features/auth/presentation/auth_routes.h"
 #include "features/auth/presentation/screens/login_screen.h"
 
@@ -91,23 +93,23 @@ private slots:
                                       {"wa_url", "https://wa.me/6281100001111"}};
 
         QTest::newRow("signed in: greeting and dashboard")
-            << "otp" << "none" << 200 << signedIn("Budi", false) << "replace" << auth_routes::dashboard("Budi", phone)
+            << "otp" << "none" << 200 << signedIn("Budi", false) << "replace" << routes::to(DashboardArgs{"Budi", phone})
             << QStringList{"Selamat datang kembali, Budi!"} << 1;
         QTest::newRow("unnamed user greeting")
-            << "otp" << "none" << 200 << signedIn("", false) << "replace" << auth_routes::dashboard("", phone)
+            << "otp" << "none" << 200 << signedIn("", false) << "replace" << routes::to(DashboardArgs{"", phone})
             << QStringList{"Selamat datang kembali, !"} << 1;
         QTest::newRow("must change password: the only page is the password page")
             << "otp" << "none" << 200 << signedIn("Budi", true) << "replaceAll"
-            << auth_routes::setPassword(apiToken, QStringLiteral("Budi"), phone) << QStringList{} << 1;
+            << routes::to(SetPasswordArgs{apiToken, QStringLiteral("Budi"), phone}) << QStringList{} << 1;
         QTest::newRow("not registered: registration without the number")
             << "otp" << "none" << 422 << refused("Nomor tidak dikenal", "PHONE_NOT_REGISTERED") << "push"
-            << auth_routes::registerScreen() << QStringList{"Nomor tidak dikenal"} << 1;
+            << routes::to(RegisterArgs{}) << QStringList{"Nomor tidak dikenal"} << 1;
         QTest::newRow("not verified, method otp: notice and code page")
             << "otp" << "none" << 422 << refused("Belum verifikasi", "PHONE_NOT_VERIFIED") << "push"
-            << auth_routes::otpScreen(phone) << QStringList{"Belum verifikasi"} << 1;
+            << routes::to(OtpArgs{phone}) << QStringList{"Belum verifikasi"} << 1;
         QTest::newRow("not verified, method message: registration with the number")
             << "message" << "none" << 422 << refused("Belum verifikasi", "PHONE_NOT_VERIFIED") << "push"
-            << auth_routes::registerScreen(phone) << QStringList{} << 1;
+            << routes::to(RegisterArgs{phone}) << QStringList{} << 1;
         QTest::newRow("method message, wrong password, pending request: verification page")
             << "message" << "pending" << 422 << refused("Password salah", "") << "push"
             << Route(auth_routes::waVerify, {{"phone", phone}, {"info", pendingInfo}, {"resumed", true}})
@@ -117,7 +119,7 @@ private slots:
             << Route(auth_routes::createPassword, {{"phone", phone}, {"purpose", "register"}}) << QStringList{} << 0;
         QTest::newRow("method query failing counts as otp")
             << "fails" << "pending" << 422 << refused("Belum verifikasi", "PHONE_NOT_VERIFIED") << "push"
-            << auth_routes::otpScreen(phone) << QStringList{"Belum verifikasi"} << 1;
+            << routes::to(OtpArgs{phone}) << QStringList{"Belum verifikasi"} << 1;
         QTest::newRow("wrong password: error notice, page stays")
             << "otp" << "none" << 422 << refused("Password salah", "") << "" << Route()
             << QStringList{"Password salah"} << 1;
@@ -209,7 +211,8 @@ private slots:
         });
         page.state->setPhone(QStringLiteral("08123456789"));
         page.state->setPassword(QStringLiteral("rahasia"));
-        auto outcome = startTask(page.state->login());
+        ConsoleCapture console;
+        page.state->submit();
         QTRY_COMPARE(page.server.withheldCount(), 1);
         QVERIFY(page.state->isLoading());
 
@@ -218,10 +221,12 @@ private slots:
         page.platform.navigator.operations.clear();
         page.state.reset();
         page.server.releaseWithheld();
-        QTRY_VERIFY(outcome->done);
-        QVERIFY(!outcome->error);
+        QTRY_VERIFY(!page.platform.container->read(auth_backend::authBackendProvider).state().isLoading);
+        QTest::qWait(50);
+        flushQueuedCalls();
         QVERIFY(page.platform.navigator.operations.isEmpty());
         QVERIFY(page.platform.notices.shown.empty());
+        QVERIFY2(console.lines.isEmpty(), qPrintable(console.lines.join('\n')));
     }
 
     void eyeButtonFlipsTheHidingFlag()

@@ -1,6 +1,7 @@
 // The splash: its exits by session and server answer, the three-second
 // minimum and a slow update check on the settable clock, the version gate,
-// and a page closed before the routing ends.
+// and a page closed at each wait of the routing.
+#include "console_capture.h"
 #include "fake_api_server.h"
 #include "session_fixture.h"
 #include "test_platform.h"
@@ -9,6 +10,7 @@
 #include "core/theme/app_theme.h"
 #include "core/widgets/version_gate.h"
 #include "features/auth/data/services/auth_token_storage.h"
+#include "features/auth/presentation/auth_layer_backend.h"
 #include "features/auth/presentation/screens/splash_screen.h"
 
 #include <QJsonObject>
@@ -24,6 +26,22 @@ QJsonObject validateReply(int metaStatus, bool mustChange)
     return QJsonObject{{"meta", QJsonObject{{"status", metaStatus}}},
                        {"data", QJsonObject{{"must_change_password", mustChange}}}};
 }
+
+using VersionCheck = std::function<QCoro::Task<std::optional<AppVersionStatus>>()>;
+
+// The app's backend with a scripted update check.
+class ScriptedVersionBackend : public AuthLayerBackend
+{
+public:
+    ScriptedVersionBackend(ProviderContainer& container, VersionCheck check)
+        : AuthLayerBackend(container), check_(std::move(check))
+    {
+    }
+    QCoro::Task<std::optional<AppVersionStatus>> checkVersion() override { return check_(); }
+
+private:
+    VersionCheck check_;
+};
 
 } // namespace
 
@@ -58,6 +76,14 @@ class SplashScreenTest : public QObject
         QString daysAgo(int days) const
         {
             return platform.clock->now().addDays(-days).toString(Qt::ISODateWithMs);
+        }
+
+        void useVersionCheck(VersionCheck check)
+        {
+            platform.container->overrideWith(auth_backend::authBackendProvider,
+                                             [check](ProviderContainer& container) -> std::shared_ptr<AuthBackend> {
+                                                 return std::make_shared<ScriptedVersionBackend>(container, check);
+                                             });
         }
 
         // Lets the three seconds pass and waits for the routing to leave the page.
@@ -149,13 +175,9 @@ private slots:
     void staysAtLeastThreeSecondsAndWaitsForASlowCheck()
     {
         Page page;
-        page.state->setChecks({
-            .versionCheck = [&]() -> QCoro::Task<std::optional<AppVersionStatus>> {
-                co_await delay(*page.platform.clock, 5s);
-                co_return std::nullopt;
-            },
-            .validateSession = [](QString) -> QCoro::Task<bool> { co_return true; },
-            .mustChangePassword = [] { return false; },
+        page.useVersionCheck([&]() -> QCoro::Task<std::optional<AppVersionStatus>> {
+            co_await delay(*page.platform.clock, 5s);
+            co_return std::nullopt;
         });
         page.state->initState();
         QCOMPARE(page.state->versionText(), QStringLiteral("v1.0.0"));
@@ -175,31 +197,23 @@ private slots:
     {
         Page page;
         page.storeSession(page.daysAgo(0));
-        page.state->setChecks({
-            .versionCheck = []() -> QCoro::Task<std::optional<AppVersionStatus>> {
-                co_return AppVersionStatus{.forced = true, .optional = false, .latestVersion = "2.0.0"};
-            },
-            .validateSession = [](QString) -> QCoro::Task<bool> { co_return true; },
-            .mustChangePassword = [] { return false; },
+        page.useVersionCheck([]() -> QCoro::Task<std::optional<AppVersionStatus>> {
+            co_return AppVersionStatus{.forced = true, .optional = false, .latestVersion = "2.0.0"};
         });
         page.state->initState();
         QVERIFY(page.routed());
         const auto& op = page.platform.navigator.operations.first();
         QCOMPARE(op.kind, QStringLiteral("replace"));
         QCOMPARE(op.route.name, version_gate::updateRequiredRoute);
-        QCOMPARE(version_gate::fromArguments(op.route.arguments).latestVersion, QStringLiteral("2.0.0"));
+        QCOMPARE(UpdateRequiredArgs::fromArguments(op.route.arguments).status.latestVersion, QStringLiteral("2.0.0"));
         QCOMPARE(page.server.countOf("GET", "/api/v1/auth/validate"), 0);
     }
 
     void optionalUpdateWaitsForTheDialog()
     {
         Page page;
-        page.state->setChecks({
-            .versionCheck = []() -> QCoro::Task<std::optional<AppVersionStatus>> {
-                co_return AppVersionStatus{.forced = false, .optional = true, .latestVersion = "1.2.0"};
-            },
-            .validateSession = [](QString) -> QCoro::Task<bool> { co_return true; },
-            .mustChangePassword = [] { return false; },
+        page.useVersionCheck([]() -> QCoro::Task<std::optional<AppVersionStatus>> {
+            co_return AppVersionStatus{.forced = false, .optional = true, .latestVersion = "1.2.0"};
         });
         QSignalSpy requested(page.state.get(), &SplashScreenState::optionalUpdateRequested);
         page.state->initState();
@@ -214,22 +228,53 @@ private slots:
         QCOMPARE(page.platform.navigator.operations.first().route.name, routes::login);
     }
 
+    // The page closes while the routing waits; it stops there without a
+    // page, a notice, a cleared session or a console line.
+    void closedPageNavigatesNowhere_data()
+    {
+        QTest::addColumn<QString>("stage");
+        QTest::addColumn<int>("validateRequests");
+        QTest::newRow("during the minimum wait") << "minimum" << 0;
+        QTest::newRow("during the session check") << "session" << 1;
+        QTest::newRow("while the optional-update dialog is open") << "dialog" << 0;
+    }
+
     void closedPageNavigatesNowhere()
     {
+        QFETCH(QString, stage);
+        QFETCH(int, validateRequests);
         Page page;
+        ConsoleCapture console;
         page.storeSession(page.daysAgo(0));
         page.server.on("GET", "/api/v1/auth/validate",
                        [](const RecordedRequest&) { return FakeResponse::withheld(FakeResponse::json(200, validateReply(200, false))); });
+        if (stage == "dialog") {
+            page.useVersionCheck([]() -> QCoro::Task<std::optional<AppVersionStatus>> {
+                co_return AppVersionStatus{.forced = false, .optional = true, .latestVersion = "1.2.0"};
+            });
+        }
+        QSignalSpy requested(page.state.get(), &SplashScreenState::optionalUpdateRequested);
         page.state->initState();
-        page.platform.clock->advance(SplashScreenState::minimumDuration);
-        QTRY_COMPARE(page.server.withheldCount(), 1);
-        page.state->dispose();
+        if (stage == "minimum") {
+            page.platform.clock->advance(SplashScreenState::minimumDuration / 2);
+            page.state->dispose();
+            page.platform.clock->advance(SplashScreenState::minimumDuration);
+        } else {
+            page.platform.clock->advance(SplashScreenState::minimumDuration);
+            if (stage == "session")
+                QTRY_COMPARE(page.server.withheldCount(), 1);
+            else
+                QTRY_COMPARE(requested.size(), 1);
+            page.state->dispose();
+        }
         page.server.releaseWithheld();
         QTest::qWait(50);
         flushQueuedCalls();
         QVERIFY(page.platform.navigator.operations.isEmpty());
         QVERIFY(page.platform.notices.shown.empty());
         QVERIFY(page.platform.secureStore->entries.contains(AuthTokenStorage::tokenKey));
+        QCOMPARE(page.server.countOf("GET", "/api/v1/auth/validate"), validateRequests);
+        QVERIFY2(console.lines.isEmpty(), qPrintable(console.lines.join('\n')));
     }
 
     void creditLineColour_data()

@@ -7,7 +7,7 @@ import Tavelin
 Page {
     id: page
 
-    property SplashScreenState screenState: null
+    required property SplashScreenState screenState
 
     background: Rectangle {
         color: Theme.surface
@@ -17,12 +17,11 @@ Page {
         id: content
 
         anchors.fill: parent
-        opacity: 0
 
         NumberAnimation on opacity {
             from: 0
             to: 1
-            duration: 1500
+            duration: page.screenState.fadeDurationMs
             easing.type: Easing.InQuad
             running: true
         }
@@ -42,7 +41,7 @@ Page {
             Label {
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
-                text: "TVL"
+                text: page.screenState.brandInitials
                 font.family: Theme.displayFont
                 font.pixelSize: 48
                 font.bold: true
@@ -53,7 +52,7 @@ Page {
             Label {
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
-                text: "Tavelin"
+                text: page.screenState.appName
                 font.family: Theme.displayFont
                 font.pixelSize: 24
                 color: Qt.alpha(Theme.primary, 0.75)
@@ -64,7 +63,7 @@ Page {
             Label {
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
-                text: "dipelopori oleh"
+                text: page.screenState.pioneeredByText
                 font.italic: true
                 font.pixelSize: 14
                 color: Qt.alpha(Theme.primary, 0.7)
@@ -75,13 +74,13 @@ Page {
             Label {
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
-                text: page.screenState ? page.screenState.founderName : ""
+                text: page.screenState.founderName
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 font.family: Theme.displayFont
                 font.pixelSize: 18
                 font.weight: Font.Medium
-                color: page.screenState ? page.screenState.nameColor(Theme.dark, Theme.gold) : Theme.gold
+                color: page.screenState.nameColor(Theme.dark, Theme.gold)
             }
         }
 
@@ -89,7 +88,7 @@ Page {
             anchors.bottom: parent.bottom
             anchors.bottomMargin: 24
             anchors.horizontalCenter: parent.horizontalCenter
-            text: page.screenState ? page.screenState.versionText : ""
+            text: page.screenState.versionText
             font.pixelSize: 12
             color: Theme.onSurfaceVariant
         }
@@ -98,17 +97,14 @@ Page {
     OptionalUpdateDialog {
         id: updateDialog
 
-        onClosed: if (page.screenState) page.screenState.optionalDialogClosed()
-        onUpdateChosen: if (page.screenState) page.screenState.openUpdate()
+        latestVersion: page.screenState.latestVersion
+        onClosed: page.screenState.optionalDialogClosed()
+        onAccepted: page.screenState.openUpdate()
     }
 
     Connections {
         target: page.screenState
-        ignoreUnknownSignals: true
 
-        function onOptionalUpdateRequested(latestVersion) {
-            updateDialog.latestVersion = latestVersion;
-            updateDialog.open();
-        }
+        function onOptionalUpdateRequested() { updateDialog.open() }
     }
 }

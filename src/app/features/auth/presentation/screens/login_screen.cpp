@@ -62,23 +62,27 @@ void LoginScreenState::submit()
     launch(login());
 }
 
+namespace {
+// Opens a page over the login and waits until it leaves.
+QCoro::Task<> openOver(Navigator& navigator, Route route)
+{
+    auto opening = navigator.push(std::move(route));
+    co_await std::move(opening);
+}
+} // namespace
+
 void LoginScreenState::openForgotPassword()
 {
-    launch([](Navigator& navigator) -> QCoro::Task<> {
-        co_await navigator.push(Route(auth_routes::forgotPassword));
-    }(navigator()));
+    launch(openOver(navigator(), routes::to(ForgotPasswordArgs{})));
 }
 
 void LoginScreenState::openRegister()
 {
-    launch([](Navigator& navigator) -> QCoro::Task<> {
-        co_await navigator.push(auth_routes::registerScreen());
-    }(navigator()));
+    launch(openOver(navigator(), routes::to(RegisterArgs{})));
 }
 
 QCoro::Task<> LoginScreenState::login()
 {
-    auto alive = guard();
     const QString phone = PhoneFormatter::format(phone_);
     const QString password = password_;
     ProviderContainer& container = this->container();
@@ -89,40 +93,32 @@ QCoro::Task<> LoginScreenState::login()
         co_return;
     }
 
-    const QString method = co_await backend_.verifyMethod();
-    if (!alive)
-        co_return;
+    auto methodQuery = backend_.verifyMethod();
+    const QString method = co_await guarded(methodQuery);
 
     if (method == u"message"_s) {
-        bool opened = false;
-        try {
-            const WaVerifyInfo info = co_await backend_.resume(phone);
-            if (!alive)
-                co_return;
-            if (info.status == u"verified"_s) {
-                opened = true;
-                co_await WaVerifyScreen::open(navigator(), phone, info, true);
-            }
-        } catch (...) {
-            // A failed resume leaves the sign-in to go on.
-        }
-        if (!alive || opened)
+        // A request verified already skips the sign-in for the password page.
+        auto requestQuery = WaVerifyScreen::requestOf(backend_, phone);
+        const std::optional<WaVerifyInfo> info = co_await guarded(requestQuery);
+        if (info && info->status == u"verified"_s) {
+            auto verification = WaVerifyScreen::open(navigator(), phone, *info, true);
+            co_await guarded(verification);
             co_return;
+        }
     }
 
-    const bool signedIn = co_await backend_.login(phone, password);
-    if (!alive)
-        co_return;
+    auto signingIn = backend_.login(phone, password);
+    const bool signedIn = co_await guarded(signingIn);
 
     const AuthState state = backend_.state();
     if (signedIn) {
         const VerifyOtpResult user = state.lastVerifyResult.value_or(VerifyOtpResult());
         if (user.mustChangePassword) {
-            navigator().replaceAll(auth_routes::setPassword(user.token, user.name, user.phone));
+            navigator().replaceAll(routes::to(SetPasswordArgs{user.token, user.name, user.phone}));
             co_return;
         }
         notices.show(auth_notices::success(container, login_screen::welcomeBackPrefix + user.name + u"!"_s));
-        navigator().replace(auth_routes::dashboard(user.name, user.phone));
+        navigator().replace(routes::to(DashboardArgs{user.name, user.phone}));
         co_return;
     }
 
@@ -130,20 +126,23 @@ QCoro::Task<> LoginScreenState::login()
     const QString code = state.errorCode.value_or(QString());
     if (code == login_screen::phoneNotRegisteredCode) {
         notices.show(auth_notices::tertiary(container, error.isEmpty() ? login_screen::notRegisteredText : error));
-        co_await navigator().push(auth_routes::registerScreen());
+        auto registering = navigator().push(routes::to(RegisterArgs{}));
+        co_await guarded(registering);
         co_return;
     }
     if (method == u"message"_s) {
-        const bool resumed = co_await WaVerifyScreen::resumeIfAny(*this, phone);
-        if (!alive || resumed)
+        auto resuming = WaVerifyScreen::resumeIfAny(*this, phone);
+        if (co_await guarded(resuming))
             co_return;
     }
     if (code == login_screen::phoneNotVerifiedCode) {
         if (method == u"message"_s) {
-            co_await navigator().push(auth_routes::registerScreen(phone));
+            auto registering = navigator().push(routes::to(RegisterArgs{phone}));
+            co_await guarded(registering);
         } else {
             notices.show(auth_notices::plain(error.isEmpty() ? login_screen::notVerifiedText : error));
-            co_await navigator().push(auth_routes::otpScreen(phone));
+            auto verifying = navigator().push(routes::to(OtpArgs{phone}));
+            co_await guarded(verifying);
         }
         co_return;
     }

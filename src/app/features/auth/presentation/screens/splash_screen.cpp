@@ -35,19 +35,9 @@ QColor splashNameColor(bool dark, const QColor& gold)
 
 } // namespace splash_screen
 
-SplashScreenState::Checks SplashScreenState::defaultChecks(ProviderContainer& container)
-{
-    ProviderContainer* owner = &container;
-    return {
-        .versionCheck = [] { return AppVersionService::check(); },
-        .validateSession = [owner](QString token) { return auth_backend::validateSession(*owner, std::move(token)); },
-        .mustChangePassword = [owner] { return auth_backend::sessionMustChangePassword(*owner); },
-    };
-}
-
 SplashScreenState::SplashScreenState(ProviderContainer& container, Navigator& navigator, NoticeArea& notices,
                                      QObject* parent)
-    : ScreenState(container, navigator, notices, parent), checks_(defaultChecks(container))
+    : ScreenState(container, navigator, notices, parent)
 {
 }
 
@@ -71,10 +61,8 @@ QString SplashScreenState::founderName() const
 
 QCoro::Task<> SplashScreenState::readVersion()
 {
-    auto alive = guard();
-    const QString version = co_await AppVersionService::currentVersion(container());
-    if (!alive)
-        co_return;
+    auto read = AppVersionService::currentVersion(container());
+    const QString version = co_await guarded(read);
     versionText_ = u"v"_s + version;
     emit versionTextChanged();
 }
@@ -103,78 +91,69 @@ void SplashScreenState::onDispose()
     optionalDialogClosed();
 }
 
+QCoro::Task<> SplashScreenState::optionalDialog()
+{
+    co_await qCoro(this, &SplashScreenState::optionalDialogFinished);
+}
+
 QCoro::Task<> SplashScreenState::navigateToLogin()
 {
-    auto alive = guard();
     auto& timers = container().services().require<TimerScheduler>();
     auto& storage = container().read(auth_token_storage::authTokenStorageProvider);
+    auto& backend = container().read(auth_backend::authBackendProvider);
 
     // The check runs while the page waits its minimum time.
-    auto check = checks_.versionCheck();
-    co_await delay(timers, minimumDuration);
-    if (!alive)
-        co_return;
-    const std::optional<AppVersionStatus> status = co_await std::move(check);
-    if (!alive)
-        co_return;
+    auto check = backend.checkVersion();
+    auto minimum = delay(timers, minimumDuration);
+    co_await guarded(minimum);
+    const std::optional<AppVersionStatus> status = co_await guarded(check);
 
     if (status && status->forced) {
-        navigator().replace(Route(version_gate::updateRequiredRoute, version_gate::toArguments(*status)));
+        navigator().replace(routes::to(UpdateRequiredArgs{*status}));
         co_return;
     }
     if (status && status->optional) {
+        latestVersion_ = status->latestVersion;
         dialogOpen_ = true;
         emit optionalUpdateRequested(status->latestVersion);
-        if (dialogOpen_)
-            co_await qCoro(this, &SplashScreenState::optionalDialogFinished);
-        if (!alive)
-            co_return;
-    }
-
-    bool valid = co_await storage.isSessionValid();
-    if (!alive)
-        co_return;
-    if (valid) {
-        const std::optional<QString> token = co_await storage.getToken();
-        if (!alive)
-            co_return;
-        if (!token || token->isEmpty()) {
-            valid = false;
-        } else {
-            valid = co_await checks_.validateSession(*token);
-            if (!alive)
-                co_return;
+        if (dialogOpen_) {
+            auto closed = optionalDialog();
+            co_await guarded(closed);
         }
     }
 
-    if (valid && checks_.mustChangePassword()) {
-        const QString token = (co_await storage.getToken()).value_or(QString());
-        if (!alive)
-            co_return;
-        const QString name = (co_await storage.getUserName()).value_or(QString());
-        if (!alive)
-            co_return;
-        const QString phone = (co_await storage.getUserPhone()).value_or(QString());
-        if (!alive)
-            co_return;
-        navigator().replace(auth_routes::setPassword(token, name, phone));
+    auto validity = storage.isSessionValid();
+    bool valid = co_await guarded(validity);
+    auto tokenRead = storage.getToken();
+    const std::optional<QString> stored = co_await guarded(tokenRead);
+    const QString token = stored.value_or(QString());
+    if (valid) {
+        if (token.isEmpty()) {
+            valid = false;
+        } else {
+            auto serverCheck = backend.validateSession(token);
+            valid = co_await guarded(serverCheck);
+        }
+    }
+
+    if (valid && backend.sessionMustChangePassword()) {
+        auto nameRead = storage.getUserName();
+        const std::optional<QString> name = co_await guarded(nameRead);
+        auto phoneRead = storage.getUserPhone();
+        const std::optional<QString> phone = co_await guarded(phoneRead);
+        navigator().replace(routes::to(SetPasswordArgs{token, name.value_or(QString()), phone.value_or(QString())}));
         co_return;
     }
 
     if (!valid) {
-        const std::optional<QString> stored = co_await storage.getToken();
-        if (!alive)
-            co_return;
-        const bool hadToken = stored && !stored->isEmpty();
-        co_await storage.clearToken();
-        if (!alive)
-            co_return;
+        auto clearing = storage.clearToken();
+        co_await guarded(clearing);
         NoticeArea& notices = this->notices();
-        navigator().replace(Route(routes::login));
-        if (hadToken)
+        navigator().replace(routes::to(LoginArgs{}));
+        if (!token.isEmpty())
             notices.show(auth_notices::sessionExpired());
         co_return;
     }
 
-    navigator().replace(Route(routes::dashboard));
+    navigator().replace(routes::to(DashboardArgs{}));
 }

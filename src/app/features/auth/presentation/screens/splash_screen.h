@@ -8,8 +8,6 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <chrono>
-#include <functional>
-#include <optional>
 
 struct ThemeData;
 
@@ -21,6 +19,9 @@ QColor splashNameColor(const ThemeData& theme);
 QColor splashNameColor(bool dark, const QColor& gold);
 
 inline const QString sessionExpiredText = QStringLiteral("Sesi Anda telah berakhir. Silakan masuk kembali.");
+inline const QString brandInitials = QStringLiteral("TVL");
+inline const QString appName = QStringLiteral("Tavelin");
+inline const QString pioneeredByText = QStringLiteral("dipelopori oleh");
 inline const QColor sessionExpiredColor = QColor::fromRgba(0xFFBF360CU);
 
 } // namespace splash_screen
@@ -28,6 +29,8 @@ inline const QColor sessionExpiredColor = QColor::fromRgba(0xFFBF360CU);
 // The state of the first page: shows the installed version, waits at least
 // three seconds while the update check runs, then decides the first real
 // page (the update page, the password page, the dashboard or the login).
+// What it asks outside the session store goes through the one AuthBackend
+// seam (auth_backend::authBackendProvider).
 class SplashScreenState : public ScreenState
 {
     Q_OBJECT
@@ -35,28 +38,19 @@ class SplashScreenState : public ScreenState
     QML_UNCREATABLE("Made by the route table")
     Q_PROPERTY(QString versionText READ versionText NOTIFY versionTextChanged)
     Q_PROPERTY(QString founderName READ founderName CONSTANT)
+    Q_PROPERTY(QString brandInitials READ brandInitials CONSTANT)
+    Q_PROPERTY(QString appName READ appName CONSTANT)
+    Q_PROPERTY(QString pioneeredByText READ pioneeredByText CONSTANT)
     Q_PROPERTY(int fadeDurationMs READ fadeDurationMs CONSTANT)
+    Q_PROPERTY(QString latestVersion READ latestVersion NOTIFY optionalUpdateRequested)
 public:
     static constexpr std::chrono::milliseconds minimumDuration{3000};
+    // The brand's fade-in.
     static constexpr int fadeDuration = 1500;
-
-    // What the routing asks outside the session store; tests replace them.
-    struct Checks
-    {
-        std::function<QCoro::Task<std::optional<AppVersionStatus>>()> versionCheck;
-        // The server's session check (GET "/auth/validate"): whether the
-        // token is valid; it also records whether a new password is due.
-        std::function<QCoro::Task<bool>(QString token)> validateSession;
-        // Whether the last session check demanded a new password.
-        std::function<bool()> mustChangePassword;
-    };
-    static Checks defaultChecks(ProviderContainer& container);
 
     SplashScreenState(ProviderContainer& container, Navigator& navigator, NoticeArea& notices,
                       QObject* parent = nullptr);
     ~SplashScreenState() override;
-
-    void setChecks(Checks checks) { checks_ = std::move(checks); }
 
     // The page opened: read the version and start the routing.
     void initState();
@@ -64,6 +58,11 @@ public:
     QString versionText() const { return versionText_; }
     QString founderName() const;
     int fadeDurationMs() const { return fadeDuration; }
+    QString brandInitials() const { return splash_screen::brandInitials; }
+    QString appName() const { return splash_screen::appName; }
+    QString pioneeredByText() const { return splash_screen::pioneeredByText; }
+    // The version the optional-update dialog offers.
+    QString latestVersion() const { return latestVersion_; }
 
     // The optional-update dialog was closed ("Nanti" or "Perbarui").
     Q_INVOKABLE void optionalDialogClosed();
@@ -86,8 +85,9 @@ protected:
 
 private:
     QCoro::Task<> readVersion();
+    QCoro::Task<> optionalDialog();
 
-    Checks checks_;
     QString versionText_;
+    QString latestVersion_;
     bool dialogOpen_ = false;
 };

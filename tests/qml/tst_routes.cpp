@@ -1,0 +1,138 @@
+// Every route of the app, built through its real factory over the test
+// platform and the fake server, shown in the root view in a real window
+// (offscreen) at a wide, a medium and a compact width. Any QML warning, a
+// polish-time one included, and any console line fail the route.
+#include "console_capture.h"
+#include "session_fixture.h"
+
+#include "core/layout/app_destinations.h"
+#include "core/layout/master_detail_layout.h"
+#include "core/navigation/app_routes.h"
+#include "core/navigation/page_stack_view.h"
+#include "core/navigation/route_table.h"
+#include "core/widgets/version_gate.h"
+#include "features/auth/presentation/auth_routes.h"
+#include "main/app_root.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QTest>
+
+namespace {
+
+QStringList messages;
+
+void recordMessage(QtMsgType type, const QMessageLogContext&, const QString& text)
+{
+    if (type != QtDebugMsg && type != QtInfoMsg)
+        messages << text;
+}
+
+// Arguments a page is shown with; routes not named here open without any.
+QVariantMap sampleArguments(const QString& route)
+{
+    static const QHash<QString, QVariantMap> samples{
+        {routes::registerScreen, routes::to(RegisterArgs{QStringLiteral("081234567890")}).arguments},
+        {routes::setPassword,
+         routes::to(SetPasswordArgs{SessionFixture::token, QStringLiteral("Budi"), QStringLiteral("62812")}).arguments},
+        {routes::dashboard, routes::to(DashboardArgs{QStringLiteral("Budi"), QStringLiteral("62812")}).arguments},
+        {routes::joinCodeDetail, routes::to(JoinCodeDetailArgs{QStringLiteral("ABCD1234")}).arguments},
+        {auth_routes::otp, routes::to(OtpArgs{QStringLiteral("62812")}).arguments},
+        {auth_routes::waVerify,
+         routes::to(WaVerifyArgs{QStringLiteral("62812"),
+                                 WaVerifyInfo{QStringLiteral("pending"), WaVerifyPurpose::Register,
+                                              QStringLiteral("6281100001111"), QStringLiteral("*TVL* verifikasi"),
+                                              QStringLiteral("https://wa.me/6281100001111")},
+                                 true})
+             .arguments},
+        {auth_routes::createPassword,
+         routes::to(CreatePasswordArgs{QStringLiteral("62812"), WaVerifyPurpose::ResetPassword}).arguments},
+        {version_gate::updateRequiredRoute,
+         routes::to(UpdateRequiredArgs{AppVersionStatus{true, false, QStringLiteral("2.0.0")}}).arguments},
+        {MasterDetailLayoutState::detailRoute, routes::to(MasterDetailPageArgs{7, nullptr}).arguments},
+    };
+    return samples.value(route);
+}
+
+QStringList appRouteNames()
+{
+    TestPlatform platform;
+    AppRoot app(platform.services);
+    return app.container().read(route_table::routeTableProvider).names();
+}
+
+} // namespace
+
+class RoutesTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { QQuickStyle::setStyle(QStringLiteral("Material")); }
+
+    void everyDestinationHasARoute()
+    {
+        const QStringList names = appRouteNames();
+        for (const auto& destination : app_destinations::appDestinations())
+            QVERIFY2(names.contains(destination.builder().name), qPrintable(destination.builder().name));
+    }
+
+    void everyRouteShowsWithoutWarnings_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<int>("width");
+        const QStringList names = appRouteNames();
+        QVERIFY(names.size() > 20);
+        for (const QString& name : names) {
+            for (int width : {1300, 900, 400})
+                QTest::addRow("%s at %d", qPrintable(name), width) << name << width;
+        }
+    }
+
+    void everyRouteShowsWithoutWarnings()
+    {
+        QFETCH(QString, route);
+        QFETCH(int, width);
+
+        SessionFixture session;
+        AppRoot app(session.platform.services);
+        ConsoleCapture console;
+        messages.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(recordMessage);
+        auto restore = qScopeGuard([previous] { qInstallMessageHandler(previous); });
+
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QQuickWindow window;
+        window.resize(width, 800);
+        QQmlComponent root(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Tavelin/Main.qml")));
+        QVERIFY2(root.isReady(), qPrintable(root.errorString()));
+        std::unique_ptr<QObject> object(
+            root.createWithInitialProperties({{QStringLiteral("app"), QVariant::fromValue(&app)}}));
+        auto* rootItem = qobject_cast<QQuickItem*>(object.get());
+        QVERIFY2(rootItem, qPrintable(root.errorString()));
+        app.attachTheme(engine);
+        rootItem->setParentItem(window.contentItem());
+        rootItem->setSize(QSizeF(width, 800));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        app.navigator()->replaceAll(Route(route, sampleArguments(route)));
+        auto* view = rootItem->findChild<PageStackView*>();
+        QVERIFY(view);
+        QTRY_VERIFY(!view->busy());
+        QVERIFY2(view->currentItem(), qPrintable(console.lines.join('\n')));
+        // A frame: polish, layout and render.
+        QVERIFY(!window.grabWindow().isNull());
+        QCoreApplication::processEvents();
+        QVERIFY(!window.grabWindow().isNull());
+
+        QVERIFY2(messages.isEmpty(), qPrintable(messages.join('\n')));
+        QVERIFY2(console.lines.isEmpty(), qPrintable(console.lines.join('\n')));
+    }
+};
+
+QTEST_MAIN(RoutesTest)
+#include "tst_routes.moc"
