@@ -21,7 +21,6 @@ AdaptiveScaffold {
         font.family: Theme.displayFont
         font.pixelSize: 20
         font.bold: true
-        color: Theme.onBrand
     }
 
     PlaceholderBody {
