@@ -261,8 +261,8 @@ struct HttpClient::Outcome
 };
 
 namespace {
-// Holds only plain pointers: g++ 12 mishandles awaiter temporaries with
-// destructors. The coroutine keeps the outcome alive itself.
+// Holds only plain pointers: it is awaited as a braced temporary, which g++ 12
+// destroys twice (docs/coroutines.md). The coroutine keeps the outcome alive.
 struct OutcomeAwaiter
 {
     bool* done;
@@ -627,6 +627,7 @@ QCoro::Task<HttpReply> HttpClient::send(QByteArray method, QString path, HttpBod
 
     auto* transfer = start(request, body);
     const std::shared_ptr<Outcome> outcome = transfer->outcome;
+    // coroutine-shape-ok: the awaiter holds only plain pointers, nothing to destroy
     co_await OutcomeAwaiter{&outcome->done, &outcome->waiter};
 
     std::optional<HttpException> failure;

@@ -28,8 +28,8 @@ struct CallClient
     ~CallClient() { delete client.data(); }
     HttpClient* operator->() const { return client.data(); }
 };
-// Built outside the coroutines: g++ 12 cannot keep an initializer list
-// across a suspension point.
+// Built outside the co_await statements that use them: g++ 12 rejects an
+// initializer list there (docs/coroutines.md).
 QJsonObject deviceInfoMap(const QString& installId, const QString& version, const QString& build)
 {
     QJsonObject info;
