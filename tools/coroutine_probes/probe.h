@@ -32,7 +32,8 @@ struct Tracked
 {
     QString text;
     bool alive = true;
-    explicit Tracked(QString value = {}) : text(std::move(value)) { ++live; }
+    Tracked() { ++live; }
+    explicit Tracked(QString value) : text(std::move(value)) { ++live; }
     Tracked(const Tracked& other) : text(other.text) { ++live; }
     Tracked(Tracked&& other) noexcept : text(std::move(other.text)) { ++live; }
     Tracked& operator=(const Tracked&) = default;

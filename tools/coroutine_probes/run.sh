@@ -27,36 +27,34 @@ export QT_QPA_PLATFORM=offscreen
 
 "$moc" "$here/awaiters.cpp" -o "$build/awaiters.moc"
 
-
 for compiler in "${compilers[@]}"; do
+  extra=()
+  # clang 14 cannot emit a coroutine with -fsanitize=function ("Cannot
+  # represent a difference across sections").
+  case "$compiler" in clang*) extra=(-fno-sanitize=function) ;; esac
   for source in "$here"/*.cpp; do
     probe="$(basename "$source" .cpp)"
     # A probe whose variants are guarded by ONLY_<variant> is built once per
     # variant, so that one shape that does not compile hides no other.
-    builds=()
+    builds=(ALL)
     if grep -q 'defined(ONLY_' "$source"; then
-      for variant in $(grep -oP 'defined\(ONLY_\K\w+' "$source"); do builds+=("$variant"); done
-    else
-      builds=(ALL)
+      mapfile -t builds < <(grep -oP 'defined\(ONLY_\K\w+' "$source")
     fi
     for only in "${builds[@]}"; do
-    binary="$build/$probe.$only.$compiler"
-    if ! "$compiler" "${flags[@]}" -D"ONLY_$only" "$source" -o "$binary" "${libs[@]}" 2>"$binary.log"; then
-      error="$(grep -m1 -oE 'error: .{0,60}' "$binary.log" || true)"
-      printf '%-8s %-12s %-45s %s\n' "$compiler" "$probe" "$only" "DOES NOT COMPILE: ${error:-see $binary.log}"
-      continue
-    fi
-    for variant in $("$binary" --list); do
-      log="$build/$probe.$variant.$compiler.out"
-      if verdict="$(timeout 20 "$binary" "$variant" 2>"$log")"; then
-        :
-      elif [ -z "$verdict" ]; then
-        reason="$(grep -m1 -oE 'AddressSanitizer: [a-z-]+|runtime error: [^(]{0,60}|Segmentation fault' "$log" || true)"
-        verdict="CRASH: ${reason:-see $log}"
+      binary="$build/$probe.$only.$compiler"
+      if ! "$compiler" "${flags[@]}" "${extra[@]}" -D"ONLY_$only" "$source" -o "$binary" "${libs[@]}" 2>"$binary.log"; then
+        error="$(grep -m1 -oE 'error: .{0,60}' "$binary.log" || true)"
+        printf '%-8s %-12s %-45s %s\n' "$compiler" "$probe" "$only" "DOES NOT COMPILE: ${error:-see $binary.log}"
+        continue
       fi
-      printf '%-8s %-12s %-45s %s\n' "$compiler" "$probe" "$variant" "$verdict"
-    done
+      for variant in $("$binary" --list); do
+        log="$build/$probe.$variant.$compiler.out"
+        if ! verdict="$(timeout 20 "$binary" "$variant" 2>"$log")" && [ -z "$verdict" ]; then
+          reason="$(grep -m1 -oE 'AddressSanitizer: [a-z-]+|runtime error: [^(]{0,60}|Segmentation fault' "$log" || true)"
+          verdict="CRASH: ${reason:-see $log}"
+        fi
+        printf '%-8s %-12s %-45s %s\n' "$compiler" "$probe" "$variant" "$verdict"
+      done
     done
   done
 done
-exit 0
