@@ -166,6 +166,11 @@ std::string_view previousWord(const std::string& code, size_t before)
     return std::string_view(code).substr(start, end - start);
 }
 
+bool isControlKeyword(std::string_view word)
+{
+    return word == "if" || word == "while" || word == "for" || word == "switch";
+}
+
 // Whether the `}` at `close` ends a braced value inside an expression (it is
 // followed by `,` `)` `]` `.` `;` or an operator) rather than a block.
 bool bracedValueEnds(const std::string& code, size_t close)
@@ -189,6 +194,21 @@ std::pair<size_t, size_t> fullExpression(const std::string& code, size_t at)
             start = i + 1;
             break;
         }
+        if (c == ')' && depth == 0) {
+            // The condition of an if/while/for/switch ends before the
+            // statement it controls.
+            size_t open = i;
+            for (int inner = 0; open-- > 0;) {
+                if (code[open] == ')')
+                    ++inner;
+                else if (code[open] == '(' && inner-- == 0)
+                    break;
+            }
+            if (open != static_cast<size_t>(-1) && isControlKeyword(previousWord(code, open))) {
+                start = i + 1;
+                break;
+            }
+        }
         if (c == ')' || c == ']' || c == '}')
             ++depth;
         else if (c == '(' || c == '[' || c == '{') {
@@ -197,8 +217,7 @@ std::pair<size_t, size_t> fullExpression(const std::string& code, size_t at)
                     start = i + 1;
                     break;
                 }
-                const std::string_view word = previousWord(code, i);
-                if (word == "if" || word == "while" || word == "for" || word == "switch") {
+                if (isControlKeyword(previousWord(code, i))) {
                     start = i + 1;
                     break;
                 }
