@@ -59,11 +59,13 @@ StartupSteps defaultSteps(QQuickView& view, PlatformServices& services, QObject&
     steps.loadDateFormatting = nothing;
     // 4-6. Notifications, push registration and the forced heartbeat.
     steps.initNotifications = [container] { return NotificationService::instance(*container).init(); };
+    // coroutine-shape-ok: the steps own this lambda and startInBackground keeps a copy until it ends
     steps.registerPushToken = [container]() -> QCoro::Task<> {
         auto& store = container->read(session_store::sessionStoreProvider);
         auto registration = NotificationService::instance(*container).registerToken(store);
         co_await std::move(registration);
     };
+    // coroutine-shape-ok: the steps own this lambda and startInBackground keeps a copy until it ends
     steps.forcedHeartbeat = [container]() -> QCoro::Task<> {
         co_await DeviceActivityService::instance(*container).heartbeat(true);
     };
@@ -71,11 +73,13 @@ StartupSteps defaultSteps(QQuickView& view, PlatformServices& services, QObject&
     steps.syncTutorials = nothing;
     // 8, 9. The saved theme mode and sidebar flag.
     auto* preferences = services.find<PreferenceStore>();
+    // coroutine-shape-ok: the steps own this lambda and app_startup::run keeps them until it ends
     steps.loadSavedThemeMode = [preferences]() -> QCoro::Task<ThemeMode> {
         if (!preferences)
             co_return ThemeMode::System;
         co_return co_await theme_mode_provider::loadSavedThemeMode(*preferences);
     };
+    // coroutine-shape-ok: the steps own this lambda and app_startup::run keeps them until it ends
     steps.loadSavedNavRailExpanded = [preferences]() -> QCoro::Task<bool> {
         if (!preferences)
             co_return false;

@@ -99,7 +99,8 @@ void MyAppState::handleDeepLink(const QString& link)
 }
 
 namespace {
-// Built outside the coroutine: GCC 12 cannot place string literals in one.
+// Built outside the co_await statements that use them: g++ 12 rejects an
+// initializer list there (docs/coroutines.md).
 Route registerRoute(const QString& phone)
 {
     return routes::to(RegisterArgs{phone});

@@ -191,6 +191,7 @@ QCoro::Task<HttpReply> HttpClient::send(QByteArray method, QString path, HttpBod
 
     auto* transfer = start(request, body);
     const std::shared_ptr<TransferOutcome> outcome = transfer->outcome;
+    // coroutine-shape-ok: the awaiter holds only plain pointers, nothing to destroy
     co_await TransferAwaiter{&outcome->done, &outcome->waiter};
 
     std::optional<HttpException> failure;

@@ -62,8 +62,8 @@ struct TransferOutcome
     bool cancelled = false;
 };
 
-// Holds only plain pointers: g++ 12 mishandles awaiter temporaries with
-// destructors. The coroutine keeps the outcome alive itself.
+// Holds only plain pointers: it is awaited as a braced temporary, which g++ 12
+// destroys twice (docs/coroutines.md). The coroutine keeps the outcome alive.
 struct TransferAwaiter
 {
     bool* done;

@@ -80,8 +80,8 @@ QCoro::Task<> PusherChannel::authorizeAndSubscribe(quint64 attempt, QString sock
     std::optional<QString> failure;
     int status = 0;
     try {
-        // The task is made outside the co_await expression: temporaries inside
-        // one are destroyed twice by g++ 12.
+        // The request is built outside the co_await statement: g++ 12 destroys a
+        // braced temporary there twice (docs/coroutines.md).
         ChannelAuthRequest request{auth_, socketId, name_};
         QCoro::Task<QString> task = authorizer->authorize(std::move(request));
         auth = co_await std::move(task);

@@ -20,8 +20,8 @@ using namespace Qt::StringLiterals;
 const QString DeviceActivityService::installIdKey = u"tvl_install_id"_s;
 
 namespace {
-// Built outside the coroutines: g++ 12 cannot keep an initializer list
-// across a suspension point.
+// Built outside the co_await statements that use them: g++ 12 rejects an
+// initializer list there (docs/coroutines.md).
 QJsonObject deviceInfoMap(const QString& installId, const QString& version, const QString& build)
 {
     QJsonObject info;

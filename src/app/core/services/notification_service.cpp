@@ -16,8 +16,8 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-// Built outside the coroutine: g++ 12 cannot keep an initializer list across
-// a suspension point.
+// Built outside the co_await statement that uses it: g++ 12 rejects an
+// initializer list there (docs/coroutines.md).
 QJsonObject tokenBody(const QString& token)
 {
     QJsonObject body;

@@ -47,8 +47,8 @@ QCoro::Task<QJsonObject> WaVerifyApi::call(QByteArray method, QString path, QByt
     options.headers.append({"X-App-Version"_ba, version.toUtf8()});
     options.query = std::move(query);
 
-    // Arguments are built as locals: g++ 12 mishandles temporaries inside a
-    // co_await expression.
+    // Arguments are built as locals: g++ 12 destroys a braced temporary in a
+    // co_await statement twice (docs/coroutines.md).
     HttpBody requestBody;
     if (!body.isEmpty())
         requestBody = HttpBody::jsonText(body);
@@ -66,6 +66,7 @@ QCoro::Task<QJsonObject> WaVerifyApi::call(QByteArray method, QString path, QByt
 QCoro::Task<QString> WaVerifyApi::verifyMethod()
 {
     try {
+        // coroutine-shape-ok: {} is an empty QByteArray (a constructor call, not an aggregate)
         const QJsonObject data = co_await call("GET"_ba, u"/auth/verify-method"_s, {});
         const QJsonValue method = data.value(u"method"_s);
         co_return method.isString() && method.toString() == u"message"_s ? u"message"_s : u"otp"_s;
@@ -106,6 +107,7 @@ QCoro::Task<QString> WaVerifyApi::status(QString phone)
     QList<QPair<QString, QString>> query;
     query.append({u"phone"_s, phone});
     query.append({u"device_id"_s, deviceId});
+    // coroutine-shape-ok: {} is an empty QByteArray (a constructor call, not an aggregate)
     const QJsonObject data = co_await call("GET"_ba, u"/auth/wa-verify/status"_s, {}, query);
     co_return reply_envelope::asText(data.value(u"status"_s)).value_or(u"none"_s);
 }

@@ -74,8 +74,8 @@ QCoro::Task<std::optional<QJsonObject>> AuthRemoteDataSource::call(QByteArray me
 
 QCoro::Task<> AuthRemoteDataSource::requestOtp(QString phone)
 {
-    // Arguments are built as locals before each co_await (g++ 12 mishandles
-    // temporaries inside an awaited call).
+    // Arguments are built as locals before each co_await: g++ 12 destroys a
+    // braced temporary in a co_await statement twice (docs/coroutines.md).
     const QByteArray body = auth_reply::orderedObject({{u"phone"_s, phone}});
     HttpBody requestBody = HttpBody::jsonText(body);
     HttpRequestOptions options;
