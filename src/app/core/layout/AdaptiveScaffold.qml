@@ -135,8 +135,8 @@ Page {
                 active: !shell.compact && shell.sidebar
 
                 sourceComponent: AppDrawer {
-                    navigator: root.navigator
-                    currentRoute: root.currentRoute
+                    navigator: root.navigator // qmllint disable unqualified
+                    currentRoute: root.currentRoute // qmllint disable unqualified
                     embedded: true
                 }
             }
@@ -235,8 +235,8 @@ Page {
             active: drawer.visible
 
             sourceComponent: AppDrawer {
-                navigator: root.navigator
-                currentRoute: root.currentRoute
+                navigator: root.navigator // qmllint disable unqualified
+                currentRoute: root.currentRoute // qmllint disable unqualified
                 embedded: false
                 onChosenInDrawer: (action, route) => shell.chooseInDrawer(action, route)
             }

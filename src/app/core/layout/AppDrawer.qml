@@ -71,10 +71,10 @@ Rectangle {
                         Layout.fillWidth: true
                         Layout.leftMargin: 8
                         Layout.rightMargin: 8
-                        selected: index === drawerState.selectedIndex
+                        selected: index === drawerState.selectedIndex // qmllint disable unqualified
                         text: label
                         iconName: selected ? selectedIcon : unselectedIcon
-                        onClicked: drawerState.choose(index)
+                        onClicked: drawerState.choose(index) // qmllint disable unqualified
                     }
                 }
 

@@ -21,7 +21,8 @@
 class ListModelBase : public QAbstractListModel
 {
     Q_OBJECT
-    QML_ANONYMOUS
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the state that owns the list")
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 public:
     ~ListModelBase() override;

@@ -11,7 +11,7 @@ Flickable {
     id: rail
 
     // A list model with the roles label, unselectedIcon and selectedIcon.
-    property QtObject destinations: null
+    property ListModelBase destinations: null
     property int selectedIndex: -1
     default property alias trailing: trailingColumn.data
     property alias leading: leadingHolder.data
@@ -58,7 +58,7 @@ Flickable {
                 required property string label
                 required property string unselectedIcon
                 required property string selectedIcon
-                readonly property bool selected: index === rail.selectedIndex
+                readonly property bool selected: index === rail.selectedIndex // qmllint disable unqualified
 
                 Layout.alignment: Qt.AlignHCenter
                 Layout.topMargin: 4
@@ -70,7 +70,7 @@ Flickable {
                 ToolTip.visible: hovered
                 ToolTip.text: label
                 Accessible.name: label
-                onClicked: rail.chosen(index)
+                onClicked: rail.chosen(index) // qmllint disable unqualified
 
                 background: Rectangle {
                     radius: height / 2

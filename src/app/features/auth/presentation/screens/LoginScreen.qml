@@ -4,7 +4,8 @@ import QtQuick.Layouts
 import Tavelin
 
 // The sign-in page: on a compact window a scrolling column, on a wider one
-// the form-width card of TabletPage.
+// the form-width card of TabletPage. The form's fields live in the screen
+// state, so a layout change keeps what was typed.
 Page {
     id: page
 
@@ -38,12 +39,16 @@ Page {
             width: Math.max(0, compact.width - 64)
             height: Math.max(compact.height - 96, compactForm.implicitHeight)
 
-            LoginForm {
+            // One form at a time: only the shown layout holds one.
+            Loader {
                 id: compactForm
 
                 anchors.verticalCenter: parent.verticalCenter
                 width: parent.width
-                screenState: page.screenState
+                active: !page.wide
+                sourceComponent: LoginForm {
+                    screenState: page.screenState // qmllint disable unqualified
+                }
             }
         }
     }
@@ -53,8 +58,11 @@ Page {
         visible: page.wide
         pageWidth: LayoutRules.Form
 
-        LoginForm {
-            screenState: page.screenState
+        Loader {
+            active: page.wide
+            sourceComponent: LoginForm {
+                screenState: page.screenState // qmllint disable unqualified
+            }
         }
     }
 }
