@@ -1,6 +1,6 @@
 // The login page offscreen with its real state: the compact layout below 600
 // logical pixels and the form card above, no QML warnings, and a notice
-// shown in the window's notice host after an empty submit.
+// shown in the window's notice host after Enter submits the empty form.
 #include "core/config/app_env.h"
 #include "main/app_root.h"
 #include "test_platform.h"
@@ -70,7 +70,11 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QCOMPARE(item->property("wide").toBool(), wide);
 
-        state.submit();  // both fields empty
+        // Enter in a field submits, here with both fields empty.
+        auto* passwordField = item->findChild<QQuickItem*>(QStringLiteral("passwordField"));
+        QVERIFY(passwordField);
+        passwordField->forceActiveFocus();
+        QTest::keyClick(&window, Qt::Key_Return);
         QTRY_VERIFY(app.notices()->showing());
         QCOMPARE(app.notices()->text(), login_screen::fillAllFieldsText);
         QTest::qWait(50);

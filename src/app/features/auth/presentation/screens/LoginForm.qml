@@ -64,6 +64,8 @@ ColumnLayout {
         selectByMouse: true
         text: form.screenState.phone
         onTextEdited: form.screenState.phone = text
+        onAccepted: form.screenState.submit()
+        Accessible.name: form.screenState.phoneLabel
         leftPadding: 16
         topPadding: 14
         bottomPadding: 14
@@ -92,6 +94,8 @@ ColumnLayout {
         text: form.screenState.password
         onTextEdited: form.screenState.password = text
         onToggleRequested: form.screenState.toggleObscurePassword()
+        onAccepted: form.screenState.submit()
+        Accessible.name: form.screenState.passwordLabel
         leftPadding: 16
         topPadding: 14
         bottomPadding: 14
