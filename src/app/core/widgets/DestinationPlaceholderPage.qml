@@ -13,14 +13,22 @@ AdaptiveScaffold {
 
     currentRoute: shellState.destinationRouteOf(routeName)
 
-    appBar: Label {
-        leftPadding: 16
-        verticalAlignment: Text.AlignVCenter
-        text: page.routeName
-        elide: Text.ElideRight
-        font.family: Theme.displayFont
-        font.pixelSize: 20
-        font.bold: true
+    // A title strip: in the brand bar on a compact window, on the page's own
+    // background on a wider one.
+    appBar: Item {
+        implicitHeight: 56
+
+        Label {
+            anchors.fill: parent
+            leftPadding: 16
+            rightPadding: 16
+            verticalAlignment: Text.AlignVCenter
+            text: page.routeName
+            elide: Text.ElideRight
+            font.family: Theme.displayFont
+            font.pixelSize: 20
+            font.bold: true
+        }
     }
 
     PlaceholderBody {
