@@ -12,6 +12,7 @@ TestPlatform::TestPlatform()
     services.provide<AppVersionInfo>(version);
     services.provide<Clipboard>(clipboard);
     services.provide<ShareService>(share);
+    services.provide<ImagePicker>(imagePicker);
     container = std::make_unique<ProviderContainer>(&services);
 }
 

@@ -2,6 +2,7 @@
 
 #include "fakes.h"
 #include "in_memory_secure_store.h"
+#include "scripted_image_picker.h"
 
 #include "core/di/provider_container.h"
 #include "core/platform/platform_services.h"
@@ -25,6 +26,7 @@ struct TestPlatform
     std::shared_ptr<FixedVersionInfo> version = std::make_shared<FixedVersionInfo>();
     std::shared_ptr<MemoryClipboard> clipboard = std::make_shared<MemoryClipboard>();
     std::shared_ptr<RecordingShareService> share = std::make_shared<RecordingShareService>();
+    std::shared_ptr<ScriptedImagePicker> imagePicker = std::make_shared<ScriptedImagePicker>();
 
     RecordingNavigator navigator;
     RecordingNoticeArea notices;

@@ -1,5 +1,6 @@
 #include "linux_plugins.h"
 
+#include "desktop_image_picker.h"
 #include "instance_channel.h"
 #include "keychain_secure_store.h"
 #include "host_identity.h"
@@ -151,6 +152,7 @@ void registerEmojiPanel(PluginRegistrar& registrar)
 void registerFileSelector(PluginRegistrar& registrar)
 {
     provideCapability<FileSelectionService>(registrar, true, "Qt Quick file dialogs");
+    registrar.provide<ImagePicker>(std::make_shared<DesktopImagePicker>());
 }
 
 void registerPushCore(PluginRegistrar& registrar)

@@ -48,7 +48,7 @@ import QtQuick.Controls.Material
 import Tavelin
 
 Rectangle {
-    width: 360
+    width: 440
     height: 160
     color: Theme.surface
     Row {
