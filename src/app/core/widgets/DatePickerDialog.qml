@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Tavelin
@@ -13,11 +14,16 @@ Dialog {
     property DatePickerState picker: DatePickerState {}
 
     modal: true
-    parent: Overlay.overlay
-    anchors.centerIn: parent
+    anchors.centerIn: Overlay.overlay
     padding: 16
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-    Accessible.name: dialog.picker.monthTitle
+
+    // Drawn without the style's shadow: it needs shader effects, which the
+    // software scene graph lacks.
+    background: Rectangle {
+        radius: 28
+        color: Theme.surfaceContainerHigh
+    }
 
     onOpened: grid.forceActiveFocus()
     onClosed: dialog.picker.cancel()
@@ -72,7 +78,7 @@ Dialog {
         }
 
         DayOfWeekRow {
-            Layout.fillWidth: true
+            Layout.preferredWidth: 7 * 44
             locale: grid.locale
             delegate: Label {
                 required property string shortName
@@ -86,15 +92,15 @@ Dialog {
             id: grid
 
             objectName: "monthGrid"
-            Layout.fillWidth: true
+            Layout.preferredWidth: 7 * 44
+            Layout.preferredHeight: 6 * 44
             locale: Qt.locale("id_ID")
             year: dialog.picker.shownYear
             month: dialog.picker.shownMonth
             focus: true
             activeFocusOnTab: true
             Accessible.role: Accessible.Table
-            Accessible.name: dialog.picker.monthTitle
-
+        
             Keys.onLeftPressed: dialog.picker.moveBy(-1)
             Keys.onRightPressed: dialog.picker.moveBy(1)
             Keys.onUpPressed: dialog.picker.moveBy(-7)
@@ -102,8 +108,9 @@ Dialog {
             Keys.onPressed: event => { if (event.key === Qt.Key_PageUp || event.key === Qt.Key_PageDown) dialog.picker.showMonth(event.key === Qt.Key_PageUp ? -1 : 1) }
             Keys.onReturnPressed: dialog.picker.accept()
             Keys.onEnterPressed: dialog.picker.accept()
+            onClicked: date => dialog.picker.selectDate(date)
 
-            delegate: AbstractButton {
+            delegate: Control {
                 id: cell
 
                 required property int year
@@ -116,11 +123,9 @@ Dialog {
                 implicitHeight: 40
                 visible: month === grid.month
                 enabled: dialog.picker.isSelectable(year, month, day)
-                focusPolicy: Qt.NoFocus
+                Accessible.role: Accessible.Button
                 Accessible.name: dialog.picker.dayText(year, month, day)
                 Accessible.selected: chosen
-                onClicked: dialog.picker.select(year, month, day)
-                onDoubleClicked: dialog.picker.accept()
 
                 background: Rectangle {
                     anchors.centerIn: parent
@@ -143,16 +148,19 @@ Dialog {
     }
 
     footer: DialogButtonBox {
+        background: null
         Button {
             objectName: "cancelButton"
             text: dialog.picker.cancelLabel
             flat: true
+            Material.foreground: Theme.primary
             onClicked: dialog.picker.cancel()
         }
         Button {
             objectName: "confirmButton"
             text: dialog.picker.confirmLabel
             flat: true
+            Material.foreground: Theme.primary
             onClicked: dialog.picker.accept()
         }
     }

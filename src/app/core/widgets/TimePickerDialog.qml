@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Tavelin
@@ -13,11 +14,16 @@ Dialog {
     property TimePickerState picker: TimePickerState {}
 
     modal: true
-    parent: Overlay.overlay
-    anchors.centerIn: parent
+    anchors.centerIn: Overlay.overlay
     padding: 16
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-    Accessible.name: dialog.picker.helpText
+
+    // Drawn without the style's shadow: it needs shader effects, which the
+    // software scene graph lacks.
+    background: Rectangle {
+        radius: 28
+        color: Theme.surfaceContainerHigh
+    }
 
     onOpened: hours.forceActiveFocus()
     onClosed: dialog.picker.cancel()
@@ -113,16 +119,19 @@ Dialog {
     }
 
     footer: DialogButtonBox {
+        background: null
         Button {
             objectName: "cancelButton"
             text: dialog.picker.cancelLabel
             flat: true
+            Material.foreground: Theme.primary
             onClicked: dialog.picker.cancel()
         }
         Button {
             objectName: "confirmButton"
             text: dialog.picker.confirmLabel
             flat: true
+            Material.foreground: Theme.primary
             onClicked: dialog.picker.accept()
         }
     }

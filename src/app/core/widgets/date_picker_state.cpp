@@ -1,6 +1,5 @@
 #include "date_picker_state.h"
 
-#include <QCoroSignal>
 #include <QLocale>
 #include <QPointer>
 
@@ -168,8 +167,9 @@ void DatePickerState::accept()
     if (finished_)
         return;
     finished_ = true;
-    result_ = selected_;
+    *result_ = selected_;
     emit closed();
+    done_.complete();
 }
 
 void DatePickerState::cancel()
@@ -178,14 +178,13 @@ void DatePickerState::cancel()
         return;
     finished_ = true;
     emit closed();
+    done_.complete();
 }
 
 QCoro::Task<std::optional<QDate>> DatePickerState::result()
 {
-    QPointer<DatePickerState> self(this);
-    if (!finished_)
-        co_await qCoro(this, &DatePickerState::closed);
-    if (!self)
-        co_return std::nullopt;
-    co_return std::optional<QDate>(self->result_);
+    SharedCompletion done = done_;
+    const std::shared_ptr<std::optional<QDate>> chosen = result_;
+    co_await done;
+    co_return std::optional<QDate>(*chosen);
 }

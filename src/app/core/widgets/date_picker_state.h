@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/realtime/shared_completion.h"
+
 #include <QCoro/QCoroTask>
 #include <QDate>
 #include <QObject>
@@ -80,6 +82,7 @@ public:
     Q_INVOKABLE QString dayText(int year, int month, int day) const { return longForm(QDate(year, month + 1, day)); }
     // Highlights a selectable day; other days are ignored.
     Q_INVOKABLE void select(int year, int month, int day);
+    Q_INVOKABLE void selectDate(QDate date) { select(date.year(), date.month() - 1, date.day()); }
     // Moves the highlight by days (arrow keys), held inside the range.
     Q_INVOKABLE void moveBy(int days);
     // Shows the previous or next month (the highlight stays where it is).
@@ -111,5 +114,7 @@ private:
     QDate selected_;
     QDate shown_;  // the first day of the month shown
     bool finished_ = false;
-    std::optional<QDate> result_;
+    // Shared with the awaiting coroutines: they end well after this picker.
+    SharedCompletion done_;
+    std::shared_ptr<std::optional<QDate>> result_ = std::make_shared<std::optional<QDate>>();
 };

@@ -1,7 +1,5 @@
 #include "time_picker_state.h"
 
-#include <QCoroSignal>
-#include <QPointer>
 
 namespace {
 int wrap(int value, int count)
@@ -62,8 +60,9 @@ void TimePickerState::accept()
     if (finished_)
         return;
     finished_ = true;
-    result_ = time();
+    *result_ = time();
     emit closed();
+    done_.complete();
 }
 
 void TimePickerState::cancel()
@@ -72,14 +71,13 @@ void TimePickerState::cancel()
         return;
     finished_ = true;
     emit closed();
+    done_.complete();
 }
 
 QCoro::Task<std::optional<QTime>> TimePickerState::result()
 {
-    QPointer<TimePickerState> self(this);
-    if (!finished_)
-        co_await qCoro(this, &TimePickerState::closed);
-    if (!self)
-        co_return std::nullopt;
-    co_return std::optional<QTime>(self->result_);
+    SharedCompletion done = done_;
+    const std::shared_ptr<std::optional<QTime>> chosen = result_;
+    co_await done;
+    co_return std::optional<QTime>(*chosen);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/realtime/shared_completion.h"
+
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QTime>
@@ -66,5 +68,7 @@ private:
     int minute_ = 0;
     QString helpText_;
     bool finished_ = false;
-    std::optional<QTime> result_;
+    // Shared with the awaiting coroutines: they end well after this picker.
+    SharedCompletion done_;
+    std::shared_ptr<std::optional<QTime>> result_ = std::make_shared<std::optional<QTime>>();
 };
