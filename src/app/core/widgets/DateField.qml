@@ -57,6 +57,7 @@ AbstractButton {
             implicitHeight: 32
             padding: 6
             icon.source: Theme.iconSource("picker_clear")
+            icon.color: Theme.onSurfaceVariant
             icon.width: 16
             icon.height: 16
             Accessible.name: control.field.clearLabel

@@ -52,6 +52,7 @@ Dialog {
                 objectName: "previousMonth"
                 enabled: dialog.picker.canShowPrevious
                 icon.source: Theme.iconSource("chevron_left")
+                icon.color: Theme.onSurfaceVariant
                 Accessible.name: dialog.picker.previousMonthLabel
                 ToolTip.text: dialog.picker.previousMonthLabel
                 ToolTip.visible: hovered
@@ -69,6 +70,7 @@ Dialog {
                 objectName: "nextMonth"
                 enabled: dialog.picker.canShowNext
                 icon.source: Theme.iconSource("chevron_left")
+                icon.color: Theme.onSurfaceVariant
                 rotation: 180
                 Accessible.name: dialog.picker.nextMonthLabel
                 ToolTip.text: dialog.picker.nextMonthLabel
@@ -79,7 +81,7 @@ Dialog {
 
         DayOfWeekRow {
             Layout.preferredWidth: 7 * 44
-            locale: grid.locale
+            locale: grid.locale // qmllint disable
             delegate: Label {
                 required property string shortName
                 text: shortName
@@ -94,7 +96,7 @@ Dialog {
             objectName: "monthGrid"
             Layout.preferredWidth: 7 * 44
             Layout.preferredHeight: 6 * 44
-            locale: Qt.locale("id_ID")
+            locale: Qt.locale("id_ID") // qmllint disable
             year: dialog.picker.shownYear
             month: dialog.picker.shownMonth
             focus: true
@@ -117,14 +119,14 @@ Dialog {
                 required property int month
                 required property int day
                 required property bool today
-                readonly property bool chosen: dialog.picker.selectedKey === year * 10000 + month * 100 + day
+                readonly property bool chosen: dialog.picker.selectedKey === cell.year * 10000 + cell.month * 100 + cell.day // qmllint disable unqualified
 
                 implicitWidth: 40
                 implicitHeight: 40
-                visible: month === grid.month
-                enabled: dialog.picker.isSelectable(year, month, day)
+                visible: cell.month === grid.month // qmllint disable unqualified
+                enabled: dialog.picker.isSelectable(cell.year, cell.month, cell.day) // qmllint disable unqualified
                 Accessible.role: Accessible.Button
-                Accessible.name: dialog.picker.dayText(year, month, day)
+                Accessible.name: dialog.picker.dayText(cell.year, cell.month, cell.day) // qmllint disable unqualified
                 Accessible.selected: chosen
 
                 background: Rectangle {

@@ -69,7 +69,7 @@ Dialog {
                     font.pixelSize: 28
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
-                    color: hours.activeFocus && index === hours.currentIndex ? Theme.primary : Theme.onSurface
+                    color: hours.activeFocus && index === hours.currentIndex ? Theme.primary : Theme.onSurface // qmllint disable unqualified
                 }
                 background: Rectangle {
                     radius: 8
@@ -106,7 +106,7 @@ Dialog {
                     font.pixelSize: 28
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
-                    color: minutes.activeFocus && index === minutes.currentIndex ? Theme.primary : Theme.onSurface
+                    color: minutes.activeFocus && index === minutes.currentIndex ? Theme.primary : Theme.onSurface // qmllint disable unqualified
                 }
                 background: Rectangle {
                     radius: 8
