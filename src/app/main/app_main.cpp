@@ -15,8 +15,11 @@
 #include "core/utils/console.h"
 
 #include <QLocale>
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickView>
+
+#include <QCoro/QCoroTimer>
 
 namespace app_main {
 
@@ -25,6 +28,14 @@ namespace {
 QCoro::Task<> nothing()
 {
     co_return;
+}
+
+// One turn of the event loop: the background steps begin their work after
+// the root view is set up, not in the middle of the start.
+QCoro::Task<> laterTurn()
+{
+    auto turn = QCoro::sleepFor(std::chrono::milliseconds(0));
+    co_await std::move(turn);
 }
 
 QCoro::Task<> startGuarded(StartupSteps steps, std::function<void(const QString&)> onStartFailed)
@@ -57,17 +68,23 @@ StartupSteps defaultSteps(QQuickView& view, PlatformServices& services, QObject&
     };
     // 3. QLocale carries the date names of every locale the screens use.
     steps.loadDateFormatting = nothing;
-    // 4-6. Notifications, push registration and the forced heartbeat.
+    // 4-6. Notifications, push registration and the forced heartbeat; the
+    // two background steps touch the keychain only after a turn of the loop.
     steps.initNotifications = [container] { return NotificationService::instance(*container).init(); };
     // coroutine-shape-ok: the steps own this lambda and startInBackground keeps a copy until it ends
     steps.registerPushToken = [container]() -> QCoro::Task<> {
+        auto turn = laterTurn();
+        co_await std::move(turn);
         auto& store = container->read(session_store::sessionStoreProvider);
         auto registration = NotificationService::instance(*container).registerToken(store);
         co_await std::move(registration);
     };
     // coroutine-shape-ok: the steps own this lambda and startInBackground keeps a copy until it ends
     steps.forcedHeartbeat = [container]() -> QCoro::Task<> {
-        co_await DeviceActivityService::instance(*container).heartbeat(true);
+        auto turn = laterTurn();
+        co_await std::move(turn);
+        auto heartbeat = DeviceActivityService::instance(*container).heartbeat(true);
+        co_await std::move(heartbeat);
     };
     // 7. The tutorial synchronisation.
     steps.syncTutorials = nothing;
@@ -93,9 +110,17 @@ StartupSteps defaultSteps(QQuickView& view, PlatformServices& services, QObject&
         view.setTitle(root->title());
         view.setResizeMode(QQuickView::SizeRootObjectToView);
         root->state().initState();
-        view.setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(root)}});
-        view.setSource(QUrl(QStringLiteral("qrc:/qt/qml/Tavelin/Main.qml")));
+        // Compiling the root imports the module; the theme is attached before
+        // the root exists, so its colour bindings are evaluated once, with it.
+        const QUrl mainUrl(QStringLiteral("qrc:/qt/qml/Tavelin/Main.qml"));
+        auto* component = new QQmlComponent(view.engine(), mainUrl, &view);
         root->attachTheme(*view.engine());
+        QObject* item = component->isReady()
+                            ? component->createWithInitialProperties({{QStringLiteral("app"), QVariant::fromValue(root)}})
+                            : nullptr;
+        for (const auto& error : component->errors())
+            qWarning().noquote() << error.toString();
+        view.setContent(mainUrl, component, item);
     };
     return steps;
 }
