@@ -19,7 +19,7 @@
 #include <QQmlEngine>
 #include <QQuickView>
 
-#include <QCoro/QCoroTimer>
+#include <QCoro/QCoroSignal>
 
 namespace app_main {
 
@@ -30,12 +30,13 @@ QCoro::Task<> nothing()
     co_return;
 }
 
-// One turn of the event loop: the background steps begin their work after
-// the root view is set up, not in the middle of the start.
-QCoro::Task<> laterTurn()
+// The background steps begin their work once the view has shown its first
+// frame (or after a second, when it shows none): they touch the keychain and
+// the network, which the first frame does not wait for.
+QCoro::Task<> afterFirstFrame(QQuickWindow* window)
 {
-    auto turn = QCoro::sleepFor(std::chrono::milliseconds(0));
-    co_await std::move(turn);
+    auto frame = qCoro(window, &QQuickWindow::frameSwapped, std::chrono::milliseconds(1000));
+    co_await std::move(frame);
 }
 
 QCoro::Task<> startGuarded(StartupSteps steps, std::function<void(const QString&)> onStartFailed)
@@ -69,20 +70,20 @@ StartupSteps defaultSteps(QQuickView& view, PlatformServices& services, QObject&
     // 3. QLocale carries the date names of every locale the screens use.
     steps.loadDateFormatting = nothing;
     // 4-6. Notifications, push registration and the forced heartbeat; the
-    // two background steps touch the keychain only after a turn of the loop.
+    // two background steps touch the keychain only after the first frame.
     steps.initNotifications = [container] { return NotificationService::instance(*container).init(); };
     // coroutine-shape-ok: the steps own this lambda and startInBackground keeps a copy until it ends
-    steps.registerPushToken = [container]() -> QCoro::Task<> {
-        auto turn = laterTurn();
-        co_await std::move(turn);
+    steps.registerPushToken = [container, window = &view]() -> QCoro::Task<> {
+        auto shown = afterFirstFrame(window);
+        co_await std::move(shown);
         auto& store = container->read(session_store::sessionStoreProvider);
         auto registration = NotificationService::instance(*container).registerToken(store);
         co_await std::move(registration);
     };
     // coroutine-shape-ok: the steps own this lambda and startInBackground keeps a copy until it ends
-    steps.forcedHeartbeat = [container]() -> QCoro::Task<> {
-        auto turn = laterTurn();
-        co_await std::move(turn);
+    steps.forcedHeartbeat = [container, window = &view]() -> QCoro::Task<> {
+        auto shown = afterFirstFrame(window);
+        co_await std::move(shown);
         auto heartbeat = DeviceActivityService::instance(*container).heartbeat(true);
         co_await std::move(heartbeat);
     };
