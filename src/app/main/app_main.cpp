@@ -18,6 +18,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickView>
+#include <QTimer>
 
 #include <QCoro/QCoroSignal>
 
@@ -35,8 +36,14 @@ QCoro::Task<> nothing()
 // the network, which the first frame does not wait for.
 QCoro::Task<> afterFirstFrame(QQuickWindow* window)
 {
-    auto frame = qCoro(window, &QQuickWindow::frameSwapped, std::chrono::milliseconds(1000));
-    co_await std::move(frame);
+    // A threaded render loop swaps on its own thread: the timer, on this one,
+    // fires on the first swap (a queued restart at 0 ms) or after a second.
+    QTimer relay;
+    relay.setSingleShot(true);
+    QObject::connect(window, &QQuickWindow::frameSwapped, &relay, [&relay] { relay.start(0); }, Qt::QueuedConnection);
+    relay.start(1000);
+    auto fired = qCoro(&relay, &QTimer::timeout);
+    co_await std::move(fired);
 }
 
 QCoro::Task<> startGuarded(StartupSteps steps, std::function<void(const QString&)> onStartFailed)
