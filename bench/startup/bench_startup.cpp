@@ -1,7 +1,7 @@
 // Runs Tavelin and the empty-window baseline alternately, each to its first
 // frame, and prints the medians and their ratio.
 //
-//     bench_startup [runs=7]
+//     bench_startup [runs=9]
 #include <QCoreApplication>
 #include <QProcess>
 #include <QTextStream>
@@ -39,7 +39,7 @@ double median(std::vector<double> values)
 int main(int argc, char* argv[])
 {
     QCoreApplication application(argc, argv);
-    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 7;
+    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 9;
     QTextStream out(stdout);
     std::vector<double> app;
     std::vector<double> baseline;

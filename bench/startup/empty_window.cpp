@@ -14,6 +14,7 @@ int main(int argc, char* argv[])
     view.setResizeMode(QQuickView::SizeRootObjectToView);
     view.setSource(QUrl(QStringLiteral("qrc:/bench/startup/EmptyWindow.qml")));
     bench_probe::watchFirstFrame(view);
+    bench_probe::watchIdleMemory(view);
     view.show();
     return application.exec();
 }

@@ -31,6 +31,7 @@ int main(int argc, char* argv[])
     if (window.viewController()->startFailed())
         return 1;
     bench_probe::watchFirstFrame(window);
+    bench_probe::watchIdleMemory(window);
     window.show();
     return application.exec();
 }

@@ -16,8 +16,11 @@ Page {
     Material.foreground: Theme.bodyText
     font.family: Theme.bodyFont
 
+    // Every colour switches at once on a change of theme; the surface fades.
     background: Rectangle {
         color: Theme.surface
+
+        Behavior on color { ColorAnimation { duration: Theme.changeDuration } }
     }
 
     AppShortcuts {

@@ -15,8 +15,12 @@
 #include "core/utils/console.h"
 
 #include <QLocale>
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickView>
+#include <QTimer>
+
+#include <QCoro/QCoroSignal>
 
 namespace app_main {
 
@@ -25,6 +29,21 @@ namespace {
 QCoro::Task<> nothing()
 {
     co_return;
+}
+
+// The background steps begin their work once the view has shown its first
+// frame (or after a second, when it shows none): they touch the keychain and
+// the network, which the first frame does not wait for.
+QCoro::Task<> afterFirstFrame(QQuickWindow* window)
+{
+    // A threaded render loop swaps on its own thread: the timer, on this one,
+    // fires on the first swap (a queued restart at 0 ms) or after a second.
+    QTimer relay;
+    relay.setSingleShot(true);
+    QObject::connect(window, &QQuickWindow::frameSwapped, &relay, [&relay] { relay.start(0); }, Qt::QueuedConnection);
+    relay.start(1000);
+    auto fired = qCoro(&relay, &QTimer::timeout);
+    co_await std::move(fired);
 }
 
 QCoro::Task<> startGuarded(StartupSteps steps, std::function<void(const QString&)> onStartFailed)
@@ -57,17 +76,23 @@ StartupSteps defaultSteps(QQuickView& view, PlatformServices& services, QObject&
     };
     // 3. QLocale carries the date names of every locale the screens use.
     steps.loadDateFormatting = nothing;
-    // 4-6. Notifications, push registration and the forced heartbeat.
+    // 4-6. Notifications, push registration and the forced heartbeat; the
+    // two background steps touch the keychain only after the first frame.
     steps.initNotifications = [container] { return NotificationService::instance(*container).init(); };
     // coroutine-shape-ok: the steps own this lambda and startInBackground keeps a copy until it ends
-    steps.registerPushToken = [container]() -> QCoro::Task<> {
+    steps.registerPushToken = [container, window = &view]() -> QCoro::Task<> {
+        auto shown = afterFirstFrame(window);
+        co_await std::move(shown);
         auto& store = container->read(session_store::sessionStoreProvider);
         auto registration = NotificationService::instance(*container).registerToken(store);
         co_await std::move(registration);
     };
     // coroutine-shape-ok: the steps own this lambda and startInBackground keeps a copy until it ends
-    steps.forcedHeartbeat = [container]() -> QCoro::Task<> {
-        co_await DeviceActivityService::instance(*container).heartbeat(true);
+    steps.forcedHeartbeat = [container, window = &view]() -> QCoro::Task<> {
+        auto shown = afterFirstFrame(window);
+        co_await std::move(shown);
+        auto heartbeat = DeviceActivityService::instance(*container).heartbeat(true);
+        co_await std::move(heartbeat);
     };
     // 7. The tutorial synchronisation.
     steps.syncTutorials = nothing;
@@ -93,9 +118,17 @@ StartupSteps defaultSteps(QQuickView& view, PlatformServices& services, QObject&
         view.setTitle(root->title());
         view.setResizeMode(QQuickView::SizeRootObjectToView);
         root->state().initState();
-        view.setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(root)}});
-        view.setSource(QUrl(QStringLiteral("qrc:/qt/qml/Tavelin/Main.qml")));
+        // Compiling the root imports the module; the theme is attached before
+        // the root exists, so its colour bindings are evaluated once, with it.
+        const QUrl mainUrl(QStringLiteral("qrc:/qt/qml/Tavelin/Main.qml"));
+        auto* component = new QQmlComponent(view.engine(), mainUrl, &view);
         root->attachTheme(*view.engine());
+        QObject* item = component->isReady()
+                            ? component->createWithInitialProperties({{QStringLiteral("app"), QVariant::fromValue(root)}})
+                            : nullptr;
+        for (const auto& error : component->errors())
+            qWarning().noquote() << error.toString();
+        view.setContent(mainUrl, component, item);
     };
     return steps;
 }

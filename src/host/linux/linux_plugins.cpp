@@ -3,6 +3,7 @@
 #include "desktop_image_picker.h"
 #include "instance_channel.h"
 #include "keychain_secure_store.h"
+#include "media_library.h"
 #include "host_identity.h"
 
 #include "app_build_info.h"
@@ -20,8 +21,6 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QGuiApplication>
-#include <QCameraDevice>
-#include <QMediaDevices>
 #include <QSettings>
 #include <QSysInfo>
 
@@ -187,9 +186,10 @@ void registerAudioPlayback(PluginRegistrar& registrar)
 
 void registerCameraScanner(PluginRegistrar& registrar)
 {
-    // Asking for cameras starts the multimedia backend: only when first needed.
+    // Asking for cameras loads the media library and starts the multimedia
+    // backend: only when first needed.
     registrar.provide<CameraScanningService>(std::make_shared<CameraScanningService>(
-        std::function<bool()>([] { return !QMediaDevices::videoInputs().isEmpty(); }),
+        std::function<bool()>([] { return media_library::hasVideoInput(); }),
         QStringLiteral("Qt Multimedia camera")));
 }
 

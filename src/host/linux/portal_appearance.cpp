@@ -2,6 +2,7 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QDBusReply>
 #include <QDBusVariant>
 
@@ -19,13 +20,21 @@ PortalSystemAppearance::PortalSystemAppearance(QObject* parent) : SystemAppearan
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return;
-    QDBusMessage read = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Read"));
-    read << kGroup << kKey;
-    const QDBusMessage reply = bus.call(read, QDBus::Block, kReadTimeoutMs);
-    if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty())
-        dark_ = valuePrefersDark(reply.arguments().first());
+    // Light until the portal answers: the first frame never waits for it.
     bus.connect(kService, kPath, kInterface, QStringLiteral("SettingChanged"), this,
                 SLOT(onSettingChanged(QString, QString, QDBusVariant)));
+    QDBusMessage read = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Read"));
+    read << kGroup << kKey;
+    auto* call = new QDBusPendingCallWatcher(bus.asyncCall(read, kReadTimeoutMs), this);
+    connect(call, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* answered) {
+        answered->deleteLater();
+        // A change signal that came first is newer than this answer.
+        if (changeSeen_)
+            return;
+        const QDBusMessage reply = answered->reply();
+        if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty())
+            setDark(valuePrefersDark(reply.arguments().first()));
+    });
 }
 
 PortalSystemAppearance::~PortalSystemAppearance() = default;
@@ -44,8 +53,10 @@ bool PortalSystemAppearance::valuePrefersDark(const QVariant& value)
 
 void PortalSystemAppearance::onSettingChanged(const QString& group, const QString& key, const QDBusVariant& value)
 {
-    if (group == kGroup && key == kKey)
-        setDark(valuePrefersDark(value.variant()));
+    if (group != kGroup || key != kKey)
+        return;
+    changeSeen_ = true;
+    setDark(valuePrefersDark(value.variant()));
 }
 
 void PortalSystemAppearance::setDark(bool dark)

@@ -7,7 +7,9 @@
 
 // The desktop's colour-scheme preference from the freedesktop settings
 // portal ("org.freedesktop.appearance" / "color-scheme": 1 prefers dark,
-// 2 light, 0 none), following its change signal. Without a portal: light.
+// 2 light, 0 none), following its change signal. The first read does not
+// block: light until the portal answers, then its value. Without a portal:
+// light.
 class PortalSystemAppearance final : public SystemAppearance
 {
     Q_OBJECT
@@ -27,4 +29,5 @@ private:
     void setDark(bool dark);
 
     bool dark_ = false;
+    bool changeSeen_ = false;
 };

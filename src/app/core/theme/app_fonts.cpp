@@ -1,10 +1,19 @@
 #include "app_fonts.h"
 
-#include <QDirIterator>
+#include <QDir>
 #include <QFontDatabase>
-#include <QStringList>
 
 namespace app_fonts {
+
+namespace {
+// A bundled file's name starts with its family's name without blanks
+// ("PlayfairDisplay_700Bold.ttf", "Lato-Bold.ttf").
+QString filePrefixOf(const QString& family)
+{
+    QString prefix = family;
+    return prefix.remove(QLatin1Char(' '));
+}
+} // namespace
 
 QString displayFamily()
 {
@@ -16,19 +25,31 @@ QString bodyFamily()
     return QStringLiteral("Lato");
 }
 
+QStringList bundledFilesOf(const QString& family)
+{
+    const QString prefix = filePrefixOf(family);
+    QStringList files;
+    const QDir folder(QStringLiteral(":/fonts"));
+    for (const auto& name : folder.entryList({QStringLiteral("*.ttf")}, QDir::Files, QDir::Name)) {
+        if (name.startsWith(prefix) && name.size() > prefix.size() && !name.at(prefix.size()).isLetter())
+            files << folder.filePath(name);
+    }
+    return files;
+}
+
 QStringList registerBundledFonts()
 {
     static const QStringList families = [] {
-        QStringList loaded;
-        QDirIterator it(QStringLiteral(":/fonts"), {QStringLiteral("*.ttf")}, QDir::Files);
-        while (it.hasNext()) {
-            const int id = QFontDatabase::addApplicationFont(it.next());
-            for (const auto& family : QFontDatabase::applicationFontFamilies(id)) {
-                if (!loaded.contains(family))
-                    loaded << family;
+        QStringList available;
+        for (const auto& family : {displayFamily(), bodyFamily()}) {
+            if (!QFontDatabase::hasFamily(family)) {
+                for (const auto& file : bundledFilesOf(family))
+                    QFontDatabase::addApplicationFont(file);
             }
+            if (QFontDatabase::hasFamily(family))
+                available << family;
         }
-        return loaded;
+        return available;
     }();
     return families;
 }

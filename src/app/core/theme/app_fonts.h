@@ -1,13 +1,19 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
-// The two typefaces bundled with the app: the serif display face for titles,
-// names, initials and large figures, and the body face for other texts.
+// The two typefaces of the app: the serif display face for titles, names,
+// initials and large figures, and the body face for other texts. Both are
+// bundled; a face the system already has is used from the system.
 namespace app_fonts {
 QString displayFamily();  // "Playfair Display"
 QString bodyFamily();     // "Lato"
 
-// Loads the bundled font files once; returns the families that loaded.
+// Registers, once, the bundled files of each face the system lacks. Returns
+// the faces now available, from the system or from the bundle.
 QStringList registerBundledFonts();
+
+// The bundled files (":/fonts/*.ttf") that belong to `family`.
+QStringList bundledFilesOf(const QString& family);
 } // namespace app_fonts

@@ -4,21 +4,7 @@
 #include "core/platform/system_appearance.h"
 #include "core/utils/async.h"
 
-AppThemeObject::AppThemeObject(QObject* parent)
-    : QObject(parent), from_(AppTheme::light()), target_(from_), current_(from_)
-{
-    animation_.setStartValue(0.0);
-    animation_.setEndValue(1.0);
-    animation_.setDuration(changeDurationMs);
-    connect(&animation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-        current_ = from_.lerp(target_, value.toDouble());
-        emit changed();
-    });
-    connect(&animation_, &QVariantAnimation::finished, this, [this] {
-        current_ = target_;
-        emit changed();
-    });
-}
+AppThemeObject::AppThemeObject(QObject* parent) : QObject(parent), target_(AppTheme::light()), current_(target_) {}
 
 AppThemeObject::~AppThemeObject() = default;
 
@@ -38,21 +24,14 @@ void AppThemeObject::attach(ThemeModeNotifier* modes, SystemAppearance* appearan
     }
     if (appearance_)
         connect(appearance_, &SystemAppearance::changed, this, &AppThemeObject::update);
-    // The first theme shows at once; only later changes animate.
-    animation_.stop();
     target_ = (currentMode() == ThemeMode::Dark ||
                (currentMode() == ThemeMode::System && appearance_ && appearance_->prefersDark()))
                   ? AppTheme::dark()
                   : AppTheme::light();
-    from_ = current_ = target_;
+    current_ = target_;
     emit modeChanged();
     emit brightnessChanged();
     emit changed();
-}
-
-bool AppThemeObject::isAnimating() const
-{
-    return animation_.state() == QAbstractAnimation::Running;
 }
 
 ThemeMode AppThemeObject::currentMode() const
@@ -67,11 +46,9 @@ void AppThemeObject::update()
     const ThemeData next = wantDark ? AppTheme::dark() : AppTheme::light();
     if (next == target_)
         return;
-    animation_.stop();
-    from_ = current_;
-    target_ = next;
+    target_ = current_ = next;
     emit brightnessChanged();
-    animation_.start();
+    emit changed();
 }
 
 QString AppThemeObject::displayFont() const

@@ -7,7 +7,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QVariantList>
-#include <QVariantAnimation>
 #include <QtQml/qqmlregistration.h>
 
 class SystemAppearance;
@@ -15,8 +14,9 @@ class SystemAppearance;
 // The theme as the views see it (`Theme` in QML): every role of the current
 // colour scheme, the brand colours, the success and warning colours, the two
 // typefaces and the theme mode. The mode comes from ThemeModeNotifier; in
-// mode "system" the desktop's preference decides. A change of theme moves
-// every colour to the new theme over 200 ms.
+// mode "system" the desktop's preference decides. A change of theme switches
+// every colour at once (one `changed`, so each colour binding is evaluated
+// once per change); only the root surface fades, over `changeDuration` ms.
 class AppThemeObject : public QObject
 {
     Q_OBJECT
@@ -78,6 +78,7 @@ class AppThemeObject : public QObject
     Q_PROPERTY(QString modeIcon READ modeIcon NOTIFY modeChanged)
     Q_PROPERTY(QString modeTooltip READ modeTooltip NOTIFY modeChanged)
     Q_PROPERTY(QVariantList modeSegments READ modeSegments CONSTANT)
+    Q_PROPERTY(int changeDuration READ changeDuration CONSTANT)
 
 public:
     static constexpr int changeDurationMs = 200;
@@ -89,11 +90,9 @@ public:
     // be null (no holder: mode system; no desktop setting: light).
     void attach(ThemeModeNotifier* modes, SystemAppearance* appearance);
 
-    // The theme shown now (between two themes while a change animates) and
-    // the one a change is heading to.
+    // The theme shown now; a change makes the new one current at once.
     const ThemeData& current() const { return current_; }
     const ThemeData& target() const { return target_; }
-    bool isAnimating() const;
 
     QColor primary() const { return current_.scheme.primary; }
     QColor onPrimary() const { return current_.scheme.onPrimary; }
@@ -141,6 +140,7 @@ public:
     QColor goldOnSurface() const { return app_theme::goldOnSurface(target_); }
     QColor bodyText() const { return current_.bodyTextColor; }
     QColor displayText() const { return current_.displayTextColor; }
+    int changeDuration() const { return changeDurationMs; }
     int dialogMinWidth() const { return current_.dialogMinWidth; }
     int dialogMaxWidth() const { return current_.dialogMaxWidth; }
     bool dark() const { return target_.brightness() == Brightness::Dark; }
@@ -172,8 +172,6 @@ private:
     QPointer<ThemeModeNotifier> modes_;
     QPointer<SystemAppearance> appearance_;
     ThemeMode standaloneMode_ = ThemeMode::System;
-    ThemeData from_;
     ThemeData target_;
     ThemeData current_;
-    QVariantAnimation animation_;
 };

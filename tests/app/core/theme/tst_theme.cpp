@@ -5,6 +5,9 @@
 #include "core/theme/theme_mode_provider.h"
 #include "test_platform.h"
 
+#include <QDir>
+#include <QFile>
+#include <QRawFont>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -233,12 +236,80 @@ private slots:
         QTRY_COMPARE(theme.current(), AppTheme::dark());
     }
 
+    // Whatever starts a change, the colours switch at once with a single
+    // `changed`: every colour binding is evaluated once per change.
+    void aChangeSwitchesEveryColourAtOnceWithOneNotification_data()
+    {
+        QTest::addColumn<QString>("cause");
+        QTest::addColumn<bool>("toDark");
+        QTest::newRow("desktop turns dark") << QStringLiteral("desktop") << true;
+        QTest::newRow("mode set to dark") << QStringLiteral("mode") << true;
+        QTest::newRow("mode button from system") << QStringLiteral("cycle") << false;
+    }
+
+    void aChangeSwitchesEveryColourAtOnceWithOneNotification()
+    {
+        QFETCH(QString, cause);
+        QFETCH(bool, toDark);
+        TestPlatform platform;
+        FakeAppearance desktop;
+        desktop.dark = cause == QLatin1String("cycle");  // system shows dark; the button's next mode is light
+        AppThemeObject theme;
+        theme.attach(&platform.container->read(theme_mode_provider::themeModeProvider), &desktop);
+        QCOMPARE(theme.dark(), !toDark);
+
+        QSignalSpy changed(&theme, &AppThemeObject::changed);
+        if (cause == QLatin1String("desktop"))
+            desktop.setDark(true);
+        else if (cause == QLatin1String("mode"))
+            theme.setMode(int(ThemeMode::Dark));
+        else
+            theme.cycleMode();
+        flushQueuedCalls();
+        const ThemeData expected = toDark ? AppTheme::dark() : AppTheme::light();
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(theme.current(), expected);
+        QCOMPARE(argb(theme.surface()), argb(expected.scheme.surface));
+        QCOMPARE(argb(theme.brand()), argb(expected.brand.brand));
+        // Nothing follows later (no animation steps over the colours).
+        QTest::qWait(2 * theme.changeDuration());
+        QCOMPARE(changed.count(), 1);
+    }
+
     void withoutADesktopSettingSystemIsLight()
     {
         AppThemeObject theme;
         theme.attach(nullptr, nullptr);
         QCOMPARE(theme.current(), AppTheme::light());
         QCOMPARE(theme.brand(), QColor::fromRgba(0xFF1A2B4C));
+    }
+
+    // Each bundled file is a face of the family it is registered for (the
+    // system's faces are used first, the bundle fills in what is missing).
+    void bundledFilesBelongToTheirFamily_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<int>("files");
+        QTest::newRow("display") << app_fonts::displayFamily() << 3;
+        QTest::newRow("body") << app_fonts::bodyFamily() << 4;
+    }
+
+    void bundledFilesBelongToTheirFamily()
+    {
+        QFETCH(QString, family);
+        QFETCH(int, files);
+        const QStringList bundled = app_fonts::bundledFilesOf(family);
+        QCOMPARE(bundled.size(), files);
+        for (const auto& path : bundled) {
+            QFile file(path);
+            QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path));
+            const QRawFont face(file.readAll(), 12);
+            QVERIFY2(face.isValid(), qPrintable(path));
+            QCOMPARE(face.familyName(), family);
+        }
+        const QStringList all = QDir(QStringLiteral(":/fonts")).entryList({QStringLiteral("*.ttf")});
+        QCOMPARE(all.size(), app_fonts::bundledFilesOf(app_fonts::displayFamily()).size() +
+                                 app_fonts::bundledFilesOf(app_fonts::bodyFamily()).size());
     }
 
     void bothTypefacesAreBundled()

@@ -94,17 +94,24 @@ Page {
         }
     }
 
-    OptionalUpdateDialog {
+    // The desktop never asks for the optional update today: the dialog is
+    // built only when it is asked for, and opens as it is built.
+    Loader {
         id: updateDialog
 
-        latestVersion: page.screenState.latestVersion
-        onClosed: page.screenState.optionalDialogClosed()
-        onAccepted: page.screenState.openUpdate()
+        anchors.fill: parent
+        active: false
+        sourceComponent: OptionalUpdateDialog {
+            latestVersion: page.screenState.latestVersion // qmllint disable unqualified
+            onClosed: page.screenState.optionalDialogClosed() // qmllint disable unqualified
+            onAccepted: page.screenState.openUpdate() // qmllint disable unqualified
+            Component.onCompleted: open()
+        }
     }
 
     Connections {
         target: page.screenState
 
-        function onOptionalUpdateRequested() { updateDialog.open() }
+        function onOptionalUpdateRequested() { updateDialog.active = false; updateDialog.active = true }
     }
 }

@@ -1,0 +1,138 @@
+// The desktop services read at start without holding the start up: the
+// colour-scheme preference of the settings portal arrives asynchronously
+// (light until then), and the multimedia stack is no dependency of the
+// program (it comes from a library loaded on first use).
+#include "linux/portal_appearance.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusVariant>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLibrary>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+const QString kService = QStringLiteral("org.freedesktop.portal.Desktop");
+const QString kPath = QStringLiteral("/org/freedesktop/portal/desktop");
+const QString kInterface = QStringLiteral("org.freedesktop.portal.Settings");
+
+// The settings portal on its own bus connection; Read answers after a delay.
+class FakePortal : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Settings")
+public:
+    FakePortal(uint scheme, int delayMs) : scheme_(scheme), delayMs_(delayMs) {}
+
+    QDBusConnection connection = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("fake-portal"));
+
+    bool publish()
+    {
+        return connection.isConnected() && connection.registerObject(kPath, this, QDBusConnection::ExportAllSlots) &&
+               connection.registerService(kService);
+    }
+    void withdraw()
+    {
+        connection.unregisterService(kService);
+        connection.unregisterObject(kPath);
+        QDBusConnection::disconnectFromBus(QStringLiteral("fake-portal"));
+    }
+    void announce(uint scheme)
+    {
+        auto signal = QDBusMessage::createSignal(kPath, kInterface, QStringLiteral("SettingChanged"));
+        signal << QStringLiteral("org.freedesktop.appearance") << QStringLiteral("color-scheme")
+               << QVariant::fromValue(QDBusVariant(scheme));
+        connection.send(signal);
+    }
+
+public slots:
+    QDBusVariant Read(const QString&, const QString&, const QDBusMessage& message)
+    {
+        message.setDelayedReply(true);
+        const QDBusMessage reply =
+            message.createReply(QVariant::fromValue(QDBusVariant(QVariant::fromValue(QDBusVariant(scheme_)))));
+        QTimer::singleShot(delayMs_, this, [this, reply] { connection.send(reply); });
+        return {};
+    }
+
+private:
+    uint scheme_;
+    int delayMs_;
+};
+} // namespace
+
+class DesktopServicesTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void portalPreferenceArrivesWithoutBlocking_data()
+    {
+        QTest::addColumn<uint>("answer");
+        QTest::addColumn<int>("announcedFirst");  // a change signal before the answer; -1: none
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("answers dark") << 1u << -1 << true;
+        QTest::newRow("answers light") << 2u << -1 << false;
+        QTest::newRow("a change before the answer wins") << 2u << 1 << true;
+    }
+
+    void portalPreferenceArrivesWithoutBlocking()
+    {
+        QFETCH(uint, answer);
+        QFETCH(int, announcedFirst);
+        QFETCH(bool, dark);
+        if (!QDBusConnection::sessionBus().isConnected())
+            QSKIP("no session bus (scripts/run-tests.sh starts one)");
+        FakePortal portal(answer, 400);
+        QVERIFY(portal.publish());
+        auto cleanup = qScopeGuard([&portal] { portal.withdraw(); });
+
+        QElapsedTimer clock;
+        clock.start();
+        PortalSystemAppearance appearance;
+        QVERIFY2(clock.elapsed() < 300, "the portal read held up the start");
+        QVERIFY(!appearance.prefersDark());  // light until the portal answers
+        if (announcedFirst >= 0)
+            portal.announce(uint(announcedFirst));
+        QTest::qWait(800);
+        QCOMPARE(appearance.prefersDark(), dark);
+    }
+
+    void withoutAPortalTheDesktopStaysLight()
+    {
+        if (!QDBusConnection::sessionBus().isConnected())
+            QSKIP("no session bus (scripts/run-tests.sh starts one)");
+        if (QDBusConnection::sessionBus().interface()->isServiceRegistered(kService))
+            QSKIP("a real portal answers on this bus");
+        PortalSystemAppearance appearance;
+        QSignalSpy changed(&appearance, &SystemAppearance::changed);
+        QTest::qWait(300);
+        QVERIFY(!appearance.prefersDark());
+        QCOMPARE(changed.count(), 0);
+    }
+
+    // The program does not load Qt Multimedia (with its audio stack and
+    // codecs) at start; the media library beside it answers the camera probe.
+    void multimediaComesFromTheMediaLibraryOnly()
+    {
+        QProcess readelf;
+        readelf.start(QStringLiteral("readelf"), {QStringLiteral("-d"), QStringLiteral(TAVELIN_HOST_BINARY)});
+        if (!readelf.waitForFinished(20000) || readelf.exitCode() != 0)
+            QSKIP("readelf is not available");
+        const QString needed = QString::fromUtf8(readelf.readAllStandardOutput());
+        QVERIFY(needed.contains(QLatin1String("libQt6Quick.so")));
+        QVERIFY2(!needed.contains(QLatin1String("libQt6Multimedia")), qPrintable(needed));
+
+        const QFileInfo library(QStringLiteral(TAVELIN_HOST_BUILD_DIR "/libtavelin_media.so"));
+        QVERIFY2(library.isFile(), qPrintable(library.filePath()));
+        QLibrary media(library.filePath());
+        QVERIFY2(media.resolve("tavelin_media_has_video_input"), qPrintable(media.errorString()));
+    }
+};
+
+QTEST_MAIN(DesktopServicesTest)
+#include "tst_desktop_services.moc"
