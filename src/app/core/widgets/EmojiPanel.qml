@@ -57,6 +57,7 @@ FocusScope {
                 ToolTip.text: tab.label
                 contentItem: Text {
                     text: tab.emoji
+                    font.family: root.panel.emojiFont // qmllint disable unqualified
                     font.pixelSize: 20
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
@@ -110,24 +111,30 @@ FocusScope {
             highlight: Rectangle {
                 color: Theme.primaryContainer
                 radius: 8
-                visible: grid.activeFocus
+                visible: grid.activeFocus // qmllint disable unqualified
             }
             Keys.onPressed: event => event.accepted = root.panel.typeToSearch(event.text)
             Keys.onReturnPressed: root.panel.pick(currentIndex)
             Keys.onEnterPressed: root.panel.pick(currentIndex)
             Keys.onEscapePressed: root.panel.escape()
+            // Each new list starts on its first emoji, so Enter picks it.
+            Connections {
+                target: root.panel.items // qmllint disable
+                function onModelReset() { grid.currentIndex = 0 }
+            }
             delegate: Item {
                 id: cell
                 required property string emoji
                 required property string label
                 required property int index
-                width: GridView.view.cellWidth
-                height: GridView.view.cellHeight
+                width: grid.cellWidth // qmllint disable unqualified
+                height: grid.cellHeight // qmllint disable unqualified
                 Accessible.role: Accessible.Button
                 Accessible.name: cell.label
                 Text {
                     anchors.centerIn: parent
                     text: cell.emoji
+                    font.family: root.panel.emojiFont // qmllint disable unqualified
                     font.pixelSize: root.emojiSize // qmllint disable unqualified
                 }
                 TapHandler {
@@ -171,6 +178,7 @@ FocusScope {
                     required property string label
                     required property int index
                     text: tone.emoji
+                    font.family: root.panel.emojiFont // qmllint disable unqualified
                     font.pixelSize: 18
                     checkable: true
                     checked: root.panel.skinTone === tone.index // qmllint disable unqualified

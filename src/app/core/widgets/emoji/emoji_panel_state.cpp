@@ -110,6 +110,11 @@ QString EmojiPanelState::gridLabel() const
     return QStringLiteral("Emojis");
 }
 
+QString EmojiPanelState::emojiFont() const
+{
+    return QStringLiteral("Noto Color Emoji");
+}
+
 EmojiCell EmojiPanelState::cellOf(int entry) const
 {
     const EmojiEntry& e = catalogue_.entries().at(entry);

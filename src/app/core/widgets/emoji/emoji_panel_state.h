@@ -67,6 +67,7 @@ class EmojiPanelState : public QObject
     Q_PROPERTY(QString backspaceLabel READ backspaceLabel CONSTANT)
     Q_PROPERTY(QString categoriesLabel READ categoriesLabel CONSTANT)
     Q_PROPERTY(QString gridLabel READ gridLabel CONSTANT)
+    Q_PROPERTY(QString emojiFont READ emojiFont CONSTANT)
 public:
     // Recents are kept in `preferences` (none: for this panel only).
     EmojiPanelState(PreferenceStore* preferences, EmojiPanelOptions options = {}, QObject* parent = nullptr);
@@ -96,6 +97,9 @@ public:
     QString backspaceLabel() const;
     QString categoriesLabel() const;
     QString gridLabel() const;
+    // The colour-emoji font the catalogue was checked against; emojis are
+    // drawn in it alone, so a sequence never falls apart over text fonts.
+    QString emojiFont() const;
     QStringList recents() const { return recents_; }
 
     Q_INVOKABLE void selectCategory(int tab);
