@@ -147,6 +147,17 @@ private slots:
         QCOMPARE(w.panel.cells().at(0).label, EmojiCatalogue::bundled().entries().at(
                                                   EmojiCatalogue::bundled().inCategory(1).first()).label);
         QCOMPARE(w.panel.cells().rows().size(), EmojiCatalogue::bundled().inCategory(1).size());
+        // The arrows on the tabs choose the next and the previous tab.
+        auto* tabs = w.root->findChild<QQuickItem*>(QStringLiteral("emojiTabs"));
+        QVERIFY(tabs);
+        tabs->forceActiveFocus();
+        QTest::keyClick(&w.window, Qt::Key_Right);
+        QCOMPARE(w.panel.currentCategory(), 3);
+        QCOMPARE(tabs->property("currentIndex").toInt(), 3);
+        QTest::keyClick(&w.window, Qt::Key_Left);
+        QTest::keyClick(&w.window, Qt::Key_Left);
+        QCOMPARE(w.panel.currentCategory(), 1);
+        QCOMPARE(tabs->property("currentIndex").toInt(), 1);
         QVERIFY2(w.warnings.isEmpty(), qPrintable(w.warnings.join('\n')));
     }
 

@@ -30,6 +30,7 @@ FocusScope {
 
         ListView {
             id: tabs
+            objectName: "emojiTabs"
             visible: !root.panel.searching
             Layout.fillWidth: true
             Layout.preferredHeight: 44
@@ -40,7 +41,9 @@ FocusScope {
             currentIndex: root.panel.currentCategory
             Accessible.role: Accessible.PageTabList
             Accessible.name: root.panel.categoriesLabel
-            Keys.onReturnPressed: root.panel.selectCategory(currentIndex)
+            Keys.onLeftPressed: root.panel.selectCategory(currentIndex - 1)
+            Keys.onRightPressed: root.panel.selectCategory(currentIndex + 1)
+            Keys.onDownPressed: grid.forceActiveFocus()
             Keys.onEscapePressed: root.panel.escape()
             delegate: ItemDelegate {
                 id: tab
