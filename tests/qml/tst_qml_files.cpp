@@ -5,6 +5,7 @@
 // compiled here.
 #include "core/config/app_env.h"
 #include "core/navigation/route_table.h"
+#include "core/widgets/emoji/emoji_panel_state.h"
 #include "features/auth/presentation/screens/login_screen.h"
 #include "main/app_root.h"
 #include "test_platform.h"
@@ -61,6 +62,7 @@ private slots:
 
         // Parts of a page take the page's state (the login's form).
         LoginScreenState login(app.container(), *app.navigator(), *app.notices());
+        EmojiPanelState emojiPanel(platform.preferences.get());
         QQmlComponent component(&engine, QUrl(url));
         QVERIFY2(component.isReady(), qPrintable(component.errorString()));
         if (routePages.contains(url)) {
@@ -76,6 +78,7 @@ private slots:
             {QStringLiteral("routeArguments"), QVariantMap{{QStringLiteral("name"), QStringLiteral("Ana")}}},
             {QStringLiteral("pageId"), 1.0},
             {QStringLiteral("screenState"), QVariant::fromValue(static_cast<QObject*>(&login))},
+            {QStringLiteral("panel"), QVariant::fromValue(static_cast<QObject*>(&emojiPanel))},
         };
         std::unique_ptr<QObject> object(component.beginCreate(engine.rootContext()));
         QVERIFY2(object, qPrintable(component.errorString()));
