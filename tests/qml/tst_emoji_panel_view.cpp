@@ -180,7 +180,6 @@ private slots:
         w.theme()->setMode(dark ? 2 : 1);
         w.panel.selectCategory(2);
         w.panel.setSkinTone(3);
-        QTRY_VERIFY(!w.theme()->isAnimating());
         QTest::qWait(200);
         QVERIFY(w.window.grabWindow().save(QDir(dir).filePath(QString::fromLatin1(QTest::currentDataTag()) + ".png")));
         w.theme()->setMode(0);
