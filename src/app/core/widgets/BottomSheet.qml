@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import QtQuick.Templates as T
 import Tavelin
 
 // A modal bottom sheet over the page, on the surface colour, with a drag
@@ -28,7 +29,7 @@ Popup {
     property real lastDrag: 0
     readonly property real windowHeight: parent ? parent.height : 0
 
-    parent: Overlay.overlay
+    parent: T.Overlay.overlay
     modal: true
     focus: true
     padding: 0
@@ -38,9 +39,6 @@ Popup {
     y: windowHeight - height + dragOffset
     height: heightShare > 0 ? windowHeight * heightShare : Math.min(implicitHeight, windowHeight * maxHeightShare)
     closePolicy: dismissible ? Popup.CloseOnEscape | Popup.CloseOnPressOutside : Popup.NoAutoClose
-
-    Accessible.role: Accessible.Dialog
-    Accessible.name: accessibleName
 
     Connections {
         target: sheet.host
@@ -73,6 +71,8 @@ Popup {
 
     contentItem: ColumnLayout {
         spacing: 0
+        Accessible.role: Accessible.Dialog
+        Accessible.name: sheet.accessibleName
 
         Item {
             objectName: "sheetHandleArea"

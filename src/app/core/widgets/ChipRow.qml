@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Material
-import Tavelin
 
 // A row of chips (the children): wrapped onto further lines, or with
 // `scrolling` one line that scrolls sideways.

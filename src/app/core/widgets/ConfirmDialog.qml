@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import QtQuick.Templates as T
 import Tavelin
 
 // A confirmation dialog: the title and text of `host`'s question, "Batal"
@@ -14,15 +15,12 @@ Dialog {
     readonly property color toneColor: host.tone === ConfirmDialogHost.Error ? Theme.error : (host.tone === ConfirmDialogHost.Brand ? Theme.brand : Theme.primary)
     readonly property color onToneColor: host.tone === ConfirmDialogHost.Error ? Theme.onError : (host.tone === ConfirmDialogHost.Brand ? Theme.onBrand : Theme.onPrimary)
 
-    parent: Overlay.overlay
+    parent: T.Overlay.overlay
     modal: true
     focus: true
     anchors.centerIn: parent
     width: parent ? Math.min(parent.width - 48, Theme.dialogMaxWidth) : Theme.dialogMaxWidth
     closePolicy: host.closesOnOutsideTap ? Popup.CloseOnEscape | Popup.CloseOnPressOutside : Popup.CloseOnEscape
-
-    Accessible.role: Accessible.Dialog
-    Accessible.name: host.title
 
     Connections {
         target: dialog.host
@@ -36,6 +34,8 @@ Dialog {
     // height in this Qt version.
     contentItem: ColumnLayout {
         spacing: 16
+        Accessible.role: Accessible.Dialog
+        Accessible.name: dialog.host.title
 
         Label {
             Layout.fillWidth: true

@@ -79,7 +79,8 @@ Rectangle {
                 }
                 IconImage {
                     source: Theme.iconSource("expand_more")
-                    sourceSize: Qt.size(24, 24)
+                    sourceSize.width: 24
+                    sourceSize.height: 24
                     color: Theme.onSurfaceVariant
                     rotation: card.expanded ? 180 : 0
                     Behavior on rotation { NumberAnimation { duration: 150 } }

@@ -39,6 +39,9 @@ void PullToRefreshController::setPull(double distance, bool dragging)
 {
     distance = std::max(0.0, distance);
     const bool released = dragging_ && !dragging;
+    // A new drag is a new pull, also while the list still springs back.
+    if (dragging && !dragging_)
+        pullSpent_ = false;
     dragging_ = dragging;
     if (pull_ != distance) {
         pull_ = distance;

@@ -15,8 +15,8 @@
 //
 // A pull runs the action at most once: a drag runs it when released past
 // the threshold, an overshoot without a drag (touchpad) when it reaches the
-// threshold; the next pull starts once the list is back at rest. refresh()
-// (F5, Ctrl+R) runs it at once. While the action runs, `refreshing` is true
+// threshold; the next pull starts with the next drag or once the list is
+// back at rest. refresh() (F5, Ctrl+R) runs it at once. While the action runs, `refreshing` is true
 // and nothing starts it again; off (`enabled` false), nothing starts it.
 class PullToRefreshController : public QObject
 {

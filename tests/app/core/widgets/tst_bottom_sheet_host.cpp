@@ -202,6 +202,7 @@ private slots:
         QTest::newRow("drag past threshold, release") << "30d 80d 120d =0 120 =1 60 0 =1" << true;
         QTest::newRow("drag past threshold and back under it, release") << "100d 50d =0 50 0 =0" << true;
         QTest::newRow("released short, rebound passes nothing") << "40d 40 20 0 =0" << true;
+        QTest::newRow("a new drag while the list springs back is a new pull") << "40d 40 20 100d 100 =1 0 =1" << true;
         QTest::newRow("touchpad overshoot runs at the threshold") << "20 50 71 =0 72 =1 140 100 30 =1 0 =1" << true;
         QTest::newRow("two pulls run twice once the list rests") << "100d 100 0 =1 R 90d 90 0 =2" << true;
         QTest::newRow("a second pull while running runs nothing") << "100d 100 0 =1 100d 100 0 =1" << true;
