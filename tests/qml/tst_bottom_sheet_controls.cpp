@@ -72,10 +72,11 @@ Pane {
         anchors.fill: parent
         anchors.margins: 24
         spacing: 16
-        visible: root.shown === "controls"
+        visible: root.shown !== "refresh"
 
         ChipRow {
             objectName: "wrappingChips"
+            visible: root.shown !== "radio-list" && root.shown !== "expandable-card"
             Layout.fillWidth: true
             ChoiceChip { objectName: "chipSemua"; text: "Semua"; selected: true; onClicked: root.chipEvents.push("Semua") }
             ChoiceChip { objectName: "chipAktif"; text: "Aktif"; onClicked: root.chipEvents.push("Aktif") }
@@ -85,6 +86,7 @@ Pane {
         }
         ChipRow {
             objectName: "scrollingChips"
+            visible: root.shown !== "radio-list" && root.shown !== "expandable-card"
             Layout.fillWidth: true
             scrolling: true
             Repeater {
@@ -94,6 +96,7 @@ Pane {
         }
         RadioList {
             objectName: "radios"
+            visible: root.shown === "controls" || root.shown === "radio-list"
             Layout.fillWidth: true
             accessibleName: "Ukuran Kartu Menu Bacaan"
             options: [{label: "Kecil (Default)", value: "kecil"}, {label: "Sedang", value: "sedang"}, {label: "Besar", value: "besar"}]
@@ -102,6 +105,7 @@ Pane {
         }
         ExpandableCard {
             objectName: "card"
+            visible: root.shown === "controls" || root.shown === "expandable-card"
             Layout.fillWidth: true
             title: "Grup Pagi"
             subtitle: "Grup ini • Mulai 2026-01-05 • 42 dibaca"
@@ -109,6 +113,12 @@ Pane {
             borderColor: Theme.primary
             onToggled: (expanded) => root.cardToggles.push(expanded)
             Label { objectName: "cardContent"; width: parent.width; text: "Belum ada bacaan."; wrapMode: Text.Wrap }
+        }
+        ExpandableCard {
+            visible: root.shown === "expandable-card"
+            Layout.fillWidth: true
+            title: "Grup Malam"
+            subtitle: "Mulai 2025-11-02 • 17 dibaca"
         }
         Item { Layout.fillHeight: true }
     }
@@ -514,7 +524,7 @@ private slots:
             QSKIP("TAVELIN_SHOT_DIR is not set");
         Harness h;
         h.theme->setMode(dark ? 2 : 1);
-        h.root->setProperty("shown", control == "pull-to-refresh" ? QStringLiteral("refresh") : QStringLiteral("controls"));
+        h.root->setProperty("shown", control == "pull-to-refresh" ? QStringLiteral("refresh") : control);
         QVERIFY(QTest::qWaitForWindowExposed(&h.window));
         Gate gate;
         h.refresher.setAction([&gate] { return gate.run(); });

@@ -29,6 +29,16 @@ Popup {
     property real lastDrag: 0
     readonly property real windowHeight: parent ? parent.height : 0
 
+    // A popup stands in the window's overlay: it takes the theme itself.
+    Material.theme: Theme.dark ? Material.Dark : Material.Light
+    Material.primary: Theme.primary
+    Material.accent: Theme.primary
+    Material.foreground: Theme.onSurface
+    Material.background: Theme.surface
+    T.Overlay.modal: Rectangle {
+        color: Qt.rgba(Theme.scrim.r, Theme.scrim.g, Theme.scrim.b, 0.4)
+    }
+
     parent: T.Overlay.overlay
     modal: true
     focus: true

@@ -15,6 +15,16 @@ Dialog {
     readonly property color toneColor: host.tone === ConfirmDialogHost.Error ? Theme.error : (host.tone === ConfirmDialogHost.Brand ? Theme.brand : Theme.primary)
     readonly property color onToneColor: host.tone === ConfirmDialogHost.Error ? Theme.onError : (host.tone === ConfirmDialogHost.Brand ? Theme.onBrand : Theme.onPrimary)
 
+    // A popup stands in the window's overlay: it takes the theme itself.
+    Material.theme: Theme.dark ? Material.Dark : Material.Light
+    Material.primary: Theme.primary
+    Material.accent: Theme.primary
+    Material.foreground: Theme.onSurface
+    Material.background: Theme.surfaceContainerHigh
+    T.Overlay.modal: Rectangle {
+        color: Qt.rgba(Theme.scrim.r, Theme.scrim.g, Theme.scrim.b, 0.4)
+    }
+
     parent: T.Overlay.overlay
     modal: true
     focus: true
@@ -61,6 +71,7 @@ Dialog {
             objectName: "confirmCancel"
             text: dialog.host.cancelLabel
             flat: true
+            font.capitalization: Font.MixedCase
             Accessible.name: text
             Keys.onReturnPressed: clicked()
             Keys.onEnterPressed: clicked()
@@ -72,6 +83,7 @@ Dialog {
             objectName: "confirmAccept"
             text: dialog.host.confirmLabel
             flat: !dialog.host.filled
+            font.capitalization: Font.MixedCase
             Accessible.name: text
             Material.background: dialog.host.filled ? dialog.toneColor : "transparent"
             Material.foreground: dialog.host.filled ? dialog.onToneColor : dialog.toneColor
