@@ -287,6 +287,12 @@ private slots:
         const double height = sheet->property("height").toDouble();
         QVERIFY2(height > 100 && height < 500, qPrintable(QString::number(height)));
         QCOMPARE(sheet->property("y").toDouble() + height, 720.0);
+        // Or fixed at a share of the window.
+        sheet->setProperty("heightShare", 0.5);
+        QCOMPARE(sheet->property("height").toDouble(), 360.0);
+        QCOMPARE(sheet->property("y").toDouble(), 360.0);
+        sheet->setProperty("heightShare", 0.0);
+        QCOMPARE(sheet->property("height").toDouble(), height);
 
         // Focus goes into the content, and Tab walks it without leaving it.
         auto* content = h.find("sheetField")->parentItem();
@@ -354,6 +360,8 @@ private slots:
         QCOMPARE(confirmButton->property("text").toString(), QStringLiteral("Hapus"));
         QCOMPARE(cancelButton->property("text").toString(), QStringLiteral("Batal"));
         QVERIFY(confirmButton->hasActiveFocus());
+        QQmlExpression fill(qmlContext(confirmButton), confirmButton, QStringLiteral("Material.background"));
+        QCOMPARE(fill.evaluate().value<QColor>(), h.theme->error());
 
         if (way == "enter") {
             QTest::keyClick(&h.window, Qt::Key_Return);

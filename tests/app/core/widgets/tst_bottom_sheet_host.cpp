@@ -204,6 +204,8 @@ private slots:
         QTest::newRow("released short, rebound passes nothing") << "40d 40 20 0 =0" << true;
         QTest::newRow("a new drag while the list springs back is a new pull") << "40d 40 20 100d 100 =1 0 =1" << true;
         QTest::newRow("touchpad overshoot runs at the threshold") << "20 50 71 =0 72 =1 140 100 30 =1 0 =1" << true;
+        QTest::newRow("an overshoot outlasting the action runs it once") << "50 80 =1 R 120 90 =1 0 =1" << true;
+        QTest::newRow("a drag held past the action's end runs it once") << "100d 100 =1 R 100 150 80 =1 0 =1" << true;
         QTest::newRow("two pulls run twice once the list rests") << "100d 100 0 =1 R 90d 90 0 =2" << true;
         QTest::newRow("a second pull while running runs nothing") << "100d 100 0 =1 100d 100 0 =1" << true;
         QTest::newRow("off: no run") << "100d 100 0 200 0 =0" << false;
