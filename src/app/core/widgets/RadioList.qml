@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import Tavelin
 
 // A list of radio rows, one per entry of `options` ({label, value}); the row
 // whose value is `selectedValue` is marked. Choosing a row emits
