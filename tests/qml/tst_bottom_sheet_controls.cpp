@@ -394,6 +394,10 @@ private slots:
     {
         Harness h;
         QVERIFY(QTest::qWaitForWindowExposed(&h.window));
+        // Shortcuts answer in the active window only (offscreen every shown
+        // window is active; under a bare X server it must be asked for).
+        h.window.requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&h.window));
         Gate gate;
         h.refresher.setAction([&gate] { return gate.run(); });
         auto* list = h.find("list");
