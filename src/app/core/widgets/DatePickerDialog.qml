@@ -154,6 +154,7 @@ Dialog {
         Button {
             objectName: "cancelButton"
             text: dialog.picker.cancelLabel
+            font.capitalization: Font.MixedCase
             flat: true
             Material.foreground: Theme.primary
             onClicked: dialog.picker.cancel()
@@ -161,6 +162,7 @@ Dialog {
         Button {
             objectName: "confirmButton"
             text: dialog.picker.confirmLabel
+            font.capitalization: Font.MixedCase
             flat: true
             Material.foreground: Theme.primary
             onClicked: dialog.picker.accept()

@@ -123,6 +123,7 @@ Dialog {
         Button {
             objectName: "cancelButton"
             text: dialog.picker.cancelLabel
+            font.capitalization: Font.MixedCase
             flat: true
             Material.foreground: Theme.primary
             onClicked: dialog.picker.cancel()
@@ -130,6 +131,7 @@ Dialog {
         Button {
             objectName: "confirmButton"
             text: dialog.picker.confirmLabel
+            font.capitalization: Font.MixedCase
             flat: true
             Material.foreground: Theme.primary
             onClicked: dialog.picker.accept()
