@@ -3,5 +3,13 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 PRESET="${1:-default}"
+
+# ccache keys on paths relative to this folder, so a clone in another folder
+# (CI clones afresh every time) hits what an earlier clone compiled. The
+# sloppiness lets it cache the compilations that use precompiled headers.
+export CCACHE_BASEDIR="$PWD"
+export CCACHE_NOHASHDIR=1
+export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime"
+
 cmake --preset "$PRESET" >/dev/null
 cmake --build --preset "$PRESET" -j"$(nproc)"

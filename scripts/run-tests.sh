@@ -1,11 +1,18 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test.
-#   scripts/run-tests.sh [preset]     (default, or sanitize)
+# Installs what is missing, builds the test tree and runs every test there.
+#   scripts/run-tests.sh [preset]     (default: sanitize)
+# The "sanitize" tree is the one test tree: the app, the tests and the
+# benchmarks built with AddressSanitizer + UndefinedBehaviorSanitizer; every
+# test runs in it, the fuzz targets included.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-PRESET="${1:-default}"
+PRESET="${1:-sanitize}"
 scripts/install-deps.sh
 scripts/build.sh "$PRESET"
+
+# The fuzz targets are built by a test (with clang): same ccache keys.
+export CCACHE_BASEDIR="$PWD"
+export CCACHE_NOHASHDIR=1
 
 runtime_dir="$(mktemp -d)"
 chmod 700 "$runtime_dir"
