@@ -31,19 +31,38 @@ QCoro::Task<> nothing()
     co_return;
 }
 
+// Signals once, when the view has swapped its first frame or after a second,
+// whichever comes first. (QTimer::timeout carries a private tag argument that
+// QCoro's signal awaiter hands on as a null reference: await this instead.)
+class FirstFrameWait : public QObject
+{
+    Q_OBJECT
+public:
+    explicit FirstFrameWait(QQuickWindow* window)
+    {
+        timer_.setSingleShot(true);
+        connect(&timer_, &QTimer::timeout, this, &FirstFrameWait::reached);
+        // A threaded render loop swaps on its own thread: the timer, on this
+        // one, fires on the first swap (a queued restart at 0 ms).
+        connect(window, &QQuickWindow::frameSwapped, &timer_, [this] { timer_.start(0); }, Qt::QueuedConnection);
+        timer_.start(1000);
+    }
+
+signals:
+    void reached();
+
+private:
+    QTimer timer_;
+};
+
 // The background steps begin their work once the view has shown its first
 // frame (or after a second, when it shows none): they touch the keychain and
 // the network, which the first frame does not wait for.
 QCoro::Task<> afterFirstFrame(QQuickWindow* window)
 {
-    // A threaded render loop swaps on its own thread: the timer, on this one,
-    // fires on the first swap (a queued restart at 0 ms) or after a second.
-    QTimer relay;
-    relay.setSingleShot(true);
-    QObject::connect(window, &QQuickWindow::frameSwapped, &relay, [&relay] { relay.start(0); }, Qt::QueuedConnection);
-    relay.start(1000);
-    auto fired = qCoro(&relay, &QTimer::timeout);
-    co_await std::move(fired);
+    FirstFrameWait wait(window);
+    auto reached = qCoro(&wait, &FirstFrameWait::reached);
+    co_await std::move(reached);
 }
 
 QCoro::Task<> startGuarded(StartupSteps steps, std::function<void(const QString&)> onStartFailed)
@@ -158,3 +177,5 @@ void main(QQuickView& view, PlatformServices& services, QObject& owner,
 }
 
 } // namespace app_main
+
+#include "app_main.moc"
