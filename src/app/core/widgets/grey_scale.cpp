@@ -1,3 +1,4 @@
+#include "image_node.h"
 #include "grey_scale.h"
 
 #include <QQuickWindow>
@@ -96,17 +97,7 @@ QSGNode* GreyScaleItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
         delete old;
         return nullptr;
     }
-    auto* node = static_cast<QSGImageNode*>(old);
-    if (!node) {
-        node = window()->createImageNode();
-        node->setOwnsTexture(true);
-        node->setFiltering(QSGTexture::Linear);
-        imageChanged_ = true;
-    }
-    if (imageChanged_) {
-        node->setTexture(window()->createTextureFromImage(image_));
-        imageChanged_ = false;
-    }
+    QSGImageNode* node = imageNodeFor(window(), old, image_, imageChanged_);
     node->setRect(QRectF(source_->mapToItem(this, QPointF(0, 0)), source_->size()));
     return node;
 }

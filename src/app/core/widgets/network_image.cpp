@@ -1,3 +1,4 @@
+#include "image_node.h"
 #include "network_image.h"
 
 #include <QBuffer>
@@ -186,17 +187,7 @@ QSGNode* NetworkImageItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
         delete old;
         return nullptr;
     }
-    auto* node = static_cast<QSGImageNode*>(old);
-    if (!node) {
-        node = window()->createImageNode();
-        node->setOwnsTexture(true);
-        node->setFiltering(QSGTexture::Linear);
-        imageChanged_ = true;
-    }
-    if (imageChanged_) {
-        node->setTexture(window()->createTextureFromImage(image_));
-        imageChanged_ = false;
-    }
+    QSGImageNode* node = imageNodeFor(window(), old, image_, imageChanged_);
     const Placement placement = place(size(), image_.size(), fillMode_);
     node->setRect(placement.target);
     node->setSourceRect(placement.sourceRect);

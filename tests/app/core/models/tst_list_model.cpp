@@ -25,10 +25,10 @@ public:
 using Rows = ListModel<Row>;
 
 // "a=1 b=22" -> rows a and b.
-QList<Row> parse(const QString& spec)
+QList<Row> parse(const QString& text)
 {
     QList<Row> rows;
-    for (const QString& part : spec.split(u' ', Qt::SkipEmptyParts)) {
+    for (const QString& part : text.split(u' ', Qt::SkipEmptyParts)) {
         const auto pair = part.split(u'=');
         rows << Row{pair.at(0), pair.value(1)};
     }
