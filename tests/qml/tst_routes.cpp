@@ -40,6 +40,7 @@ QVariantMap sampleArguments(const QString& route)
          routes::to(SetPasswordArgs{SessionFixture::token, QStringLiteral("Budi"), QStringLiteral("62812")}).arguments},
         {routes::dashboard, routes::to(DashboardArgs{QStringLiteral("Budi"), QStringLiteral("62812")}).arguments},
         {routes::joinCodeDetail, routes::to(JoinCodeDetailArgs{QStringLiteral("ABCD1234")}).arguments},
+        {routes::groupDetail, routes::to(GroupDetailArgs{QStringLiteral("7"), false}).arguments},
         {auth_routes::otp, routes::to(OtpArgs{QStringLiteral("62812")}).arguments},
         {auth_routes::waVerify,
          routes::to(WaVerifyArgs{QStringLiteral("62812"),

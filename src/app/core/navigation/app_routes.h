@@ -58,7 +58,6 @@ TAVELIN_ROUTE_WITHOUT_ARGUMENTS(LoginArgs, routes::login);
 TAVELIN_ROUTE_WITHOUT_ARGUMENTS(JoinGroupArgs, routes::joinGroup);
 TAVELIN_ROUTE_WITHOUT_ARGUMENTS(InvitationDetailBlankArgs, routes::invitationDetailBlank);
 TAVELIN_ROUTE_WITHOUT_ARGUMENTS(GroupListArgs, routes::groupList);
-TAVELIN_ROUTE_WITHOUT_ARGUMENTS(GroupDetailArgs, routes::groupDetail);
 TAVELIN_ROUTE_WITHOUT_ARGUMENTS(MemberStatisticsArgs, routes::memberStatistics);
 TAVELIN_ROUTE_WITHOUT_ARGUMENTS(ReadingDetailArgs, routes::readingDetail);
 TAVELIN_ROUTE_WITHOUT_ARGUMENTS(AlkitabArgs, routes::alkitab);
@@ -148,4 +147,25 @@ struct JoinCodeDetailArgs
         return {arguments.value(QStringLiteral("code")).toString()};
     }
     bool operator==(const JoinCodeDetailArgs&) const = default;
+};
+
+// GroupDetailScreen(groupId, embedded): the page of one group; `embedded` when
+// it is the detail pane of the group list (no back button; the page's state
+// then tells its owner through its `left()` signal that the user left).
+struct GroupDetailArgs
+{
+    static const QString& routeName() { return routes::groupDetail; }
+    QString groupId;
+    bool embedded = false;
+
+    QVariantMap toArguments() const
+    {
+        return {{QStringLiteral("groupId"), groupId}, {QStringLiteral("embedded"), embedded}};
+    }
+    static GroupDetailArgs fromArguments(const QVariantMap& arguments)
+    {
+        return {arguments.value(QStringLiteral("groupId")).toString(),
+                arguments.value(QStringLiteral("embedded")).toBool()};
+    }
+    bool operator==(const GroupDetailArgs&) const = default;
 };
