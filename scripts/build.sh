@@ -12,4 +12,4 @@ export CCACHE_NOHASHDIR=1
 export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime"
 
 cmake --preset "$PRESET" >/dev/null
-cmake --build --preset "$PRESET" -j"$(nproc)"
+cmake --build --preset "$PRESET" -j"${TAVELIN_JOBS:-$(nproc)}"
