@@ -51,6 +51,7 @@ QVariantMap sampleArguments(const QString& route)
              .arguments},
         {auth_routes::createPassword,
          routes::to(CreatePasswordArgs{QStringLiteral("62812"), WaVerifyPurpose::ResetPassword}).arguments},
+        {auth_routes::changePassword, routes::to(ChangePasswordArgs{QStringLiteral("62812")}).arguments},
         {version_gate::updateRequiredRoute,
          routes::to(UpdateRequiredArgs{AppVersionStatus{true, false, QStringLiteral("2.0.0")}}).arguments},
         {MasterDetailLayoutState::detailRoute, routes::to(MasterDetailPageArgs{7, nullptr}).arguments},

@@ -1,7 +1,10 @@
 #include "auth_routes.h"
 
+#include "screens/change_password_screen.h"
+#include "screens/create_password_screen.h"
 #include "screens/login_screen.h"
 #include "screens/splash_screen.h"
+#include "screens/wa_verify_screen.h"
 
 #include "core/navigation/route_table.h"
 #include "core/widgets/version_gate.h"
@@ -51,6 +54,16 @@ CreatePasswordArgs CreatePasswordArgs::fromArguments(const QVariantMap& argument
     return {arguments.value(u"phone"_s).toString(), WaVerifyPurposeX::parse(arguments.value(u"purpose"_s).toString())};
 }
 
+QVariantMap ChangePasswordArgs::toArguments() const
+{
+    return {{u"phone"_s, phone}};
+}
+
+ChangePasswordArgs ChangePasswordArgs::fromArguments(const QVariantMap& arguments)
+{
+    return {arguments.value(u"phone"_s).toString()};
+}
+
 namespace auth_routes {
 
 void registerAuthRoutes(RouteTable& table)
@@ -71,8 +84,24 @@ void registerAuthRoutes(RouteTable& table)
     const QUrl placeholder = route_table::moduleComponent(u"PlaceholderPage"_s);
     table.add<ForgotPasswordArgs>(placeholder);
     table.add<OtpArgs>(placeholder);
-    table.add<WaVerifyArgs>(placeholder);
-    table.add<CreatePasswordArgs>(placeholder);
+    table.add<WaVerifyArgs>(route_table::moduleComponent(u"WaVerifyScreen"_s),
+                            [](const PageContext& context, const WaVerifyArgs& args) -> ScreenState* {
+                                auto* state = new WaVerifyScreenState(context.container, context.navigator,
+                                                                      context.notices, args.phone, args.info,
+                                                                      args.resumed);
+                                state->initState();
+                                return state;
+                            });
+    table.add<CreatePasswordArgs>(route_table::moduleComponent(u"CreatePasswordScreen"_s),
+                                  [](const PageContext& context, const CreatePasswordArgs& args) -> ScreenState* {
+                                      return new CreatePasswordScreenState(context.container, context.navigator,
+                                                                           context.notices, args.phone, args.purpose);
+                                  });
+    table.add<ChangePasswordArgs>(route_table::moduleComponent(u"ChangePasswordScreen"_s),
+                                  [](const PageContext& context, const ChangePasswordArgs& args) -> ScreenState* {
+                                      return new ChangePasswordScreenState(context.container, context.navigator,
+                                                                           context.notices, args.phone);
+                                  });
 }
 
 } // namespace auth_routes

@@ -14,6 +14,7 @@ inline const QString forgotPassword = QStringLiteral("ForgotPasswordScreen");
 inline const QString otp = QStringLiteral("OtpScreen");
 inline const QString waVerify = QStringLiteral("WaVerifyScreen");
 inline const QString createPassword = QStringLiteral("CreatePasswordScreen");
+inline const QString changePassword = QStringLiteral("ChangePasswordScreen");
 
 // The splash, the login and the version gate's page, and placeholders for
 // the sign-in pages still to come.
@@ -57,4 +58,16 @@ struct CreatePasswordArgs
     QVariantMap toArguments() const;
     static CreatePasswordArgs fromArguments(const QVariantMap& arguments);
     bool operator==(const CreatePasswordArgs&) const = default;
+};
+
+// ChangePasswordScreen(phone): the signed-in user's password change; the
+// page is popped with true when the password was changed.
+struct ChangePasswordArgs
+{
+    static const QString& routeName() { return auth_routes::changePassword; }
+    QString phone;
+
+    QVariantMap toArguments() const;
+    static ChangePasswordArgs fromArguments(const QVariantMap& arguments);
+    bool operator==(const ChangePasswordArgs&) const = default;
 };
