@@ -7,7 +7,7 @@ import Tavelin
 ToolBar {
     id: bar
 
-    required property string title
+    property string title
     property bool backEnabled: true
     signal backRequested()
 

@@ -34,7 +34,6 @@ Page {
         property string iconName: "lock"
 
         Layout.fillWidth: true
-        enabled: !page.busy
         leftPadding: 44
         topPadding: 14
         bottomPadding: 14
@@ -91,6 +90,7 @@ Page {
 
                 LockedField {
                     objectName: "currentField"
+                    enabled: !page.busy
                     focus: true
                     obscured: page.screenState.obscureCurrent
                     text: page.screenState.currentPassword
@@ -152,6 +152,7 @@ Page {
 
                 LockedField {
                     objectName: "newField"
+                    enabled: !page.busy
                     obscured: page.screenState.obscureNew
                     text: page.screenState.newPassword
                     onTextEdited: page.screenState.newPassword = text
@@ -165,6 +166,7 @@ Page {
 
                 LockedField {
                     objectName: "confirmField"
+                    enabled: !page.busy
                     iconName: "lock_reset"
                     obscured: page.screenState.obscureConfirm
                     text: page.screenState.confirmation

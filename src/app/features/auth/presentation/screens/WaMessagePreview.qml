@@ -7,8 +7,8 @@ import Tavelin
 Rectangle {
     id: box
 
-    required property string label
-    required property string message
+    property string label
+    property string message
 
     implicitHeight: column.implicitHeight + 32
     radius: 12
