@@ -51,11 +51,13 @@ QJsonObject message(int id)
 }
 
 const QByteArray chatList = "import QtQuick\n"
+                            "import QtQuick.Controls\n"
                             "import Tavelin\n"
                             "PositionedList {\n"
                             "    anchors.fill: parent\n"
                             "    reversed: true\n"
-                            "    delegate: GroupChatRow { width: ListView.view.width }\n"
+                            "    delegate: Label { required property string userName; required property string content\n"
+                            "        width: ListView.view.width; padding: 8; text: userName + \": \" + content; wrapMode: Text.Wrap }\n"
                             "}\n";
 
 const QByteArray bareList = "import QtQuick\n"
@@ -147,7 +149,7 @@ int main(int argc, char* argv[])
     QQmlComponent chatComponent(&engine);
     chatComponent.setData(chatList, QUrl(QStringLiteral("qrc:/bench/ChatList.qml")));
     std::unique_ptr<QObject> chat(chatComponent.createWithInitialProperties(
-        {{QStringLiteral("controller"), QVariant::fromValue(&controller)},
+        {{QStringLiteral("listController"), QVariant::fromValue(&controller)},
          {QStringLiteral("model"), QVariant::fromValue(model.get())}}));
     if (!chat) {
         std::fprintf(stderr, "%s\n", qPrintable(chatComponent.errorString()));

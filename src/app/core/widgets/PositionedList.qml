@@ -8,7 +8,7 @@ import Tavelin
 ListView {
     id: list
 
-    required property PositionedListController controller
+    required property PositionedListController listController
     property bool reversed: false
 
     clip: true
@@ -21,7 +21,7 @@ ListView {
 
     ScrollBar.vertical: ScrollBar {}
 
-    Component.onCompleted: controller.attach(list, reversed)
-    Component.onDestruction: controller.detach(list)
-    onCountChanged: controller.measure()
+    Component.onCompleted: listController.attach(list, reversed)
+    Component.onDestruction: listController.detach(list)
+    onCountChanged: listController.measure()
 }

@@ -10,7 +10,7 @@ import Tavelin
 Item {
     id: chat
 
-    required property GroupDetailScreenState screenState
+    required property GroupDetailScreenState groupPage
 
     ColumnLayout {
         anchors.fill: parent
@@ -24,16 +24,16 @@ Item {
                 id: historyList
 
                 anchors.fill: parent
-                controller: chat.screenState.chatList
+                listController: chat.groupPage.chatList
                 reversed: true
-                model: chat.screenState.history
+                model: chat.groupPage.history
                 spacing: 4
                 topMargin: 8
                 bottomMargin: 8
-                Accessible.name: chat.screenState.chatTabLabel
+                Accessible.name: chat.groupPage.chatTabLabel
 
-                delegate: GroupChatRow {
-                    width: historyList.width
+                delegate: ChatRow {
+                    width: historyList.width // qmllint disable unqualified
                 }
             }
 
@@ -41,16 +41,16 @@ Item {
                 anchors.horizontalCenter: parent.horizontalCenter
                 anchors.bottom: parent.bottom
                 anchors.bottomMargin: 12
-                visible: chat.screenState.showScrollDown
-                count: chat.screenState.unreadChatCount
-                accessibleName: chat.screenState.scrollDownLabel
-                onTapped: chat.screenState.scrollToBottom()
+                visible: chat.groupPage.showScrollDown
+                count: chat.groupPage.unreadChatCount
+                accessibleName: chat.groupPage.scrollDownLabel
+                onTapped: chat.groupPage.scrollToBottom()
             }
         }
 
         Rectangle {
             Layout.fillWidth: true
-            visible: chat.screenState.hasReply
+            visible: chat.groupPage.hasReply
             implicitHeight: replyRow.implicitHeight + 16
             color: Theme.surfaceContainerHighest
 
@@ -63,7 +63,8 @@ Item {
 
                 IconImage {
                     source: Theme.iconSource("reply")
-                    sourceSize: Qt.size(20, 20)
+                    sourceSize.width: 20
+                    sourceSize.height: 20
                     color: Theme.primary
                 }
 
@@ -73,7 +74,7 @@ Item {
 
                     Label {
                         Layout.fillWidth: true
-                        text: chat.screenState.replyLine
+                        text: chat.groupPage.replyLine
                         color: Theme.primary
                         font.pixelSize: 12
                         font.bold: true
@@ -82,7 +83,7 @@ Item {
 
                     Label {
                         Layout.fillWidth: true
-                        text: chat.screenState.replyContent
+                        text: chat.groupPage.replyContent
                         color: Theme.onSurfaceVariant
                         font.pixelSize: 12
                         elide: Text.ElideRight
@@ -94,10 +95,10 @@ Item {
                     icon.source: Theme.iconSource("close")
                     icon.width: 16
                     icon.height: 16
-                    text: chat.screenState.cancelReplyLabel
+                    text: chat.groupPage.cancelReplyLabel
                     display: AbstractButton.IconOnly
                     Accessible.name: text
-                    onClicked: chat.screenState.cancelReply()
+                    onClicked: chat.groupPage.cancelReply()
                 }
             }
         }
@@ -105,7 +106,7 @@ Item {
         // Read-only notice: left or archived.
         Rectangle {
             Layout.fillWidth: true
-            visible: chat.screenState.readOnlyNotice !== ""
+            visible: chat.groupPage.readOnlyNotice !== ""
             implicitHeight: noticeRow.implicitHeight + 24
             color: Theme.surfaceContainerHighest
 
@@ -119,13 +120,14 @@ Item {
 
                 IconImage {
                     source: Theme.iconSource("lock")
-                    sourceSize: Qt.size(18, 18)
+                    sourceSize.width: 18
+                    sourceSize.height: 18
                     color: Theme.onSurfaceVariant
                 }
 
                 Label {
                     Layout.fillWidth: true
-                    text: chat.screenState.readOnlyNotice
+                    text: chat.groupPage.readOnlyNotice
                     wrapMode: Text.Wrap
                     color: Theme.onSurfaceVariant
                     font.pixelSize: 12
@@ -136,7 +138,7 @@ Item {
         // The composer.
         Pane {
             Layout.fillWidth: true
-            visible: chat.screenState.footer === GroupDetailScreenState.Composer
+            visible: chat.groupPage.footer === GroupDetailScreenState.Composer
             padding: 8
             Material.background: Theme.surface
             Material.elevation: 4
@@ -149,11 +151,11 @@ Item {
                     id: composer
 
                     Layout.fillWidth: true
-                    placeholderText: chat.screenState.composerHint
-                    text: chat.screenState.composerText
+                    placeholderText: chat.groupPage.composerHint
+                    text: chat.groupPage.composerText
                     wrapMode: TextEdit.Wrap
-                    Accessible.name: chat.screenState.composerHint
-                    onTextChanged: chat.screenState.composerText = text
+                    Accessible.name: chat.groupPage.composerHint
+                    onTextChanged: chat.groupPage.composerText = text
                     background: Rectangle {
                         radius: 20
                         color: Theme.surfaceContainerHigh
@@ -163,12 +165,12 @@ Item {
                 RoundButton {
                     implicitWidth: 48
                     implicitHeight: 48
-                    enabled: !chat.screenState.isSending
+                    enabled: !chat.groupPage.isSending
                     icon.source: Theme.iconSource("send")
                     icon.width: 20
                     icon.height: 20
                     icon.color: Theme.onBrand
-                    text: chat.screenState.sendLabel
+                    text: chat.groupPage.sendLabel
                     display: AbstractButton.IconOnly
                     Accessible.name: text
                     Material.background: Theme.brand
@@ -179,7 +181,7 @@ Item {
         // Neither member nor moderator.
         Rectangle {
             Layout.fillWidth: true
-            visible: chat.screenState.footer === GroupDetailScreenState.NotMember
+            visible: chat.groupPage.footer === GroupDetailScreenState.NotMember
             implicitHeight: notMemberLabel.implicitHeight + 24
             color: Theme.surfaceContainerLow
 
@@ -196,10 +198,72 @@ Item {
                 width: parent.width - 32
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
-                text: chat.screenState.notMemberText
+                text: chat.groupPage.notMemberText
                 color: Theme.onSurfaceVariant
                 font.pixelSize: 12
                 font.bold: true
+            }
+        }
+    }
+
+    // One history entry, plainly: the unread divider above it when it is the
+    // divider's entry, then the author and the text.
+    component ChatRow: Item {
+        id: row
+
+        required property string userName
+        required property string content
+        required property bool isMine
+        required property bool showsDivider
+
+        implicitHeight: column.implicitHeight
+
+        Column {
+            id: column
+
+            width: parent.width
+            spacing: 4
+
+            Rectangle {
+                visible: row.showsDivider
+                width: parent.width
+                height: 2
+                color: Theme.error
+            }
+
+            Pane {
+                x: row.isMine ? row.width - width - 12 : 12
+                width: Math.min(row.width * 0.75, Math.max(author.implicitWidth, text.implicitWidth) + 24)
+                padding: 8
+                Material.background: row.isMine ? Theme.brand : Theme.surfaceContainerHigh
+                Material.elevation: 0
+
+                Column {
+                    width: parent.width
+                    spacing: 2
+
+                    Label {
+                        id: author
+
+                        width: parent.width
+                        text: row.userName
+                        elide: Text.ElideRight
+                        font.pixelSize: 12
+                        font.bold: true
+                        color: row.isMine ? Theme.onBrand : Theme.primary
+                    }
+
+                    Label {
+                        id: text
+
+                        width: parent.width
+                        text: row.content
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        font.pixelSize: 14
+                        color: row.isMine ? Theme.onBrand : Theme.onSurface
+                    }
+                }
             }
         }
     }

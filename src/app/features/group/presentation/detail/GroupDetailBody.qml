@@ -8,18 +8,18 @@ import Tavelin
 Item {
     id: body
 
-    required property GroupDetailScreenState screenState
+    required property GroupDetailScreenState groupPage
 
     BusyIndicator {
         anchors.centerIn: parent
-        visible: body.screenState.isLoading
+        visible: body.groupPage.isLoading
         running: visible
         Material.accent: Theme.primary
     }
 
     Loader {
         anchors.fill: parent
-        active: !body.screenState.isLoading
+        active: !body.groupPage.isLoading
         sourceComponent: pagesComponent
     }
 
@@ -37,13 +37,13 @@ Item {
             clip: true
             cacheBuffer: 0
             model: 6001
-            currentIndex: body.screenState.initialPage // qmllint disable unqualified
-            Component.onCompleted: { positionViewAtIndex(currentIndex, ListView.Beginning); body.screenState.setPageViewAttached(true) } // qmllint disable unqualified
-            Component.onDestruction: body.screenState.setPageViewAttached(false) // qmllint disable unqualified
-            onCurrentIndexChanged: body.screenState.onPageChanged(currentIndex) // qmllint disable unqualified
+            currentIndex: body.groupPage.initialPage // qmllint disable unqualified
+            Component.onCompleted: { positionViewAtIndex(currentIndex, ListView.Beginning); body.groupPage.setPageViewAttached(true) } // qmllint disable unqualified
+            Component.onDestruction: body.groupPage.setPageViewAttached(false) // qmllint disable unqualified
+            onCurrentIndexChanged: body.groupPage.onPageChanged(currentIndex) // qmllint disable unqualified
 
             Connections {
-                target: body.screenState // qmllint disable unqualified
+                target: body.groupPage // qmllint disable unqualified
 
                 function onPageRequested(page) { pages.currentIndex = page }
             }
@@ -53,14 +53,14 @@ Item {
 
                 required property int index
 
-                width: pages.width
-                height: pages.height
+                width: pages.width // qmllint disable unqualified
+                height: pages.height // qmllint disable unqualified
                 maxWidth: 720
 
                 GroupDetailPage {
                     height: slot.height
-                    screenState: body.screenState // qmllint disable unqualified
-                    tab: body.screenState.tabOfPage(slot.index) // qmllint disable unqualified
+                    groupPage: body.groupPage // qmllint disable unqualified
+                    tab: body.groupPage.tabOfPage(slot.index) // qmllint disable unqualified
                 }
             }
         }

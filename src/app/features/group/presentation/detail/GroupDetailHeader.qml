@@ -9,7 +9,7 @@ import Tavelin
 ToolBar {
     id: header
 
-    required property GroupDetailScreenState screenState
+    required property GroupDetailScreenState groupPage
 
     implicitHeight: 60
     Material.background: Theme.surface
@@ -17,20 +17,20 @@ ToolBar {
 
     RowLayout {
         anchors.fill: parent
-        anchors.leftMargin: header.screenState.embedded ? 16 : 0
+        anchors.leftMargin: header.groupPage.embedded ? 16 : 0
         anchors.rightMargin: 8
         spacing: 0
 
         ToolButton {
-            visible: !header.screenState.embedded
+            visible: !header.groupPage.embedded
             icon.source: Theme.iconSource("arrow_back")
             icon.width: 20
             icon.height: 20
             icon.color: Theme.onSurface
-            text: header.screenState.backLabel
+            text: header.groupPage.backLabel
             display: AbstractButton.IconOnly
             Accessible.name: text
-            onClicked: header.screenState.goBack()
+            onClicked: header.groupPage.goBack()
         }
 
         ItemDelegate {
@@ -40,9 +40,9 @@ ToolBar {
             Layout.fillHeight: true
             padding: 0
             leftPadding: 4
-            visible: !header.screenState.isLoading
-            Accessible.name: header.screenState.title
-            onClicked: header.screenState.goToPage(2)
+            visible: !header.groupPage.isLoading
+            Accessible.name: header.groupPage.title
+            onClicked: header.groupPage.goToPage(2)
             background: Item {}
 
             contentItem: Column {
@@ -51,7 +51,7 @@ ToolBar {
 
                 Label {
                     width: titleBlock.width - 8
-                    text: header.screenState.title
+                    text: header.groupPage.title
                     elide: Text.ElideRight
                     maximumLineCount: 1
                     color: Theme.primary
@@ -61,15 +61,15 @@ ToolBar {
                 }
 
                 Rectangle {
-                    visible: header.screenState.currentTab === 2
+                    visible: header.groupPage.currentTab === 2
                     width: Math.min(titleBlock.width - 8, titleMetrics.advanceWidth)
                     height: 2
                     color: Theme.primary
                 }
 
                 Label {
-                    visible: header.screenState.dayLine !== ""
-                    text: header.screenState.dayLine
+                    visible: header.groupPage.dayLine !== ""
+                    text: header.groupPage.dayLine
                     color: Theme.onSurfaceVariant
                     font.family: Theme.bodyFont
                     font.pixelSize: 12
@@ -83,36 +83,36 @@ ToolBar {
                 font.family: Theme.displayFont
                 font.pixelSize: 18
                 font.weight: Font.Bold
-                text: header.screenState.title
+                text: header.groupPage.title
             }
         }
 
         GroupDetailTabButton {
-            visible: !header.screenState.isLoading
+            visible: !header.groupPage.isLoading
             iconName: "checklist"
-            text: header.screenState.recapTabLabel
-            selected: header.screenState.currentTab === 3
-            onClicked: header.screenState.goToPage(3)
+            text: header.groupPage.recapTabLabel
+            selected: header.groupPage.currentTab === 3
+            onClicked: header.groupPage.goToPage(3)
         }
 
         GroupDetailTabButton {
-            visible: !header.screenState.isLoading
+            visible: !header.groupPage.isLoading
             iconName: "chat"
-            text: header.screenState.chatTabLabel
-            selected: header.screenState.currentTab === 1
-            count: header.screenState.unreadChatCount
+            text: header.groupPage.chatTabLabel
+            selected: header.groupPage.currentTab === 1
+            count: header.groupPage.unreadChatCount
             badgeColor: Theme.error
-            onClicked: header.screenState.goToPage(1)
+            onClicked: header.groupPage.goToPage(1)
         }
 
         GroupDetailTabButton {
-            visible: !header.screenState.isLoading
+            visible: !header.groupPage.isLoading
             iconName: "menu_book"
-            text: header.screenState.readingsTabLabel
-            selected: header.screenState.currentTab === 0
-            count: header.screenState.unopenedReadingsCount
+            text: header.groupPage.readingsTabLabel
+            selected: header.groupPage.currentTab === 0
+            count: header.groupPage.unopenedReadingsCount
             badgeColor: Theme.success
-            onClicked: header.screenState.goToPage(0)
+            onClicked: header.groupPage.goToPage(0)
         }
     }
 }

@@ -7,32 +7,32 @@ import Tavelin
 Item {
     id: page
 
-    required property GroupDetailScreenState screenState
-    required property int tab
+    required property GroupDetailScreenState groupPage
+    property int tab: 0
 
     GroupReadingsStandIn {
         anchors.fill: parent
         visible: page.tab === 0
-        screenState: page.screenState
+        groupPage: page.groupPage
     }
 
     GroupStandInPage {
         anchors.fill: parent
         visible: page.tab === 2
-        text: page.screenState.infoStandInText
+        text: page.groupPage.infoStandInText
     }
 
     GroupStandInPage {
         anchors.fill: parent
         visible: page.tab === 3
-        text: page.screenState.recapText
+        text: page.groupPage.recapText
     }
 
     Loader {
         anchors.fill: parent
         active: page.tab === 1
         sourceComponent: GroupChatPage {
-            screenState: page.screenState // qmllint disable unqualified
+            groupPage: page.groupPage // qmllint disable unqualified
         }
     }
 }

@@ -25,12 +25,12 @@ Page {
         Page {
             background: null
             header: GroupDetailHeader {
-                screenState: page.screenState // qmllint disable unqualified
+                groupPage: page.screenState // qmllint disable unqualified
             }
 
             GroupDetailBody {
                 anchors.fill: parent
-                screenState: page.screenState // qmllint disable unqualified
+                groupPage: page.screenState // qmllint disable unqualified
             }
         }
     }
@@ -42,12 +42,12 @@ Page {
             navigator: page.navigator // qmllint disable unqualified
             currentRoute: "/groups"
             appBar: GroupDetailHeader {
-                screenState: page.screenState // qmllint disable unqualified
+                groupPage: page.screenState // qmllint disable unqualified
             }
 
             GroupDetailBody {
                 anchors.fill: parent
-                screenState: page.screenState // qmllint disable unqualified
+                groupPage: page.screenState // qmllint disable unqualified
             }
         }
     }

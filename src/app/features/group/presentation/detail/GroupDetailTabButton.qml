@@ -14,7 +14,7 @@ ToolButton {
 
     implicitWidth: 44
     implicitHeight: 44
-    icon.source: Theme.iconSource(iconName)
+    icon.source: iconName === "" ? "" : Theme.iconSource(iconName)
     icon.width: 24
     icon.height: 24
     icon.color: selected ? Theme.primary : Theme.onSurfaceVariant

@@ -7,12 +7,12 @@ import Tavelin
 Item {
     id: readings
 
-    required property GroupDetailScreenState screenState
+    required property GroupDetailScreenState groupPage
 
     GroupStandInPage {
         anchors.fill: parent
-        visible: readings.screenState.readingTitles.length === 0
-        text: readings.screenState.noReadingsText
+        visible: readings.groupPage.readingTitles.length === 0
+        text: readings.groupPage.noReadingsText
     }
 
     ListView {
@@ -20,7 +20,7 @@ Item {
         anchors.margins: 16
         clip: true
         spacing: 8
-        model: readings.screenState.readingTitles
+        model: readings.groupPage.readingTitles
 
         delegate: ItemDelegate {
             required property string modelData
