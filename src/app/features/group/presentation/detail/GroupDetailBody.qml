@@ -33,6 +33,9 @@ Item {
             snapMode: ListView.SnapOneItem
             highlightRangeMode: ListView.StrictlyEnforceRange
             highlightMoveDuration: 300
+            highlightMoveVelocity: -1
+            preferredHighlightBegin: 0
+            preferredHighlightEnd: width
             boundsBehavior: Flickable.StopAtBounds
             clip: true
             cacheBuffer: 0
