@@ -81,21 +81,16 @@ ScrollResult scrollThrough(QQuickWindow& window, QQuickItem* list)
 {
     ScrollResult result;
     auto* content = list->property("contentItem").value<QQuickItem*>();
-    const double step = list->height() * 0.8;
+    const int count = list->property("count").toInt();
     QElapsedTimer timer;
     timer.start();
-    // A reversed list starts at the bottom (the newest) and grows upwards.
-    const int count = list->property("count").toInt();
-    for (int i = 0; i < count; ++i) {
-        const double origin = list->property("originY").toDouble();
-        const double next = std::max(origin, list->property("contentY").toDouble() - step);
-        list->setProperty("contentY", next);
+    // From the newest entry to the oldest, 25 rows per step.
+    for (int index = 0; index < count; index += 25) {
+        QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, index), Q_ARG(int, 0));
         QCoreApplication::processEvents();
         window.grabWindow();  // one frame per step
         result.maxDelegates = std::max(result.maxDelegates, int(content->childItems().size()));
         ++result.steps;
-        if (next <= list->property("originY").toDouble() + 0.5)  // the oldest entry is shown
-            break;
     }
     result.msPerStep = double(timer.elapsed()) / std::max(1, result.steps);
     return result;
@@ -172,7 +167,7 @@ int main(int argc, char* argv[])
     bareItem->setParentItem(window.contentItem());
     const ScrollResult bareResult = scrollThrough(window, bareItem);
 
-    std::printf("scroll, 400 x 800 view, 0.8 view per step:\n");
+    std::printf("scroll, 400 x 800 view, 25 rows per step:\n");
     std::printf("  chat list:  %d steps, at most %d delegates alive, %.2f ms per step\n", chatResult.steps,
                 chatResult.maxDelegates, chatResult.msPerStep);
     std::printf("  bare list:  %d steps, at most %d delegates alive, %.2f ms per step\n", bareResult.steps,
