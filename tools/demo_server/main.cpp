@@ -8,6 +8,7 @@
 // few seconds it posts a demo chat message to each subscribed group channel,
 // so that live events can be watched in the app.
 #include "demo_auth.h"
+#include "demo_group_detail.h"
 #include "demo_routes.h"
 #include "demo_wa_verify.h"
 #include "fake_api_server.h"
@@ -41,6 +42,7 @@ int main(int argc, char* argv[])
     const int routes = loadFixtureRoutes(server, parser.value(QStringLiteral("data")), &error);
     installDemoAuthAccounts(server);
     installDemoWaVerify(server);
+    installDemoGroupDetail(server);
     QTextStream err(stderr);
     if (!error.isEmpty())
         err << error;

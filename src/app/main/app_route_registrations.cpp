@@ -5,6 +5,7 @@
 #include "core/navigation/app_routes.h"
 #include "core/navigation/route_table.h"
 #include "features/auth/presentation/auth_routes.h"
+#include "features/group/presentation/group_detail_routes.h"
 
 namespace app_routes {
 
@@ -17,7 +18,6 @@ void registerAppRoutes(RouteTable& table)
     table.add<JoinCodeDetailArgs>(placeholder);
     table.add<JoinGroupArgs>(placeholder);
     table.add<InvitationDetailBlankArgs>(placeholder);
-    table.add<GroupDetailArgs>(placeholder);
     table.add<MemberStatisticsArgs>(placeholder);
     table.add<ReadingDetailArgs>(placeholder);
     // The main pages not built yet stand inside the app's frame.
@@ -34,6 +34,7 @@ void registerAppRoutes(RouteTable& table)
     // A list-and-detail layout's detail, pushed on a narrow window.
     table.add<MasterDetailPageArgs>(route_table::moduleComponent(QStringLiteral("MasterDetailPage")));
     auth_routes::registerAuthRoutes(table);
+    group_detail_routes::registerGroupDetailRoutes(table);
 }
 
 } // namespace app_routes

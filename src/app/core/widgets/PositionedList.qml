@@ -1,0 +1,27 @@
+import QtQuick
+import QtQuick.Controls.Material
+import Tavelin
+
+// A vertical list that its controller scrolls to an index and that reports
+// the items it shows (PositionedListController). `reversed` puts index 0 at
+// the bottom. The list starts at the controller's initial index.
+ListView {
+    id: list
+
+    required property PositionedListController listController
+    property bool reversed: false
+
+    clip: true
+    verticalLayoutDirection: reversed ? ListView.BottomToTop : ListView.TopToBottom
+    boundsBehavior: Flickable.StopAtBounds
+    cacheBuffer: 400
+    reuseItems: true
+    activeFocusOnTab: true
+    keyNavigationEnabled: true
+
+    ScrollBar.vertical: ScrollBar {}
+
+    Component.onCompleted: listController.attach(list, reversed)
+    Component.onDestruction: listController.detach(list)
+    onCountChanged: listController.measure()
+}

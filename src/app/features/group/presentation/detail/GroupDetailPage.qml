@@ -1,0 +1,38 @@
+import QtQuick
+import QtQuick.Controls.Material
+import Tavelin
+
+// One page of the group's page view: the readings, the info, the recap or
+// the chat, by `tab`.
+Item {
+    id: page
+
+    required property GroupDetailScreenState groupPage
+    property int tab: 0
+
+    GroupReadingsStandIn {
+        anchors.fill: parent
+        visible: page.tab === 0
+        groupPage: page.groupPage
+    }
+
+    GroupStandInPage {
+        anchors.fill: parent
+        visible: page.tab === 2
+        text: page.groupPage.infoStandInText
+    }
+
+    GroupStandInPage {
+        anchors.fill: parent
+        visible: page.tab === 3
+        text: page.groupPage.recapText
+    }
+
+    Loader {
+        anchors.fill: parent
+        active: page.tab === 1
+        sourceComponent: GroupChatPage {
+            groupPage: page.groupPage // qmllint disable unqualified
+        }
+    }
+}

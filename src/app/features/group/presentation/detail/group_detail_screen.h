@@ -1,0 +1,256 @@
+#pragma once
+
+#include "group_history_model.h"
+
+#include "core/navigation/screen_state.h"
+#include "core/network/http_client.h"
+#include "core/widgets/positioned_list.h"
+#include "features/group/data/reading_item.h"
+
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QSet>
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+#include <optional>
+
+class AppTimer;
+
+namespace group_detail_screen {
+inline const QString fallbackTitle = QStringLiteral("Grup");
+inline const QString errorPrefix = QStringLiteral("Error: ");
+inline const QString recapLeftText = QStringLiteral(
+    "Anda sudah keluar dari grup ini, sehingga perkembangan absen anggota lain tidak lagi ditampilkan.");
+inline const QString leftNotice = QStringLiteral(
+    "Anda sudah keluar dari grup ini. Riwayat chat sampai saat Anda keluar tetap bisa dilihat, tetapi tidak bisa "
+    "mengirim pesan.");
+inline const QString archivedNotice = QStringLiteral(
+    "Grup ini sudah ditutup (arsip). Riwayat chat tetap bisa dilihat, tetapi tidak bisa mengirim pesan.");
+inline const QString notMemberText =
+    QStringLiteral("Anda tidak dapat mengirimkan chat karena bukan Anggota maupun Moderator.");
+inline const QString composerHint = QStringLiteral("Ketik pesan...");
+inline const QString replyPrefix = QStringLiteral("Membalas ke: ");
+inline const QString replySomeone = QStringLiteral("Seseorang");
+inline const QString noReadings = QStringLiteral("Belum ada bacaan.");
+// Accessible names of the header's buttons.
+inline const QString backLabel = QStringLiteral("Kembali");
+inline const QString recapTabLabel = QStringLiteral("Rekap");
+inline const QString chatTabLabel = QStringLiteral("Chat");
+inline const QString readingsTabLabel = QStringLiteral("Bacaan");
+inline const QString sendLabel = QStringLiteral("Kirim");
+inline const QString cancelReplyLabel = QStringLiteral("Batal membalas");
+inline const QString scrollDownLabel = QStringLiteral("Ke pesan terbaru");
+inline const QString subscribeFailurePrefix = QStringLiteral("[GroupDetail] failed to subscribe realtime: ");
+
+// Mark-read waits this long after the last change of the visible entries.
+inline constexpr std::chrono::milliseconds markReadDelay{600};
+// At most this many older pages are loaded to reach the unread divider.
+inline constexpr int maxPreloadPages = 10;
+// A jump to the newest entry from further than this many rows is done at once.
+inline constexpr int farJumpRows = 60;
+} // namespace group_detail_screen
+
+// The page of one reading group: the header with the group's name, day and
+// tab buttons, the endless four-page view (readings, info, recap, chat) and
+// the chat's history with its unread divider, read markers and live events.
+//
+// The state keeps to the shell and the history; the composer, mentions,
+// search and readings of later work are separate parts sharing `http()`.
+class GroupDetailScreenState : public ScreenState
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the route table")
+    Q_PROPERTY(QString groupId READ groupId CONSTANT)
+    Q_PROPERTY(bool embedded READ embedded CONSTANT)
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY changed)
+    Q_PROPERTY(QString title READ title NOTIFY changed)
+    Q_PROPERTY(QString dayLine READ dayLine NOTIFY changed)
+    Q_PROPERTY(int currentTab READ currentTab NOTIFY changed)
+    Q_PROPERTY(int initialPage READ initialPage CONSTANT)
+    Q_PROPERTY(int unreadChatCount READ unreadChatCount NOTIFY changed)
+    Q_PROPERTY(int unopenedReadingsCount READ unopenedReadingsCount NOTIFY changed)
+    Q_PROPERTY(bool hasLeft READ hasLeft NOTIFY changed)
+    Q_PROPERTY(bool isArchived READ isArchived NOTIFY changed)
+    Q_PROPERTY(bool canSend READ isUserMemberOrModerator NOTIFY changed)
+    Q_PROPERTY(QString readOnlyNotice READ readOnlyNotice NOTIFY changed)
+    Q_PROPERTY(bool showScrollDown READ showScrollDown NOTIFY changed)
+    Q_PROPERTY(bool isSending READ isSending NOTIFY changed)
+    Q_PROPERTY(bool hasReply READ hasReply NOTIFY changed)
+    Q_PROPERTY(QString replyLine READ replyLine NOTIFY changed)
+    Q_PROPERTY(QString replyContent READ replyContent NOTIFY changed)
+    Q_PROPERTY(QString composerText READ composerText WRITE setComposerText NOTIFY composerTextChanged)
+    Q_PROPERTY(QStringList readingTitles READ readingTitles NOTIFY changed)
+    Q_PROPERTY(GroupHistoryModel* history READ history CONSTANT)
+    Q_PROPERTY(PositionedListController* chatList READ chatList CONSTANT)
+    Q_PROPERTY(QString fallbackTitle READ fallbackTitle CONSTANT)
+    Q_PROPERTY(QString recapLeftText READ recapLeftText CONSTANT)
+    Q_PROPERTY(QString notMemberText READ notMemberText CONSTANT)
+    Q_PROPERTY(QString composerHint READ composerHint CONSTANT)
+    Q_PROPERTY(QString noReadingsText READ noReadingsText CONSTANT)
+    Q_PROPERTY(QString backLabel MEMBER backLabel_ CONSTANT)
+    Q_PROPERTY(QString recapTabLabel MEMBER recapTabLabel_ CONSTANT)
+    Q_PROPERTY(QString chatTabLabel MEMBER chatTabLabel_ CONSTANT)
+    Q_PROPERTY(QString readingsTabLabel MEMBER readingsTabLabel_ CONSTANT)
+    Q_PROPERTY(QString sendLabel MEMBER sendLabel_ CONSTANT)
+    Q_PROPERTY(QString cancelReplyLabel MEMBER cancelReplyLabel_ CONSTANT)
+    Q_PROPERTY(QString scrollDownLabel MEMBER scrollDownLabel_ CONSTANT)
+    Q_PROPERTY(int footer READ footerKind NOTIFY changed)
+    Q_PROPERTY(QString infoStandInText READ infoStandInText NOTIFY changed)
+    Q_PROPERTY(QString recapText READ recapText NOTIFY changed)
+public:
+    // Footer of the chat page, the first that applies.
+    enum class Footer { LeftNotice, ArchivedNotice, Composer, NotMember };
+    Q_ENUM(Footer)
+
+    GroupDetailScreenState(ProviderContainer& container, Navigator& navigator, NoticeArea& notices,
+                           QString groupId, bool embedded, QObject* parent = nullptr);
+    ~GroupDetailScreenState() override;
+
+    // Starts the first load; the route's factory calls it.
+    void initState();
+
+    const QString& groupId() const { return groupId_; }
+    bool embedded() const { return embedded_; }
+    bool isLoading() const { return isLoading_; }
+    QString title() const;
+    QString dayLine() const;
+    int currentTab() const { return currentTab_; }
+    int initialPage() const;
+    int unreadChatCount() const { return int(unreadChatCount_); }
+    int unopenedReadingsCount() const { return 0; }
+    bool hasLeft() const;
+    bool isArchived() const;
+    std::optional<QDateTime> leftAt() const;
+    bool isUserMemberOrModerator() const;
+    Footer footer() const;
+    int footerKind() const { return int(footer()); }
+    QString readOnlyNotice() const;
+    bool showScrollDown() const { return showScrollDown_; }
+    bool isSending() const { return isSending_; }
+    bool hasReply() const { return replyTo_.has_value(); }
+    QString replyLine() const;
+    QString replyContent() const;
+    const QString& composerText() const { return composerText_; }
+    void setComposerText(const QString& text);
+    QStringList readingTitles() const;
+    GroupHistoryModel* history() const { return history_; }
+    PositionedListController* chatList() const { return chatList_; }
+
+    QString fallbackTitle() const { return group_detail_screen::fallbackTitle; }
+    QString recapLeftText() const { return group_detail_screen::recapLeftText; }
+    QString notMemberText() const { return group_detail_screen::notMemberText; }
+    QString composerHint() const { return group_detail_screen::composerHint; }
+    QString noReadingsText() const { return group_detail_screen::noReadings; }
+
+    // What the page and later parts read.
+    HttpClient& http() { return http_; }
+    const std::optional<QJsonObject>& group() const { return group_; }
+    const std::optional<QString>& currentUserId() const { return currentUserId_; }
+    const QList<ReadingItem::Ptr>& readings() const { return readings_; }
+    bool isChatVisible() const { return isChatVisible_; }
+    bool realtimeSubscribed() const { return realtimeSubscribed_; }
+    qint64 lastMarkedReadId() const { return lastMarkedReadId_; }
+    std::optional<qint64> unreadAnchorId() const { return unreadAnchorId_; }
+    int currentHistoryPage() const { return int(currentPage_); }
+    int lastHistoryPage() const { return int(lastPage_); }
+    int totalHistories() const { return int(totalHistories_); }
+    const QList<qint64>& mentionIds() const { return mentionIds_; }
+    const QSet<qint64>& unreadMentionIds() const { return unreadMentionIds_; }
+    int viewPage() const { return viewPage_; }
+    // The oldest loaded unread chat entry of another member (-1: none).
+    int unreadDividerIndex() const;
+
+    // The first load (also run again after an attendance).
+    QCoro::Task<> loadInitialData();
+    // Loads the next older history page; false when there is none or it failed.
+    QCoro::Task<bool> loadOlderHistoryPage();
+
+    // The info page until it is built: the group's description.
+    QString infoStandInText() const;
+    // The recap page's text: the left text once the user has left.
+    QString recapText() const;
+    // The tab that page `page` of the page view shows.
+    Q_INVOKABLE int tabOfPage(int page) const;
+
+    // Moves the page view to the nearest page that shows `tab`.
+    Q_INVOKABLE void goToPage(int tab);
+    // The page view shows `page` now.
+    Q_INVOKABLE void onPageChanged(int page);
+    // The page view exists (after the first load) or is gone.
+    Q_INVOKABLE void setPageViewAttached(bool attached);
+    Q_INVOKABLE void scrollToBottom();
+    // The back button: closes the page without a result.
+    Q_INVOKABLE void goBack();
+    Q_INVOKABLE void cancelReply();
+    // The user left the group (the info page reports it).
+    Q_INVOKABLE void reportLeft();
+
+    // The live-event handlers given to the realtime service.
+    void handleActivityEvent(const QVariantMap& payload);
+    void handleReactionEvent(const QVariantMap& payload);
+
+signals:
+    void changed();
+    void composerTextChanged();
+    // The page view should move to `page` (animated over 300 ms).
+    void pageRequested(int page);
+    // The user left the group while the page is the group list's detail pane.
+    void left();
+
+protected:
+    void onDispose() override;
+
+private:
+    QCoro::Task<> runInitialLoad();
+    QCoro::Task<std::optional<QString>> token();
+    QCoro::Task<> preloadUntilUnreadDivider();
+    QCoro::Task<> subscribeRealtime();
+    QCoro::Task<> callMarkRead(qint64 id);
+    void onItemPositionsChanged();
+    void scheduleMarkRead(qint64 id);
+    void updateScrollDownButton();
+    void updateDivider();
+    void releaseSubscription();
+
+    QString groupId_;
+    bool embedded_ = false;
+    HttpClient http_;
+
+    std::optional<QJsonObject> group_;
+    GroupHistoryModel* history_;
+    QList<ReadingItem::Ptr> readings_;
+    bool isLoading_ = true;
+    bool isSending_ = false;
+    std::optional<QString> currentUserId_;
+    bool realtimeSubscribed_ = false;
+    qint64 unreadChatCount_ = 0;
+    qint64 lastMarkedReadId_ = 0;
+    bool isChatVisible_ = false;
+    std::unique_ptr<AppTimer> markReadTimer_;
+    qint64 pendingMarkReadId_ = 0;
+    QString composerText_;
+    PositionedListController* chatList_;
+    int currentTab_ = 0;
+    int viewPage_ = 3000;
+    bool pageViewAttached_ = false;
+    std::optional<QJsonObject> replyTo_;
+    QList<qint64> mentionIds_;
+    QSet<qint64> unreadMentionIds_;
+    std::optional<qint64> unreadAnchorId_;
+    qint64 totalHistories_ = 0;
+    bool showScrollDown_ = false;
+    int initialIndex_ = 0;
+    qint64 currentPage_ = 1;
+    qint64 lastPage_ = 1;
+
+    const QString backLabel_ = group_detail_screen::backLabel;
+    const QString recapTabLabel_ = group_detail_screen::recapTabLabel;
+    const QString chatTabLabel_ = group_detail_screen::chatTabLabel;
+    const QString readingsTabLabel_ = group_detail_screen::readingsTabLabel;
+    const QString sendLabel_ = group_detail_screen::sendLabel;
+    const QString cancelReplyLabel_ = group_detail_screen::cancelReplyLabel;
+    const QString scrollDownLabel_ = group_detail_screen::scrollDownLabel;
+};

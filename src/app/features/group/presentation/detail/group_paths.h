@@ -1,0 +1,21 @@
+#pragma once
+
+#include "core/network/http_client.h"
+
+#include <QString>
+
+// The group page's server paths, the group id as one encoded segment.
+namespace group_paths {
+inline QString group(const QString& groupId)
+{
+    return QStringLiteral("/groups/") + pathSegment(groupId);
+}
+inline QString histories(const QString& groupId)
+{
+    return group(groupId) + QStringLiteral("/histories");
+}
+inline QString markRead(const QString& groupId)
+{
+    return histories(groupId) + QStringLiteral("/mark-read");
+}
+} // namespace group_paths

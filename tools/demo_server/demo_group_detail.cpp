@@ -1,0 +1,193 @@
+#include "demo_group_detail.h"
+
+#include "fake_api_server.h"
+
+#include <QDate>
+#include <algorithm>
+#include <QDateTime>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QPair>
+
+namespace {
+
+constexpr int historyCount = 320;
+constexpr int pageSize = 30;
+
+struct DemoUser
+{
+    int id;
+    const char* name;
+};
+
+const DemoUser people[] = {{1, "Dewi Anggota"}, {2, "Budi Admin"}, {3, "Citra Developer"},
+                           {4, "Yohanes Saputra"}, {5, "Maria Lestari"}, {6, "Paulus Hendra"}};
+
+const char* const lines[] = {
+    "Selamat pagi semuanya, sudah baca pasal hari ini?",
+    "Sudah, ayat 5 sangat menguatkan.",
+    "Saya baru mulai, nanti malam lanjut.",
+    "Terima kasih sudah mengingatkan 🙏",
+    "Bagian tentang pengampunan itu dalam sekali.",
+    "Ada yang bisa jelaskan maksud ayat 12?",
+    "Menurut saya itu tentang kesetiaan dalam hal kecil.",
+    "Amin, semangat membaca!",
+    "Besok kita diskusikan di persekutuan ya.",
+    "Saya tandai ayat favorit saya hari ini.",
+};
+
+int userIdOfToken(const QByteArray& authorization)
+{
+    if (authorization.endsWith("demo-member-token"))
+        return 1;
+    if (authorization.endsWith("demo-admin-token"))
+        return 2;
+    if (authorization.endsWith("demo-developer-token"))
+        return 3;
+    return 0;
+}
+
+QJsonObject userRecord(const DemoUser& user)
+{
+    return {{"id", user.id}, {"name", QString::fromUtf8(user.name)}, {"profile_picture", QJsonValue()}};
+}
+
+QJsonObject historyItem(int id)
+{
+    const QDateTime when = QDateTime(QDate::currentDate().addDays(-(historyCount - id) / 24), QTime(6, 0))
+                               .addSecs(((id * 37) % 24) * 1800);
+    QJsonObject item{{"id", id}, {"created_at", when.toUTC().toString(Qt::ISODate)}, {"reactions", QJsonArray()},
+                     {"mentions", QJsonArray()}};
+    if (id % 41 == 0) {
+        const DemoUser& joined = people[(id / 41) % 6];
+        item.insert("type", "member_joined");
+        item.insert("user_id", joined.id);
+        item.insert("user", userRecord(joined));
+        item.insert("content", QStringLiteral("%1 bergabung ke grup").arg(QString::fromUtf8(joined.name)));
+        return item;
+    }
+    const DemoUser& author = people[(id * 7) % 6];
+    item.insert("type", "chat");
+    item.insert("user_id", author.id);
+    item.insert("user", userRecord(author));
+    item.insert("content", QString::fromUtf8(lines[id % 10]));
+    return item;
+}
+
+// What each (group, user) has read.
+QHash<QPair<QString, int>, int>& lastRead()
+{
+    static QHash<QPair<QString, int>, int> table;
+    return table;
+}
+
+int lastReadOf(const QString& group, int user)
+{
+    return lastRead().value({group, user}, historyCount - 20);
+}
+
+int unreadOf(const QString& group, int user)
+{
+    int unread = 0;
+    for (int id = lastReadOf(group, user) + 1; id <= historyCount; ++id) {
+        const QJsonObject item = historyItem(id);
+        if (item.value("type") == QStringLiteral("chat") && item.value("user_id").toInt() != user)
+            ++unread;
+    }
+    return unread;
+}
+
+QJsonObject groupRecord(const QString& id, int user)
+{
+    QJsonArray members;
+    for (const DemoUser& person : people) {
+        if (id == QStringLiteral("1") || person.id > 3)
+            members.append(QJsonObject{{"user_id", person.id}, {"name", QString::fromUtf8(person.name)},
+                                       {"profile_picture", QJsonValue()}, {"status", "active"}});
+    }
+    const bool left = id == QStringLiteral("2");
+    const bool archived = id == QStringLiteral("3");
+    const QString name = id == QStringLiteral("1")   ? QStringLiteral("Pemuda GKI Bandung")
+                         : id == QStringLiteral("2") ? QStringLiteral("Alumni Persekutuan Kampus")
+                         : id == QStringLiteral("3") ? QStringLiteral("Retret Paskah 2025")
+                                                     : QStringLiteral("Grup Baca %1").arg(id);
+    return {{"id", id.toInt()},
+            {"name", name},
+            {"description", QStringLiteral("Membaca Alkitab bersama setiap hari.")},
+            {"member_count", members.size()},
+            {"moderator_count", 1},
+            {"is_owner", id == QStringLiteral("1") && user == 2},
+            {"start_date", QDate::currentDate().addDays(-19).toString(Qt::ISODate)},
+            {"unread_chat_count", unreadOf(id, user)},
+            {"has_left", left},
+            {"is_archived", archived},
+            {"left_at", left ? QJsonValue(QDateTime::currentDateTimeUtc().addDays(-3).toString(Qt::ISODate)) : QJsonValue()},
+            {"moderators", QJsonArray{QJsonObject{{"user_id", 2}, {"name", "Budi Admin"}, {"status", "active"}}}},
+            {"members", members}};
+}
+
+QJsonObject readings()
+{
+    QJsonArray data;
+    const char* const titles[] = {"Kejadian 1-2", "Kejadian 3-4", "Mazmur 1", "Matius 5", "Yohanes 3"};
+    for (int day = 1; day <= 5; ++day) {
+        data.append(QJsonObject{{"id", 500 + day}, {"title", QString::fromUtf8(titles[day - 1])}, {"day", day},
+                                {"order", 1}, {"menu_text", QString::fromUtf8(titles[day - 1])},
+                                {"start_id", 1000 * day}, {"end_id", 1000 * day + 30},
+                                {"opened_at", day < 3 ? QJsonValue("2026-01-01T06:00:00Z") : QJsonValue()},
+                                {"attended_at", QJsonValue()}});
+    }
+    return {{"data", data}, {"kata_pengantars", QJsonArray()}};
+}
+
+} // namespace
+
+void installDemoGroupDetail(FakeApiServer& server)
+{
+    server.on("GET", QStringLiteral("/api/v1/user"), [](const RecordedRequest& request) {
+        const int user = userIdOfToken(request.header("authorization"));
+        if (user == 0)
+            return FakeResponse::json(401, QJsonObject{{"message", "Unauthenticated."}});
+        return FakeResponse::json(200, userRecord(people[user - 1]));
+    });
+    server.onPattern("GET", QStringLiteral("^/api/v1/groups/([^/]+)$"), [](const RecordedRequest& request) {
+        const int user = userIdOfToken(request.header("authorization"));
+        if (user == 0)
+            return FakeResponse::json(401, QJsonObject{{"message", "Unauthenticated."}});
+        return FakeResponse::json(200, QJsonObject{{"data", groupRecord(request.match.captured(1), user)}});
+    });
+    server.onPattern("GET", QStringLiteral("^/api/v1/groups/([^/]+)/histories$"), [](const RecordedRequest& request) {
+        const int user = userIdOfToken(request.header("authorization"));
+        if (user == 0)
+            return FakeResponse::json(401, QJsonObject{{"message", "Unauthenticated."}});
+        const QString group = request.match.captured(1);
+        const int lastPage = (historyCount + pageSize - 1) / pageSize;
+        const int page = std::clamp(request.query.queryItemValue("page").toInt(), 1, lastPage);
+        QJsonArray data;
+        for (int id = historyCount - (page - 1) * pageSize; id > historyCount - page * pageSize && id > 0; --id)
+            data.append(historyItem(id));
+        return FakeResponse::json(200, QJsonObject{{"data", data},
+                                                   {"current_page", page},
+                                                   {"last_page", lastPage},
+                                                   {"total", historyCount},
+                                                   {"unread_chat_count", unreadOf(group, user)},
+                                                   {"last_read_history_id", lastReadOf(group, user)},
+                                                   {"mention_history_ids", QJsonArray()},
+                                                   {"unread_mention_history_ids", QJsonArray()}});
+    });
+    server.onPattern("POST", QStringLiteral("^/api/v1/groups/([^/]+)/histories/mark-read$"),
+                     [](const RecordedRequest& request) {
+                         const int user = userIdOfToken(request.header("authorization"));
+                         if (user == 0)
+                             return FakeResponse::json(401, QJsonObject{{"message", "Unauthenticated."}});
+                         const QString group = request.match.captured(1);
+                         const int id = request.json().toObject().value("last_history_id").toInt();
+                         lastRead().insert({group, user}, std::max(lastReadOf(group, user), id));
+                         return FakeResponse::json(200, QJsonObject{{"last_read_history_id", lastReadOf(group, user)},
+                                                                    {"unread_chat_count", unreadOf(group, user)}});
+                     });
+    server.on("GET", QStringLiteral("/api/v1/readings"), [](const RecordedRequest&) {
+        return FakeResponse::json(200, readings());
+    });
+}

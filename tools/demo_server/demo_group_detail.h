@@ -1,0 +1,13 @@
+#pragma once
+
+class FakeApiServer;
+
+// The demo's group page: the signed-in user ("/user"), any group's record,
+// a history of a few hundred entries over several pages with some unread,
+// mark-read that remembers what each user has read, and the readings.
+//
+//   group 1  the member of every demo account, 12 unread for the member
+//   group 2  the member has left it (read-only)
+//   group 3  archived (read-only)
+//   other ids: a group the user is not a member of
+void installDemoGroupDetail(FakeApiServer& server);
