@@ -7,6 +7,7 @@
 // authorisations at "/api/v1/broadcasting/auth" with the same secret; every
 // few seconds it posts a demo chat message to each subscribed group channel,
 // so that live events can be watched in the app.
+#include "demo_alkitab.h"
 #include "demo_auth.h"
 #include "demo_group_detail.h"
 #include "demo_routes.h"
@@ -43,6 +44,7 @@ int main(int argc, char* argv[])
     installDemoAuthAccounts(server);
     installDemoWaVerify(server);
     installDemoGroupDetail(server);
+    installDemoAlkitab(server);
     QTextStream err(stderr);
     if (!error.isEmpty())
         err << error;
