@@ -14,3 +14,4 @@ tavelin_fuzz_target(deep_link
 
 tavelin_fuzz_target(pusher_frame SOURCES fuzz/pusher_frame.cpp src/app/core/realtime/pusher_protocol.cpp QT_COMPONENTS Core)
 tavelin_fuzz_target(auth_reply SOURCES fuzz/auth_reply.cpp src/app/features/auth/data/auth_reply.cpp src/app/core/network/reply_envelope.cpp src/app/core/network/http_reply.cpp src/app/features/auth/data/auth_api_exception.cpp src/app/features/auth/data/models/verify_otp_result.cpp src/app/features/auth/data/models/wa_verify_info.cpp src/app/core/utils/app_exception.cpp QT_COMPONENTS Core)
+tavelin_fuzz_target(join_code SOURCES fuzz/join_code.cpp src/app/features/group/data/join_code.cpp src/app/core/utils/app_exception.cpp QT_COMPONENTS Core)
