@@ -89,7 +89,7 @@ void RoutePane::rebuild()
     shown_ = wanted;
     page_ = item;
     state_ = state;
-    emit pageChanged();
+    emit pageItemChanged();
     emit screenStateChanged();
 }
 
@@ -109,7 +109,7 @@ void RoutePane::drop()
     page_ = nullptr;
     state_ = nullptr;
     if (had) {
-        emit pageChanged();
+        emit pageItemChanged();
         emit screenStateChanged();
     }
 }

@@ -37,7 +37,7 @@ class RoutePane : public QQuickItem
     Q_PROPERTY(QObject* navigator READ navigatorObject WRITE setNavigatorObject NOTIFY navigatorChanged)
     Q_PROPERTY(QVariant route READ route WRITE setRoute NOTIFY routeChanged)
     Q_PROPERTY(QObject* screenState READ screenState NOTIFY screenStateChanged)
-    Q_PROPERTY(QQuickItem* page READ page NOTIFY pageChanged)
+    Q_PROPERTY(QQuickItem* pageItem READ pageItem NOTIFY pageItemChanged)
 public:
     explicit RoutePane(QQuickItem* parent = nullptr);
     ~RoutePane() override;
@@ -48,7 +48,7 @@ public:
     void setRoute(const QVariant& route);
 
     QObject* screenState() const;
-    QQuickItem* page() const { return page_; }
+    QQuickItem* pageItem() const { return page_; }
     // The page the pane stands in; 0 until it first builds.
     PageId hostPage() const { return hostPage_; }
 
@@ -56,7 +56,7 @@ signals:
     void navigatorChanged();
     void routeChanged();
     void screenStateChanged();
-    void pageChanged();
+    void pageItemChanged();
 
 protected:
     void componentComplete() override;

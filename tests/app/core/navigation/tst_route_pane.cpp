@@ -80,10 +80,10 @@ private slots:
         QCOMPARE(first->groupId, QStringLiteral("1"));
         QVERIFY(first->mounted());
         QCOMPARE(first->pageId(), f.navigator.currentPage());
-        QVERIFY(f.pane->page());
-        QCOMPARE(f.pane->page()->parentItem(), f.pane.get());
-        QCOMPARE(f.pane->page()->size(), QSizeF(300, 200));
-        QCOMPARE(f.pane->page()->property("routeName").toString(), QStringLiteral("Pane"));
+        QVERIFY(f.pane->pageItem());
+        QCOMPARE(f.pane->pageItem()->parentItem(), f.pane.get());
+        QCOMPARE(f.pane->pageItem()->size(), QSizeF(300, 200));
+        QCOMPARE(f.pane->pageItem()->property("routeName").toString(), QStringLiteral("Pane"));
 
         // The same value keeps the page; another builds a fresh one.
         f.pane->setRoute(paneRoute(QStringLiteral("Pane"), QStringLiteral("1")));
@@ -94,7 +94,7 @@ private slots:
         QVERIFY(f.state()->mounted());
         QTRY_VERIFY(!first);  // disposed, then released with its page
         f.pane->setSize(QSizeF(500, 400));
-        QCOMPARE(f.pane->page()->size(), QSizeF(500, 400));
+        QCOMPARE(f.pane->pageItem()->size(), QSizeF(500, 400));
     }
 
     void droppingTheRouteUnmountsItsState()
@@ -106,7 +106,7 @@ private slots:
         f.pane->setRoute(QVariant());
         QVERIFY(!state.isNull() ? !state->mounted() : true);
         QCOMPARE(f.pane->screenState(), nullptr);
-        QCOMPARE(f.pane->page(), nullptr);
+        QCOMPARE(f.pane->pageItem(), nullptr);
         QCOMPARE(changes.count(), 1);
     }
 
@@ -114,9 +114,9 @@ private slots:
     {
         Fixture f;
         f.pane->setRoute(paneRoute(QStringLiteral("Plain"), QStringLiteral("7")));
-        QVERIFY(f.pane->page());
+        QVERIFY(f.pane->pageItem());
         QCOMPARE(f.pane->screenState(), nullptr);
-        QCOMPARE(f.pane->page()->property("routeArguments").toMap().value(QStringLiteral("id")).toString(),
+        QCOMPARE(f.pane->pageItem()->property("routeArguments").toMap().value(QStringLiteral("id")).toString(),
                  QStringLiteral("7"));
         QCOMPARE(f.made, 0);
     }

@@ -96,12 +96,14 @@ Item {
                 model: pane.screenState.activeFilterChips
 
                 ChoiceChip {
+                    id: activeChip
+
                     required property var modelData
 
                     text: modelData.label
                     selected: true
                     removable: true
-                    onRemoveRequested: pane.screenState.removeFilterChip(modelData.key)
+                    onRemoveRequested: pane.screenState.removeFilterChip(activeChip.modelData.key) // qmllint disable unqualified
                 }
             }
         }
@@ -120,7 +122,7 @@ Item {
                 id: list
 
                 anchors.fill: parent
-                visible: !pane.screenState.isLoading && count > 0
+                visible: !pane.screenState.isLoading && list.count > 0
                 clip: true
                 spacing: 8
                 topMargin: 4
