@@ -8,6 +8,7 @@
 #include "core/widgets/emoji/emoji_panel_state.h"
 #include "features/auth/presentation/screens/login_screen.h"
 #include "features/group/presentation/detail/group_detail_screen.h"
+#include "features/group/presentation/screens/group_list_screen.h"
 #include "main/app_root.h"
 #include "test_platform.h"
 
@@ -63,6 +64,7 @@ private slots:
 
         // Parts of a page take the page's state (the login's form).
         LoginScreenState login(app.container(), *app.navigator(), *app.notices());
+        GroupListScreenState groupList(app.container(), *app.navigator(), *app.notices());
         EmojiPanelState emojiPanel(platform.preferences.get());
         GroupDetailScreenState groupPage(app.container(), *app.navigator(), *app.notices(), QStringLiteral("7"), false);
         QQmlComponent component(&engine, QUrl(url));
@@ -72,7 +74,7 @@ private slots:
             return;
         }
         // Hand each file the context objects it declares properties for.
-        const QVariantMap available{
+        QVariantMap available{
             {QStringLiteral("app"), QVariant::fromValue(&app)},
             {QStringLiteral("navigator"), QVariant::fromValue(static_cast<QObject*>(app.navigator()))},
             {QStringLiteral("noticeArea"), QVariant::fromValue(static_cast<QObject*>(app.notices()))},
@@ -84,8 +86,21 @@ private slots:
             {QStringLiteral("groupPage"), QVariant::fromValue(static_cast<QObject*>(&groupPage))},
             {QStringLiteral("listController"), QVariant::fromValue(static_cast<QObject*>(groupPage.chatList()))},
         };
+        // A delegate takes one row of its list.
+        if (url.endsWith(QLatin1String("/GroupCardView.qml"))) {
+            const GroupCard card = GroupCard::of({{QStringLiteral("id"), 1}, {QStringLiteral("name"), QStringLiteral("Grup Pagi")}},
+                                                 QDate::currentDate());
+            for (int i = 0; i < GroupCard::staticMetaObject.propertyCount(); ++i) {
+                const QMetaProperty property = GroupCard::staticMetaObject.property(i);
+                available.insert(QString::fromLatin1(property.name()), property.readOnGadget(&card));
+            }
+        }
         std::unique_ptr<QObject> object(component.beginCreate(engine.rootContext()));
         QVERIFY2(object, qPrintable(component.errorString()));
+        // The parts of the group list take its state.
+        const int stateIndex = object->metaObject()->indexOfProperty("screenState");
+        if (stateIndex >= 0 && QByteArray(object->metaObject()->property(stateIndex).metaType().name()).contains("GroupListScreenState"))
+            available.insert(QStringLiteral("screenState"), QVariant::fromValue(static_cast<QObject*>(&groupList)));
         QVariantMap initial;
         for (auto it = available.begin(); it != available.end(); ++it) {
             if (object->metaObject()->indexOfProperty(it.key().toUtf8().constData()) >= 0)

@@ -10,6 +10,7 @@
 #include "demo_alkitab.h"
 #include "demo_auth.h"
 #include "demo_group_detail.h"
+#include "demo_groups.h"
 #include "demo_routes.h"
 #include "demo_wa_verify.h"
 #include "fake_api_server.h"
@@ -45,6 +46,7 @@ int main(int argc, char* argv[])
     installDemoWaVerify(server);
     installDemoGroupDetail(server);
     installDemoAlkitab(server);
+    installDemoGroups(server);
     QTextStream err(stderr);
     if (!error.isEmpty())
         err << error;

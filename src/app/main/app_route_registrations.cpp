@@ -6,6 +6,7 @@
 #include "core/navigation/route_table.h"
 #include "features/auth/presentation/auth_routes.h"
 #include "features/group/presentation/group_detail_routes.h"
+#include "features/group/presentation/group_routes.h"
 
 namespace app_routes {
 
@@ -24,7 +25,6 @@ void registerAppRoutes(RouteTable& table)
     const QUrl destinationPlaceholder = route_table::moduleComponent(QStringLiteral("DestinationPlaceholderPage"));
     table.add<DashboardArgs>(destinationPlaceholder);
     table.add<AlkitabArgs>(destinationPlaceholder);
-    table.add<GroupListArgs>(destinationPlaceholder);
     table.add<MenuBacaanArgs>(destinationPlaceholder);
     table.add<AdminUserManagementArgs>(destinationPlaceholder);
     table.add<SystemParameterArgs>(destinationPlaceholder);
@@ -35,6 +35,7 @@ void registerAppRoutes(RouteTable& table)
     table.add<MasterDetailPageArgs>(route_table::moduleComponent(QStringLiteral("MasterDetailPage")));
     auth_routes::registerAuthRoutes(table);
     group_detail_routes::registerGroupDetailRoutes(table);
+    group_routes::registerGroupRoutes(table);
 }
 
 } // namespace app_routes

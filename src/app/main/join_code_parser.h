@@ -4,7 +4,7 @@
 #include "core/di/provider_container.h"
 
 namespace join_code_parser {
-// The join-code parser deep links use. Until the join-code client installs
-// its own (an override of this provider), no text holds a valid code.
+// The join-code parser deep links use: JoinCodeApi::parse. Tests may
+// override it with a parser of their own.
 extern const Provider<JoinCodeParser> joinCodeParserProvider;
 } // namespace join_code_parser

@@ -24,7 +24,8 @@ std::optional<QString> fixedParser(const QString& text)
 
 struct Harness
 {
-    explicit Harness(std::optional<QString> token = std::nullopt, bool withNavigator = true, bool withNotices = true)
+    explicit Harness(std::optional<QString> token = std::nullopt, bool withNavigator = true, bool withNotices = true,
+                     bool fixedCodes = true)
         : storedToken(std::move(token))
     {
         navigator.startWith(Route(routes::splash));
@@ -37,8 +38,9 @@ struct Harness
         hooks.rootNavigator = [this, withNavigator]() -> Navigator* { return withNavigator ? &navigator : nullptr; };
         hooks.rootNotices = [this, withNotices]() -> NoticeArea* { return withNotices ? &notices : nullptr; };
         root = std::make_unique<AppRoot>(platform.services, AppRoot::StartValues{}, std::move(hooks));
-        root->container().override(join_code_parser::joinCodeParserProvider,
-                                   std::make_shared<JoinCodeParser>(fixedParser));
+        if (fixedCodes)
+            root->container().override(join_code_parser::joinCodeParserProvider,
+                                       std::make_shared<JoinCodeParser>(fixedParser));
     }
 
     void start() { root->state().initState(); }
@@ -138,6 +140,38 @@ private slots:
         QVERIFY(!notice.backgroundColor && !notice.textColor);
         QCOMPARE(notice.duration, 4000ms);
         QCOMPARE(h.pendingCode(), std::optional<QString>(kCode));
+    }
+
+    // The app's own join-code parser, no override: a real link end to end.
+    void aRealJoinLinkOpensItsCanonicalCode()
+    {
+        const QString code = QStringLiteral("ABCD1234");
+        Harness signedIn(QStringLiteral("token-1"), true, true, /*fixedCodes=*/false);
+        signedIn.start();
+        signedIn.deliver(QStringLiteral("tvl://join/abcd-1234"));
+        signedIn.advance(799ms);
+        QVERIFY(signedIn.navigator.operations.isEmpty());
+        signedIn.advance(1ms);
+        QCOMPARE(signedIn.navigator.kinds(), QStringList{QStringLiteral("push")});
+        QCOMPARE(signedIn.navigator.operations.first().route,
+                 Route(routes::joinCodeDetail, {{QStringLiteral("code"), code}}));
+
+        Harness signedOut(std::nullopt, true, true, false);
+        signedOut.start();
+        signedOut.deliver(QStringLiteral("tvl://join/abcd-1234"));
+        signedOut.advance(800ms);
+        QVERIFY(signedOut.navigator.operations.isEmpty());
+        QCOMPARE(signedOut.pendingCode(), std::optional<QString>(code));
+        QCOMPARE(signedOut.notices.texts(),
+                 QStringList{QStringLiteral("Silakan masuk atau daftar dulu untuk bergabung ke grup.")});
+
+        Harness tooLong(QStringLiteral("token-1"), true, true, false);
+        tooLong.start();
+        tooLong.deliver(QStringLiteral("tvl://join/ABCDE12345"));
+        tooLong.advance(5s);
+        QVERIFY(tooLong.navigator.operations.isEmpty());
+        QVERIFY(tooLong.notices.shown.empty());
+        QVERIFY(!tooLong.pendingCode());
     }
 
     void registerLinkOpensRegistrationSignedInOrNot_data()
@@ -242,11 +276,14 @@ private slots:
         QCOMPARE(root.navigator()->currentRoute(), Route(routes::splash));
         QCOMPARE(root.navigator()->depth(), 1);
         QCOMPARE(root.title(), QStringLiteral("Tavelin"));
-        // Without the join-code client no link holds a code.
+        // Signed out, a join link opens nothing: its code waits for the home page.
         platform.deepLinks->deliver(QStringLiteral("tvl://join/ABCD-2345"));
         flushQueuedCalls();
         platform.clock->advance(1s);
+        flushQueuedCalls();
         QCOMPARE(root.navigator()->depth(), 1);
+        QCOMPARE(root.container().read(pending_join_code::pendingJoinCodeProvider).code(),
+                 std::optional<QString>(QStringLiteral("ABCD2345")));
     }
 
     void pendingCodeOpensOnceAndIsClearedFirst()

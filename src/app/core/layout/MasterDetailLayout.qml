@@ -99,7 +99,7 @@ MasterDetailScope {
 
         Label {
             anchors.centerIn: parent
-            width: Math.min(implicitWidth, parent.width - 32)
+            width: parent.width - 32
             visible: !layoutModel.hasSelection
             text: root.placeholder
             horizontalAlignment: Text.AlignHCenter

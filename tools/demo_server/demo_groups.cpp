@@ -1,0 +1,112 @@
+#include "demo_groups.h"
+
+#include "fake_api_server.h"
+
+#include <QDate>
+#include <QJsonArray>
+#include <QJsonObject>
+
+namespace {
+
+struct DemoUser
+{
+    int id;
+    const char* name;
+    const char* role;
+    const char* token;
+};
+
+// The demo accounts of demo_auth.cpp.
+const DemoUser users[] = {
+    {1, "Dewi Anggota", "member", "demo-member-token"},
+    {2, "Budi Admin", "admin", "demo-admin-token"},
+    {3, "Citra Developer", "developer", "demo-developer-token"},
+};
+
+struct DemoGroup
+{
+    int id;
+    const char* name;
+    const char* description;  // nullptr: none
+    int members;
+    int moderators;
+    int startInDays;  // from today; negative: started
+    bool active;
+    bool archived;
+    int owner;               // the demo user who made it
+    QList<int> memberIds;    // demo users in it
+    QList<int> leftIds;      // demo users who left it
+    int unread;
+};
+
+const QList<DemoGroup>& groups()
+{
+    static const QList<DemoGroup> all{
+        {101, "Grup Baca Pagi", "Membaca Injil bersama setiap pagi sebelum bekerja.", 24, 2, -12, true, false, 2, {1, 2, 3}, {}, 3},
+        {102, "Pemuda Sion", "Komunitas pemuda yang membaca Alkitab setahun.", 76, 4, 0, true, false, 3, {1, 3}, {}, 0},
+        {103, "Keluarga Berkat", nullptr, 8, 1, 5, true, false, 2, {2}, {}, 0},
+        {104, "Wanita Bijak", "Bacaan Amsal dan Mazmur untuk kaum ibu.", 45, 3, -40, false, false, 3, {1, 3}, {}, 1},
+        {105, "Arsip Retret 2025", "Grup retret yang sudah selesai.", 12, 1, -300, true, true, 2, {2, 3}, {1}, 0},
+        {106, "Sekolah Minggu Guru", "Persiapan bahan mengajar setiap pekan.", 9, 1, -3, true, false, 3, {3}, {}, 0},
+        {107, "Doa Malam", "Membaca satu pasal dan berdoa bersama pukul 21.00.", 150, 6, 14, true, false, 2, {1, 2}, {}, 0},
+    };
+    return all;
+}
+
+const DemoUser* userOf(const RecordedRequest& request)
+{
+    const QByteArray authorization = request.header("authorization");
+    for (const DemoUser& user : users) {
+        if (authorization == QByteArray("Bearer ") + user.token)
+            return &user;
+    }
+    return nullptr;
+}
+
+QJsonObject recordOf(const DemoGroup& group, int userId)
+{
+    const bool member = group.memberIds.contains(userId);
+    const bool left = group.leftIds.contains(userId);
+    return {{"id", group.id},
+            {"name", group.name},
+            {"description", group.description ? QJsonValue(group.description) : QJsonValue(QJsonValue::Null)},
+            {"member_count", group.members},
+            {"moderator_count", group.moderators},
+            {"is_owner", group.owner == userId},
+            {"is_member", member},
+            {"is_active", group.active},
+            {"is_archived", group.archived},
+            {"has_left", left},
+            {"unread_chat_count", member ? group.unread : 0},
+            {"start_date", QDate::currentDate().addDays(group.startInDays).toString(Qt::ISODate)}};
+}
+
+FakeResponse unauthenticated()
+{
+    return FakeResponse::json(401, QJsonObject{{"message", "Unauthenticated."}});
+}
+
+} // namespace
+
+void installDemoGroups(FakeApiServer& server)
+{
+    server.on("GET", QStringLiteral("/api/v1/groups"), [](const RecordedRequest& request) {
+        const DemoUser* user = userOf(request);
+        if (!user)
+            return unauthenticated();
+        const bool mayListAll = QByteArray(user->role) != "member";
+        const bool all = mayListAll && request.query.queryItemValue(QStringLiteral("scope")) == QLatin1String("all");
+        QJsonArray data;
+        for (const DemoGroup& group : groups()) {
+            if (all || group.memberIds.contains(user->id) || group.leftIds.contains(user->id))
+                data.append(recordOf(group, user->id));
+        }
+        return FakeResponse::json(200, QJsonObject{{"data", data}, {"meta", QJsonObject{{"status", 200}, {"message", "OK"}}}});
+    });
+    server.on("GET", QStringLiteral("/api/v1/user"), [](const RecordedRequest& request) {
+        const DemoUser* user = userOf(request);
+        if (!user)
+            return unauthenticated();
+        return FakeResponse::json(200, QJsonObject{{"id", user->id}, {"name", user->name}, {"role", user->role}});
+    });
+}
