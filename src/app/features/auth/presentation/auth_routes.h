@@ -15,9 +15,12 @@ inline const QString otp = QStringLiteral("OtpScreen");
 inline const QString waVerify = QStringLiteral("WaVerifyScreen");
 inline const QString createPassword = QStringLiteral("CreatePasswordScreen");
 
-// The splash, the login and the version gate's page, and placeholders for
-// the sign-in pages still to come.
+// The splash, the login and the version gate's page, the account pages, and
+// placeholders for the sign-in pages still to come.
 void registerAuthRoutes(RouteTable& table);
+// Registration, password recovery, the one-time-code pages and the password
+// page.
+void registerAccountRoutes(RouteTable& table);
 } // namespace auth_routes
 
 TAVELIN_ROUTE_WITHOUT_ARGUMENTS(ForgotPasswordArgs, auth_routes::forgotPassword);
