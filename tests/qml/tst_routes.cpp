@@ -55,6 +55,8 @@ QVariantMap sampleArguments(const QString& route)
         {version_gate::updateRequiredRoute,
          routes::to(UpdateRequiredArgs{AppVersionStatus{true, false, QStringLiteral("2.0.0")}}).arguments},
         {MasterDetailLayoutState::detailRoute, routes::to(MasterDetailPageArgs{7, nullptr}).arguments},
+        {routes::verificationOtpFlow,
+         routes::to(VerificationOtpFlowArgs{QStringLiteral("62812"), QStringLiteral("Budi"), VerificationOtpFlowArgs::phoneUpdate}).arguments},
     };
     return samples.value(route);
 }

@@ -2,6 +2,7 @@
 
 #include "fake_api_server.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 
 namespace {
@@ -40,6 +41,85 @@ QJsonObject meta(int status, const QString& message, const QString& errorCode = 
     return object;
 }
 
+// The demo's one-time code; any other code is refused.
+const QString demoOtpCode = QStringLiteral("1234");
+// A number whose code requests are always refused with a wait.
+const QString throttledPhone = QStringLiteral("6281100000009");
+
+const DemoAccount* accountOf(const QString& phone)
+{
+    for (const auto& account : accounts) {
+        if (phone == QLatin1String(account.phone))
+            return &account;
+    }
+    return nullptr;
+}
+
+FakeResponse wrongCode()
+{
+    return FakeResponse::json(422, QJsonObject{{"meta", meta(422, "Kode OTP salah atau sudah kedaluwarsa.", "INVALID_OTP")},
+                                               {"errors", QJsonObject{{"otp_code", QJsonArray{"Kode OTP salah."}}}}});
+}
+
+FakeResponse ok(const QString& message, const QJsonValue& data = QJsonValue::Null)
+{
+    return FakeResponse::json(200, QJsonObject{{"data", data}, {"meta", meta(200, message)}});
+}
+
+// Registration, the one-time code and the account changes confirmed by it.
+void installAccountRoutes(FakeApiServer& server)
+{
+    server.on("POST", "/api/v1/auth/otp/request", [](const RecordedRequest& request) {
+        if (request.json().toObject().value("phone").toString() == throttledPhone) {
+            return FakeResponse::json(429, QJsonObject{{"data", QJsonObject{{"retry_after_seconds", 90}}},
+                                                       {"meta", meta(429, "Terlalu sering meminta OTP. Coba lagi nanti.")}});
+        }
+        return ok("Kode OTP telah dikirim ke WhatsApp Anda.");
+    });
+
+    server.on("POST", "/api/v1/auth/register", [](const RecordedRequest& request) {
+        if (accountOf(request.json().toObject().value("phone").toString())) {
+            return FakeResponse::json(
+                422, QJsonObject{{"meta", meta(422, "Nomor WhatsApp sudah terdaftar.", "PHONE_ALREADY_REGISTERED")},
+                                 {"errors", QJsonObject{{"phone", QJsonArray{"Nomor WhatsApp sudah terdaftar."}}}}});
+        }
+        return ok("Pendaftaran berhasil. Silakan verifikasi nomor Anda.");
+    });
+
+    server.on("POST", "/api/v1/auth/otp/verify", [](const RecordedRequest& request) {
+        const QJsonObject body = request.json().toObject();
+        if (body.value("otp_code").toString() != demoOtpCode && body.value("code").toString() != demoOtpCode)
+            return wrongCode();
+        const QString phone = body.value("phone").toString();
+        const DemoAccount* account = accountOf(phone);
+        const QJsonObject user = account ? userOf(*account)
+                                         : QJsonObject{{"id", 100}, {"name", "Pengguna Baru"}, {"phone", phone},
+                                                       {"role", "member"}, {"profile_picture", QJsonValue::Null}};
+        const QJsonObject data{{"token", account ? account->token : "demo-member-token"},
+                               {"must_change_password", false},
+                               {"user", user}};
+        return ok("Verifikasi berhasil.", data);
+    });
+
+    server.on("PUT", "/api/v1/user/profile", [](const RecordedRequest& request) {
+        const QJsonObject body = request.json().toObject();
+        if (body.contains("otp_code") && body.value("otp_code").toString() != demoOtpCode)
+            return wrongCode();
+        QJsonObject user{{"id", 1}, {"name", body.value("name").toString()}, {"role", "member"},
+                         {"profile_picture", QJsonValue::Null}};
+        user.insert("phone", body.contains("phone_number") ? body.value("phone_number").toString()
+                                                           : QStringLiteral("6281100000001"));
+        return ok("Profil berhasil diperbarui.", QJsonObject{{"user", user}});
+    });
+
+    server.on("POST", "/api/v1/user/password/change", [](const RecordedRequest& request) {
+        const QJsonObject body = request.json().toObject();
+        if (body.contains("otp_code") && body.value("otp_code").toString() != demoOtpCode)
+            return wrongCode();
+        return ok("Password berhasil diubah.");
+    });
+}
+
 } // namespace
 
 void installDemoAuthAccounts(FakeApiServer& server)
@@ -67,6 +147,8 @@ void installDemoAuthAccounts(FakeApiServer& server)
         }
         return FakeResponse::json(401, QJsonObject{{"message", "Unauthenticated."}});
     });
+
+    installAccountRoutes(server);
 
     server.on("POST", "/api/v1/auth/logout", [](const RecordedRequest&) {
         return FakeResponse::json(200, QJsonObject{{"data", QJsonValue::Null}, {"meta", meta(200, "Logout berhasil.")}});

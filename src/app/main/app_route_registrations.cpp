@@ -14,8 +14,6 @@ void registerAppRoutes(RouteTable& table)
 {
     // Screens not built yet: a placeholder with the route's name and arguments.
     const QUrl placeholder = route_table::moduleComponent(QStringLiteral("PlaceholderPage"));
-    table.add<RegisterArgs>(placeholder);
-    table.add<SetPasswordArgs>(placeholder);
     table.add<JoinCodeDetailArgs>(placeholder);
     table.add<JoinGroupArgs>(placeholder);
     table.add<InvitationDetailBlankArgs>(placeholder);

@@ -169,3 +169,37 @@ struct GroupDetailArgs
     }
     bool operator==(const GroupDetailArgs&) const = default;
 };
+
+namespace routes {
+inline const QString verificationOtpFlow = QStringLiteral("VerificationOtpFlowScreen");
+} // namespace routes
+
+// VerificationOtpFlowScreen(phone, name, mode): confirms an account change of
+// the signed-in user with a one-time code sent to `phone`. `mode` is
+// "phoneUpdate" (the new number, with the new name) or "passwordReset" (the
+// current number, no name). The page closes with true once the change is
+// saved; leaving it by its back arrow gives none.
+struct VerificationOtpFlowArgs
+{
+    static inline const QString phoneUpdate = QStringLiteral("phoneUpdate");
+    static inline const QString passwordReset = QStringLiteral("passwordReset");
+
+    static const QString& routeName() { return routes::verificationOtpFlow; }
+    QString phone;
+    std::optional<QString> name;
+    QString mode;
+
+    QVariantMap toArguments() const
+    {
+        QVariantMap arguments{{QStringLiteral("phone"), phone}, {QStringLiteral("mode"), mode}};
+        route_arguments::insertIfGiven(arguments, QStringLiteral("name"), name);
+        return arguments;
+    }
+    static VerificationOtpFlowArgs fromArguments(const QVariantMap& arguments)
+    {
+        return {arguments.value(QStringLiteral("phone")).toString(),
+                route_arguments::optionalText(arguments, QStringLiteral("name")),
+                arguments.value(QStringLiteral("mode")).toString()};
+    }
+    bool operator==(const VerificationOtpFlowArgs&) const = default;
+};

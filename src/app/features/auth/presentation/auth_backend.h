@@ -43,6 +43,20 @@ public:
     // AuthApiException on failure.
     virtual QCoro::Task<WaVerifyInfo> resume(QString phone) = 0;
 
+    // The account pages (registration, password recovery, one-time code).
+    // Each is the auth state holder's operation of the same name: true on
+    // success, false with `state().error` (and `retryAfterSeconds`) on
+    // failure; none throws. A backend that does not serve them fails them.
+    virtual QCoro::Task<bool> registerUser(QString name, QString phone);
+    virtual QCoro::Task<bool> requestOtp(QString phone);
+    virtual QCoro::Task<bool> verifyOtp(QString phone, QString code);
+    virtual QCoro::Task<bool> setPassword(QString password, QString confirmation, QString token);
+    // Renames the signed-in user of this run after a saved profile change.
+    virtual void updateUserInfo(QString name, QString phone, std::optional<QString> profilePicture);
+    // POST "/auth/wa-verify/start": a new WhatsApp request; throws
+    // AuthApiException on failure.
+    virtual QCoro::Task<WaVerifyInfo> start(QString phone, WaVerifyPurpose purpose, std::optional<QString> name);
+
 signals:
     void stateChanged();
 };

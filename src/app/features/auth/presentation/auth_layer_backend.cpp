@@ -53,3 +53,35 @@ QCoro::Task<WaVerifyInfo> AuthLayerBackend::resume(QString phone)
     auto resumed = wa.resume(std::move(phone));
     co_return co_await std::move(resumed);
 }
+
+QCoro::Task<bool> AuthLayerBackend::registerUser(QString name, QString phone)
+{
+    return notifier_.registerUser(std::move(name), std::move(phone));
+}
+
+QCoro::Task<bool> AuthLayerBackend::requestOtp(QString phone)
+{
+    return notifier_.requestOtp(std::move(phone));
+}
+
+QCoro::Task<bool> AuthLayerBackend::verifyOtp(QString phone, QString code)
+{
+    return notifier_.verifyOtp(std::move(phone), std::move(code));
+}
+
+QCoro::Task<bool> AuthLayerBackend::setPassword(QString password, QString confirmation, QString token)
+{
+    return notifier_.setPassword(std::move(password), std::move(confirmation), std::move(token));
+}
+
+void AuthLayerBackend::updateUserInfo(QString name, QString phone, std::optional<QString> profilePicture)
+{
+    notifier_.updateUserInfo(std::move(name), std::move(phone), std::move(profilePicture));
+}
+
+QCoro::Task<WaVerifyInfo> AuthLayerBackend::start(QString phone, WaVerifyPurpose purpose, std::optional<QString> name)
+{
+    WaVerifyApi wa(container_);
+    auto starting = wa.start(std::move(phone), purpose, std::move(name));
+    co_return co_await std::move(starting);
+}

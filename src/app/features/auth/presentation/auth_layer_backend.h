@@ -23,6 +23,12 @@ public:
     bool sessionMustChangePassword() const override;
     QCoro::Task<QString> verifyMethod() override;
     QCoro::Task<WaVerifyInfo> resume(QString phone) override;
+    QCoro::Task<bool> registerUser(QString name, QString phone) override;
+    QCoro::Task<bool> requestOtp(QString phone) override;
+    QCoro::Task<bool> verifyOtp(QString phone, QString code) override;
+    QCoro::Task<bool> setPassword(QString password, QString confirmation, QString token) override;
+    void updateUserInfo(QString name, QString phone, std::optional<QString> profilePicture) override;
+    QCoro::Task<WaVerifyInfo> start(QString phone, WaVerifyPurpose purpose, std::optional<QString> name) override;
 
 private:
     ProviderContainer& container_;

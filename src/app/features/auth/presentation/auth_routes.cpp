@@ -2,9 +2,14 @@
 
 #include "screens/change_password_screen.h"
 #include "screens/create_password_screen.h"
+#include "screens/forgot_password_screen.h"
 #include "screens/login_screen.h"
+#include "screens/otp_screen.h"
+#include "screens/register_screen.h"
+#include "screens/set_password_screen.h"
 #include "screens/splash_screen.h"
 #include "screens/wa_verify_screen.h"
+#include "screens/verification_otp_flow_screen.h"
 
 #include "core/navigation/route_table.h"
 #include "core/widgets/version_gate.h"
@@ -66,6 +71,37 @@ ChangePasswordArgs ChangePasswordArgs::fromArguments(const QVariantMap& argument
 
 namespace auth_routes {
 
+void registerAccountRoutes(RouteTable& table)
+{
+    table.add<RegisterArgs>(route_table::moduleComponent(u"RegisterScreen"_s),
+                            [](const PageContext& context, const RegisterArgs& args) -> ScreenState* {
+                                return new RegisterScreenState(context.container, context.navigator, context.notices,
+                                                               args.phone);
+                            });
+    table.add<ForgotPasswordArgs>(route_table::moduleComponent(u"ForgotPasswordScreen"_s),
+                                  [](const PageContext& context, const ForgotPasswordArgs&) -> ScreenState* {
+                                      return new ForgotPasswordScreenState(context.container, context.navigator,
+                                                                           context.notices);
+                                  });
+    table.add<OtpArgs>(route_table::moduleComponent(u"OtpScreen"_s),
+                       [](const PageContext& context, const OtpArgs& args) -> ScreenState* {
+                           return new OtpScreenState(context.container, context.navigator, context.notices,
+                                                     args.phone);
+                       });
+    table.add<SetPasswordArgs>(route_table::moduleComponent(u"SetPasswordScreen"_s),
+                               [](const PageContext& context, const SetPasswordArgs& args) -> ScreenState* {
+                                   // A temporary password must be replaced: no way back.
+                                   context.navigator.setBackBlocked(context.page, args.name.has_value());
+                                   return new SetPasswordScreenState(context.container, context.navigator,
+                                                                     context.notices, args);
+                               });
+    table.add<VerificationOtpFlowArgs>(
+        route_table::moduleComponent(u"VerificationOtpFlowScreen"_s),
+        [](const PageContext& context, const VerificationOtpFlowArgs& args) -> ScreenState* {
+            return new VerificationOtpFlowScreenState(context.container, context.navigator, context.notices, args);
+        });
+}
+
 void registerAuthRoutes(RouteTable& table)
 {
     table.add<SplashArgs>(route_table::moduleComponent(u"SplashScreen"_s),
@@ -81,9 +117,8 @@ void registerAuthRoutes(RouteTable& table)
                          });
     version_gate::registerRoute(table);
 
-    const QUrl placeholder = route_table::moduleComponent(u"PlaceholderPage"_s);
-    table.add<ForgotPasswordArgs>(placeholder);
-    table.add<OtpArgs>(placeholder);
+    registerAccountRoutes(table);
+
     table.add<WaVerifyArgs>(route_table::moduleComponent(u"WaVerifyScreen"_s),
                             [](const PageContext& context, const WaVerifyArgs& args) -> ScreenState* {
                                 auto* state = new WaVerifyScreenState(context.container, context.navigator,

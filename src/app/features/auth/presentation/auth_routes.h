@@ -16,9 +16,12 @@ inline const QString waVerify = QStringLiteral("WaVerifyScreen");
 inline const QString createPassword = QStringLiteral("CreatePasswordScreen");
 inline const QString changePassword = QStringLiteral("ChangePasswordScreen");
 
-// The splash, the login and the version gate's page, and placeholders for
-// the sign-in pages still to come.
+// The splash, the login and the version gate's page, the account pages, and
+// placeholders for the sign-in pages still to come.
 void registerAuthRoutes(RouteTable& table);
+// Registration, password recovery, the one-time-code pages and the password
+// page.
+void registerAccountRoutes(RouteTable& table);
 } // namespace auth_routes
 
 TAVELIN_ROUTE_WITHOUT_ARGUMENTS(ForgotPasswordArgs, auth_routes::forgotPassword);

@@ -1,0 +1,59 @@
+import QtQuick
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Tavelin
+
+// A forgotten password: the WhatsApp number, then "Kirim OTP".
+Page {
+    id: page
+
+    required property ForgotPasswordScreenState screenState
+
+    background: Rectangle { color: Theme.surface }
+
+    header: AccountAppBar {
+        title: page.screenState.pageTitle
+        onBackRequested: page.screenState.goBack()
+    }
+
+    TabletPage {
+        anchors.fill: parent
+        pageWidth: LayoutRules.Form
+        padding: LayoutRules.isTablet(width) ? -1 : 32
+
+        ColumnLayout {
+            spacing: 0
+
+            AccountHeading {
+                Layout.fillWidth: true
+                title: page.screenState.heading
+                line: page.screenState.subtitle
+            }
+
+            Item { implicitHeight: 32 }
+
+            AccountTextField {
+                objectName: "phoneField"
+                Layout.fillWidth: true
+                enabled: !page.screenState.isLoading
+                label: page.screenState.phoneLabel
+                hint: page.screenState.phoneHint
+                text: page.screenState.phone
+                inputHints: Qt.ImhDialableCharactersOnly
+                onEdited: value => page.screenState.phone = value
+                onAccepted: page.screenState.submit()
+                Component.onCompleted: field.forceActiveFocus()
+            }
+
+            Item { implicitHeight: 32 }
+
+            BrandButton {
+                objectName: "sendButton"
+                Layout.fillWidth: true
+                text: page.screenState.submitLabel
+                busy: page.screenState.isLoading
+                onClicked: page.screenState.submit()
+            }
+        }
+    }
+}
