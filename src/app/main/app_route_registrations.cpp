@@ -4,6 +4,7 @@
 #include "core/layout/master_detail_layout.h"
 #include "core/navigation/app_routes.h"
 #include "core/navigation/route_table.h"
+#include "core/widgets/device_activity_states.h"
 #include "features/auth/presentation/auth_routes.h"
 
 namespace app_routes {
@@ -34,6 +35,7 @@ void registerAppRoutes(RouteTable& table)
     // A list-and-detail layout's detail, pushed on a narrow window.
     table.add<MasterDetailPageArgs>(route_table::moduleComponent(QStringLiteral("MasterDetailPage")));
     auth_routes::registerAuthRoutes(table);
+    device_activity::registerRoute(table);
 }
 
 } // namespace app_routes
