@@ -6,6 +6,7 @@
 #include "core/navigation/route_table.h"
 #include "core/widgets/device_activity_states.h"
 #include "features/auth/presentation/auth_routes.h"
+#include "features/profile/presentation/screens/profile_screen.h"
 
 namespace app_routes {
 
@@ -30,12 +31,12 @@ void registerAppRoutes(RouteTable& table)
     table.add<AdminUserManagementArgs>(destinationPlaceholder);
     table.add<SystemParameterArgs>(destinationPlaceholder);
     table.add<NeverLoggedInArgs>(destinationPlaceholder);
-    table.add<ProfileArgs>(destinationPlaceholder);
     table.add<FeedbackListArgs>(destinationPlaceholder);
     // A list-and-detail layout's detail, pushed on a narrow window.
     table.add<MasterDetailPageArgs>(route_table::moduleComponent(QStringLiteral("MasterDetailPage")));
     auth_routes::registerAuthRoutes(table);
     device_activity::registerRoute(table);
+    profile_screen::registerRoutes(table);
 }
 
 } // namespace app_routes
