@@ -35,6 +35,12 @@ QQuickItem* visibleChild(QQuickItem* root, const QString& name)
     return nullptr;
 }
 
+void typeText(QWindow* window, const char* text)
+{
+    for (const char* c = text; *c; ++c)
+        QTest::keyClick(window, *c);
+}
+
 } // namespace
 
 class ProfileLayoutTest : public QObject
@@ -95,7 +101,7 @@ private slots:
         QVERIFY(nameField);
         nameField->forceActiveFocus();
         QTest::keyClick(&window, Qt::Key_End);
-        QTest::keyClicks(&window, QStringLiteral(" S"));
+        typeText(&window, " S");
         QTRY_VERIFY(saveRow->isVisible());
         QTest::keyClick(&window, Qt::Key_Backspace);
         QTest::keyClick(&window, Qt::Key_Backspace);
@@ -108,7 +114,7 @@ private slots:
         QTRY_VERIFY(visibleChild(rootItem, QStringLiteral("wordField")));
         QQuickItem* word = visibleChild(rootItem, QStringLiteral("wordField"));
         QTRY_VERIFY(word->hasActiveFocus());
-        QTest::keyClicks(&window, QStringLiteral("hapus"));
+        typeText(&window, "hapus");
         QTest::keyClick(&window, Qt::Key_Return);
         QTRY_VERIFY(visibleChild(rootItem, QStringLiteral("passwordField")));
         QTRY_VERIFY(visibleChild(rootItem, QStringLiteral("passwordField"))->hasActiveFocus());

@@ -330,7 +330,9 @@ private slots:
         QTest::addColumn<QJsonValue>("body");
         QTest::addColumn<QString>("failure");
         QTest::newRow("object") << 200 << QJsonValue(wrapped(record(QJsonArray(), QJsonArray()))) << "";
-        QTest::newRow("data is a list") << 200 << QJsonValue(wrapped(QJsonArray{1, 2})) << "Gagal memuat data perangkat.";
+        QTest::newRow("data is a list") << 200 << QJsonValue(QJsonObject{{"data", QJsonArray{1, 2}}})
+                                         << "Gagal memuat data perangkat.";
+        QTest::newRow("data is a list, meta message") << 200 << QJsonValue(wrapped(QJsonArray{1, 2})) << "OK";
         QTest::newRow("401 with message")
             << 401 << QJsonValue(QJsonObject{{"meta", QJsonObject{{"message", "Token tidak valid."}}}})
             << "Token tidak valid.";

@@ -181,7 +181,7 @@ private slots:
         card.server().releaseWithheld();
         QTRY_VERIFY(!card.state->saving());
         QVERIFY(!card.state->chatEnabled());
-        QCOMPARE(card.bodies(), QList<QJsonObject>{QJsonObject{{"chat_notification_enabled", false}}});
+        QCOMPARE(card.bodies(), (QList<QJsonObject>{QJsonObject{{"chat_notification_enabled", false}}}));
         QCOMPARE(card.notices(), QStringList{"Pengaturan notifikasi disimpan."});
     }
 

@@ -7,6 +7,8 @@
 #include "task_runner.h"
 
 #include "core/navigation/app_routes.h"
+#include "core/theme/app_theme.h"
+#include "core/utils/phone_formatter.h"
 #include "features/auth/providers/auth_provider.h"
 #include "features/profile/presentation/screens/profile_screen.h"
 #include "features/profile/presentation/widgets/delete_account_dialog.h"
@@ -182,7 +184,7 @@ private slots:
         QTest::newRow("401 like any other") << 401 << QJsonObject{{"message", "Unauthenticated."}}
                                             << "Gagal memperbarui profil.";
         QTest::newRow("200 without user") << 200 << QJsonObject{{"data", QJsonObject{}}}
-                                          << "Kesalahan jaringan: Gagal memperbarui profil.";
+                                          << "Kesalahan jaringan: Respons server tidak valid.";
     }
     void nameSaveFailures()
     {
@@ -366,7 +368,8 @@ private slots:
     void deletionWithoutTokenSendsNothingAndClearsNothing()
     {
         Page page;
-        page.fixture.platform.secureStore->entries.remove(AuthTokenStorage::tokenKey);
+        runTask(page.fixture.store().clearToken());
+        runTask(page.fixture.store().saveUser("Budi", "62812", std::nullopt, "member"));
         auto deleting = startTask(page.state->confirmDeleteAccount());
         page.dialog->setConfirmation("HAPUS");
         page.dialog->proceed();

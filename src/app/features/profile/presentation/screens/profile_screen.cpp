@@ -1,5 +1,6 @@
 #include "profile_screen.h"
 
+#include "features/auth/data/account_page_reply.h"
 #include "features/auth/data/auth_api_exception.h"
 #include "features/auth/data/datasources/auth_remote_data_source.h"
 #include "features/auth/data/services/auth_token_storage.h"
@@ -51,14 +52,6 @@ namespace ps = profile_screen;
 
 namespace {
 
-// What a picture call or a deletion ended with, as a value: none for
-// success, else the text to show.
-struct Outcome
-{
-    bool ok = false;
-    QString failure;
-};
-
 QCoro::Task<std::optional<QString>> deleteAccountOn(ProviderContainer& container, QString token, QString password)
 {
     try {
@@ -73,35 +66,13 @@ QCoro::Task<std::optional<QString>> deleteAccountOn(ProviderContainer& container
     }
 }
 
-// The name-only save's request as a value: the reply, or the failure's text.
-struct SaveReply
-{
-    std::optional<HttpReply> reply;
-    QString failure;
-};
-
-QCoro::Task<SaveReply> putProfile(QString name, QString phone, std::optional<QString> token)
-{
-    try {
-        HttpClient http(http_recipes::screenOptions());
-        HttpRequestOptions options;
-        options.headers = {{"Authorization", "Bearer " + (token ? token->toUtf8() : QByteArray("null"))}};
-        const QJsonObject body{{u"name"_s, name}, {u"phone_number"_s, phone}};
-        auto putting = http.put(u"/user/profile"_s, HttpBody::json(body), std::move(options));
-        HttpReply reply = co_await std::move(putting);
-        co_return SaveReply{std::move(reply), QString()};
-    } catch (const AppException& failure) {
-        co_return SaveReply{std::nullopt, failure.message()};
-    } catch (const std::exception& failure) {
-        co_return SaveReply{std::nullopt, QString::fromUtf8(failure.what())};
-    }
-}
-
 } // namespace
 
 ProfileScreenState::ProfileScreenState(ProviderContainer& container, Navigator& navigator, NoticeArea& notices,
                                        QObject* parent)
-    : ScreenState(container, navigator, notices, parent), sheets_(new BottomSheetHost(this))
+    : ScreenState(container, navigator, notices, parent),
+      sheets_(new BottomSheetHost(this)),
+      http_(new HttpClient(http_recipes::screenOptions(), this))
 {
 }
 
@@ -255,23 +226,17 @@ QCoro::Task<> ProfileScreenState::saveProfileNameOnly()
     SessionStore& store = container().read(auth_token_storage::authTokenStorageProvider);
     auto reading = store.getToken();
     const std::optional<QString> token = co_await guarded(reading);
-    auto putting = putProfile(name, phone, token);
-    const SaveReply outcome = co_await guarded(putting);
-
-    if (!outcome.reply) {
-        showError(ps::networkErrorPrefix + outcome.failure);
-        setBusy(false);
-        co_return;
-    }
-    const HttpReply& reply = *outcome.reply;
-    if (reply.status != 200) {
-        showError(reply_envelope::metaMessage(reply.json).value_or(ps::saveFailedText));
-        setBusy(false);
-        co_return;
-    }
-    const QJsonValue user = reply_envelope::object(reply_envelope::data(reply)).value(u"user"_s);
-    if (!user.isObject()) {
-        showError(ps::networkErrorPrefix + ps::saveFailedText);
+    HttpRequestOptions options;
+    options.headers = {{"Authorization", "Bearer " + (token ? token->toUtf8() : QByteArray("null"))}};
+    const QJsonObject body{{u"name"_s, name}, {u"phone_number"_s, phone}};
+    auto putting = account_page_reply::send(*http_, "PUT", u"/user/profile"_s, HttpBody::json(body),
+                                            std::move(options), ps::saveFailedText);
+    account_page_reply::Result result = co_await guarded(putting);
+    const QJsonValue user = reply_envelope::object(reply_envelope::data(result.body)).value(u"user"_s);
+    if (result.succeeded() && !user.isObject())
+        result = account_page_reply::unreadable(result);
+    if (!result.succeeded()) {
+        showError(result.message);
         setBusy(false);
         co_return;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/navigation/screen_state.h"
+#include "core/network/http_client.h"
 #include "core/widgets/bottom_sheet_host.h"
 
 #include <QString>
@@ -17,7 +18,6 @@ inline const QString nameEmptyText = QStringLiteral("Nama lengkap tidak boleh ko
 inline const QString phoneEmptyText = QStringLiteral("Nomor WhatsApp tidak boleh kosong.");
 inline const QString savedText = QStringLiteral("Profil berhasil diperbarui.");
 inline const QString saveFailedText = QStringLiteral("Gagal memperbarui profil.");
-inline const QString networkErrorPrefix = QStringLiteral("Kesalahan jaringan: ");
 inline const QString pictureSavedText = QStringLiteral("Foto profil berhasil diperbarui.");
 inline const QString pictureUploadFailedText = QStringLiteral("Gagal mengunggah foto profil.");
 inline const QString pictureDeletedText = QStringLiteral("Foto profil berhasil dihapus.");
@@ -125,6 +125,7 @@ private:
     void showSuccess(const QString& text);
 
     BottomSheetHost* sheets_;
+    HttpClient* http_;
     QString nameField_;
     QString phoneField_;
     QString shownName_;
