@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Material
-import QtQuick.Controls.impl
 import QtQuick.Layouts
 import Tavelin
 
@@ -69,113 +68,9 @@ Page {
             bottomMargin: 24
             ScrollBar.vertical: ScrollBar {}
 
-            header: ColumnLayout {
-                width: list.width
-                spacing: 12
-
-                Label {
-                    objectName: "errorText"
-                    Layout.fillWidth: true
-                    Layout.topMargin: 120
-                    visible: page.screenState.view === DeviceActivityScreenState.Error
-                    text: page.screenState.errorText
-                    horizontalAlignment: Text.AlignHCenter
-                    wrapMode: Text.Wrap
-                    color: Theme.onSurfaceVariant
-                    leftPadding: 24
-                    rightPadding: 24
-                }
-
-                // The status banner.
-                Rectangle {
-                    id: bannerBox
-
-                    readonly property color tone: page.screenState.toneColor(page.screenState.statusTone, Theme.dark)
-
-                    visible: page.screenState.view === DeviceActivityScreenState.Content
-                    Layout.fillWidth: true
-                    Layout.leftMargin: 16
-                    Layout.rightMargin: 16
-                    implicitHeight: banner.implicitHeight + 32
-                    radius: 16
-                    color: Qt.alpha(tone, 0.10)
-                    border.color: Qt.alpha(tone, 0.35)
-
-                    RowLayout {
-                        id: banner
-
-                        anchors.fill: parent
-                        anchors.margins: 16
-                        spacing: 14
-
-                        Label {
-                            Layout.alignment: Qt.AlignTop
-                            text: page.screenState.statusEmoji
-                            font.pixelSize: 32
-                        }
-                        ColumnLayout {
-                            Layout.fillWidth: true
-                            spacing: 4
-                            Label {
-                                objectName: "statusLabel"
-                                text: page.screenState.statusLabel
-                                font.pixelSize: 18
-                                font.bold: true
-                                color: bannerBox.tone
-                            }
-                            Label {
-                                Layout.fillWidth: true
-                                text: page.screenState.statusDescription
-                                wrapMode: Text.Wrap
-                                color: Theme.onSurface
-                            }
-                            Label {
-                                visible: text !== ""
-                                text: page.screenState.lastActiveText
-                                font.pixelSize: 13
-                                color: Theme.onSurfaceVariant
-                            }
-                        }
-                    }
-                }
-
-                SectionHeading {
-                    visible: page.screenState.view === DeviceActivityScreenState.Content
-                    title: page.screenState.devicesHeading
-                    line: page.screenState.devicesLine
-                }
-
-                Label {
-                    visible: page.screenState.view === DeviceActivityScreenState.Content && page.screenState.devices.count === 0
-                    Layout.leftMargin: 16
-                    text: page.screenState.noDevicesText
-                    color: Theme.onSurfaceVariant
-                }
-
-                Repeater {
-                    model: page.screenState.view === DeviceActivityScreenState.Content ? page.screenState.devices : null
-
-                    DeviceCard {
-                        Layout.fillWidth: true
-                        Layout.leftMargin: 16
-                        Layout.rightMargin: 16
-                        screenState: page.screenState // qmllint disable unqualified
-                    }
-                }
-
-                SectionHeading {
-                    visible: page.screenState.view === DeviceActivityScreenState.Content
-                    title: page.screenState.sessionsHeading
-                    line: page.screenState.sessionsLine
-                }
-
-                Label {
-                    visible: page.screenState.view === DeviceActivityScreenState.Content && page.screenState.sessions.count === 0
-                    Layout.leftMargin: 16
-                    Layout.bottomMargin: 8
-                    text: page.screenState.noSessionsText
-                    color: Theme.onSurfaceVariant
-                }
+            header: DeviceActivityHeader {
+                width: list.width // qmllint disable unqualified
+                screenState: page.screenState // qmllint disable unqualified
             }
 
             delegate: DeviceSessionLine {
@@ -183,7 +78,7 @@ Page {
             }
 
             footer: Item {
-                width: list.width
+                width: list.width // qmllint disable unqualified
                 implicitHeight: more.visible ? more.implicitHeight + 16 : 0
 
                 Button {
@@ -192,12 +87,12 @@ Page {
                     objectName: "showMoreButton"
                     anchors.horizontalCenter: parent.horizontalCenter
                     anchors.bottom: parent.bottom
-                    visible: page.screenState.view === DeviceActivityScreenState.Content && page.screenState.hasMore
-                    text: page.screenState.showMoreText
+                    visible: page.screenState.view === DeviceActivityScreenState.Content && page.screenState.hasMore // qmllint disable unqualified
+                    text: page.screenState.showMoreText // qmllint disable unqualified
                     flat: true
                     font.capitalization: Font.MixedCase
                     Material.foreground: Theme.primary
-                    onClicked: page.screenState.showMore()
+                    onClicked: page.screenState.showMore() // qmllint disable unqualified
                 }
             }
         }
@@ -207,32 +102,5 @@ Page {
         anchors.fill: parent
         flickable: list
         controller: page.screenState.refresher
-    }
-
-    component SectionHeading: ColumnLayout {
-        id: section
-
-        property string title
-        property string line
-
-        Layout.fillWidth: true
-        Layout.leftMargin: 16
-        Layout.rightMargin: 16
-        Layout.topMargin: 12
-        spacing: 2
-
-        Label {
-            text: section.title
-            font.pixelSize: 17
-            font.bold: true
-            color: Theme.onSurface
-        }
-        Label {
-            Layout.fillWidth: true
-            text: section.line
-            wrapMode: Text.Wrap
-            font.pixelSize: 13
-            color: Theme.onSurfaceVariant
-        }
     }
 }

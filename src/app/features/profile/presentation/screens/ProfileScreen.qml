@@ -36,7 +36,7 @@ AdaptiveScaffold {
 
     Connections {
         target: page.screenState
-        function onDeleteAccountDialogRequested(dialog) { deleteDialog.createObject(page, { dialogState: dialog }).open() }
+        function onDeleteAccountDialogRequested(dialog) { deleteDialog.createObject(page, { dialogState: dialog }).open() } // qmllint disable
     }
 
     Component {
@@ -226,7 +226,7 @@ AdaptiveScaffold {
             ItemDelegate {
                 objectName: "deletePhotoEntry"
                 Layout.fillWidth: true
-                visible: page.screenState.sheets.arguments.canDelete === true
+                visible: page.screenState.sheets.arguments.canDelete === true // qmllint disable
                 text: page.texts.deletePhoto
                 icon.source: Theme.iconSource("delete")
                 icon.color: Theme.error

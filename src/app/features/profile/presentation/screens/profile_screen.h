@@ -61,7 +61,7 @@ class ProfileScreenState : public ScreenState
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
     Q_PROPERTY(bool hasChanges READ hasChanges NOTIFY fieldsChanged)
     Q_PROPERTY(BottomSheetHost* sheets READ sheets CONSTANT)
-    Q_PROPERTY(QVariantMap texts READ texts CONSTANT)
+    Q_PROPERTY(QVariant texts READ textsValue CONSTANT)
     Q_PROPERTY(QString devicesPath READ devicesPath CONSTANT)
     Q_PROPERTY(QString devicesTitle READ devicesTitle CONSTANT)
 public:
@@ -81,6 +81,7 @@ public:
     bool hasChanges() const;
     BottomSheetHost* sheets() const { return sheets_; }
     QVariantMap texts() const;
+    QVariant textsValue() const { return texts(); }
     QString devicesPath() const { return profile_screen::devicesPath; }
     QString devicesTitle() const { return profile_screen::devicesTitle; }
     QString loadedPhone() const { return loadedPhone_; }

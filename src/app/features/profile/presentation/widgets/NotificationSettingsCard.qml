@@ -25,7 +25,7 @@ Rectangle {
 
     Connections {
         target: card.cardState
-        function onTimePickerRequested(picker) { timePicker.createObject(card, { picker: picker }).open() }
+        function onTimePickerRequested(picker) { timePicker.createObject(card, { picker: picker }).open() } // qmllint disable
     }
 
     Component {
@@ -193,8 +193,6 @@ Rectangle {
                             objectName: "saturdayChip"
                             text: card.texts.saturday
                             selected: card.cardState.quietSaturday
-                            selectedColor: Theme.brand
-                            onSelectedColor: Theme.onBrand
                             enabled: !card.cardState.saving
                             onClicked: card.cardState.setSaturday(!card.cardState.quietSaturday)
                         }
@@ -202,8 +200,6 @@ Rectangle {
                             objectName: "sundayChip"
                             text: card.texts.sunday
                             selected: card.cardState.quietSunday
-                            selectedColor: Theme.brand
-                            onSelectedColor: Theme.onBrand
                             enabled: !card.cardState.saving
                             onClicked: card.cardState.setSunday(!card.cardState.quietSunday)
                         }

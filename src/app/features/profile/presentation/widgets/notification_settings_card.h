@@ -63,7 +63,7 @@ class NotificationSettingsCardState : public QObject, public QQmlParserStatus
     Q_PROPERTY(bool quietSunday READ quietSunday NOTIFY changed)
     Q_PROPERTY(bool followsSystemDefaults READ followsSystemDefaults NOTIFY changed)
     Q_PROPERTY(ConfirmDialogHost* confirm READ confirm CONSTANT)
-    Q_PROPERTY(QVariantMap texts READ texts CONSTANT)
+    Q_PROPERTY(QVariant texts READ textsValue CONSTANT)
 public:
     explicit NotificationSettingsCardState(QObject* parent = nullptr);
     ~NotificationSettingsCardState() override;
@@ -89,6 +89,7 @@ public:
     ConfirmDialogHost* confirm() const { return confirm_; }
     // The card's texts by name (title, rows, lines, chips, footer).
     QVariantMap texts() const;
+    QVariant textsValue() const { return texts(); }
 
     void classBegin() override {}
     void componentComplete() override;
