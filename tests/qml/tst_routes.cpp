@@ -54,6 +54,8 @@ QVariantMap sampleArguments(const QString& route)
         {auth_routes::changePassword, routes::to(ChangePasswordArgs{QStringLiteral("62812")}).arguments},
         {version_gate::updateRequiredRoute,
          routes::to(UpdateRequiredArgs{AppVersionStatus{true, false, QStringLiteral("2.0.0")}}).arguments},
+        {routes::deviceActivity,
+         routes::to(DeviceActivityArgs{QStringLiteral("Perangkat & Riwayat"), QStringLiteral("/user/devices")}).arguments},
         {MasterDetailLayoutState::detailRoute, routes::to(MasterDetailPageArgs{7, nullptr}).arguments},
         {routes::verificationOtpFlow,
          routes::to(VerificationOtpFlowArgs{QStringLiteral("62812"), QStringLiteral("Budi"), VerificationOtpFlowArgs::phoneUpdate}).arguments},

@@ -11,6 +11,7 @@
 #include "demo_auth.h"
 #include "demo_group_detail.h"
 #include "demo_groups.h"
+#include "demo_profile.h"
 #include "demo_routes.h"
 #include "demo_wa_verify.h"
 #include "fake_api_server.h"
@@ -47,6 +48,7 @@ int main(int argc, char* argv[])
     installDemoGroupDetail(server);
     installDemoAlkitab(server);
     installDemoGroups(server);
+    installDemoProfile(server);
     QTextStream err(stderr);
     if (!error.isEmpty())
         err << error;

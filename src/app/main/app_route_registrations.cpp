@@ -4,9 +4,11 @@
 #include "core/layout/master_detail_layout.h"
 #include "core/navigation/app_routes.h"
 #include "core/navigation/route_table.h"
+#include "core/widgets/device_activity_states.h"
 #include "features/auth/presentation/auth_routes.h"
 #include "features/group/presentation/group_detail_routes.h"
 #include "features/group/presentation/group_routes.h"
+#include "features/profile/presentation/screens/profile_screen.h"
 
 namespace app_routes {
 
@@ -27,13 +29,14 @@ void registerAppRoutes(RouteTable& table)
     table.add<AdminUserManagementArgs>(destinationPlaceholder);
     table.add<SystemParameterArgs>(destinationPlaceholder);
     table.add<NeverLoggedInArgs>(destinationPlaceholder);
-    table.add<ProfileArgs>(destinationPlaceholder);
     table.add<FeedbackListArgs>(destinationPlaceholder);
     // A list-and-detail layout's detail, pushed on a narrow window.
     table.add<MasterDetailPageArgs>(route_table::moduleComponent(QStringLiteral("MasterDetailPage")));
     auth_routes::registerAuthRoutes(table);
     group_detail_routes::registerGroupDetailRoutes(table);
     group_routes::registerGroupRoutes(table);
+    device_activity::registerRoute(table);
+    profile_screen::registerRoutes(table);
 }
 
 } // namespace app_routes
