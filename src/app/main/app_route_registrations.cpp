@@ -4,6 +4,7 @@
 #include "core/layout/master_detail_layout.h"
 #include "core/navigation/app_routes.h"
 #include "core/navigation/route_table.h"
+#include "features/admin/presentation/admin_routes.h"
 #include "features/auth/presentation/auth_routes.h"
 
 namespace app_routes {
@@ -26,14 +27,12 @@ void registerAppRoutes(RouteTable& table)
     table.add<AlkitabArgs>(destinationPlaceholder);
     table.add<GroupListArgs>(destinationPlaceholder);
     table.add<MenuBacaanArgs>(destinationPlaceholder);
-    table.add<AdminUserManagementArgs>(destinationPlaceholder);
-    table.add<SystemParameterArgs>(destinationPlaceholder);
-    table.add<NeverLoggedInArgs>(destinationPlaceholder);
     table.add<ProfileArgs>(destinationPlaceholder);
     table.add<FeedbackListArgs>(destinationPlaceholder);
     // A list-and-detail layout's detail, pushed on a narrow window.
     table.add<MasterDetailPageArgs>(route_table::moduleComponent(QStringLiteral("MasterDetailPage")));
     auth_routes::registerAuthRoutes(table);
+    admin_routes::registerAdminRoutes(table);
 }
 
 } // namespace app_routes
