@@ -7,6 +7,7 @@
 // authorisations at "/api/v1/broadcasting/auth" with the same secret; every
 // few seconds it posts a demo chat message to each subscribed group channel,
 // so that live events can be watched in the app.
+#include "demo_admin.h"
 #include "demo_auth.h"
 #include "demo_routes.h"
 #include "fake_api_server.h"
@@ -39,6 +40,7 @@ int main(int argc, char* argv[])
     QString error;
     const int routes = loadFixtureRoutes(server, parser.value(QStringLiteral("data")), &error);
     installDemoAuthAccounts(server);
+    installDemoAdmin(server);
     QTextStream err(stderr);
     if (!error.isEmpty())
         err << error;
