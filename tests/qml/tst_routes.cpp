@@ -11,6 +11,7 @@
 #include "core/navigation/page_stack_view.h"
 #include "core/navigation/route_table.h"
 #include "core/widgets/version_gate.h"
+#include "features/admin/presentation/admin_routes.h"
 #include "features/auth/presentation/auth_routes.h"
 #include "main/app_root.h"
 
@@ -54,6 +55,11 @@ QVariantMap sampleArguments(const QString& route)
         {version_gate::updateRequiredRoute,
          routes::to(UpdateRequiredArgs{AppVersionStatus{true, false, QStringLiteral("2.0.0")}}).arguments},
         {MasterDetailLayoutState::detailRoute, routes::to(MasterDetailPageArgs{7, nullptr}).arguments},
+        {admin_routes::adminEditUser,
+         routes::to(AdminEditUserArgs{QJsonObject{{QStringLiteral("id"), 42}, {QStringLiteral("name"), QStringLiteral("Sari")},
+                                                  {QStringLiteral("role"), QStringLiteral("member")}},
+                                      QStringLiteral("1"), nullptr})
+             .arguments},
     };
     return samples.value(route);
 }
