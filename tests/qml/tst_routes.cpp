@@ -54,6 +54,8 @@ QVariantMap sampleArguments(const QString& route)
          routes::to(CreatePasswordArgs{QStringLiteral("62812"), WaVerifyPurpose::ResetPassword}).arguments},
         {version_gate::updateRequiredRoute,
          routes::to(UpdateRequiredArgs{AppVersionStatus{true, false, QStringLiteral("2.0.0")}}).arguments},
+        {routes::deviceActivity,
+         routes::to(DeviceActivityArgs{QStringLiteral("Perangkat & Riwayat"), QStringLiteral("/user/devices")}).arguments},
         {MasterDetailLayoutState::detailRoute, routes::to(MasterDetailPageArgs{7, nullptr}).arguments},
         {admin_routes::adminEditUser,
          routes::to(AdminEditUserArgs{QJsonObject{{QStringLiteral("id"), 42}, {QStringLiteral("name"), QStringLiteral("Sari")},

@@ -4,6 +4,7 @@
 #include "core/layout/master_detail_layout.h"
 #include "core/navigation/app_routes.h"
 #include "core/navigation/route_table.h"
+#include "core/widgets/device_activity_states.h"
 #include "features/admin/presentation/admin_routes.h"
 #include "features/auth/presentation/auth_routes.h"
 
@@ -33,6 +34,7 @@ void registerAppRoutes(RouteTable& table)
     table.add<MasterDetailPageArgs>(route_table::moduleComponent(QStringLiteral("MasterDetailPage")));
     auth_routes::registerAuthRoutes(table);
     admin_routes::registerAdminRoutes(table);
+    device_activity::registerRoute(table);
 }
 
 } // namespace app_routes

@@ -169,3 +169,23 @@ struct GroupDetailArgs
     }
     bool operator==(const GroupDetailArgs&) const = default;
 };
+
+namespace routes {
+inline const QString deviceActivity = QStringLiteral("DeviceActivityScreen");
+} // namespace routes
+
+// DeviceActivityScreen(title, path): the devices and sessions of a user, read
+// from `path` (relative to the API base URL), under the title bar `title`.
+struct DeviceActivityArgs
+{
+    static const QString& routeName() { return routes::deviceActivity; }
+    QString title;
+    QString path;
+
+    QVariantMap toArguments() const { return {{QStringLiteral("title"), title}, {QStringLiteral("path"), path}}; }
+    static DeviceActivityArgs fromArguments(const QVariantMap& arguments)
+    {
+        return {arguments.value(QStringLiteral("title")).toString(), arguments.value(QStringLiteral("path")).toString()};
+    }
+    bool operator==(const DeviceActivityArgs&) const = default;
+};
