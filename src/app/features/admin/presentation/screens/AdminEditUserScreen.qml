@@ -12,6 +12,7 @@ Page {
     id: page
 
     required property AdminEditUserScreenState screenState
+    required property QtObject navigator
 
     background: Rectangle {
         color: Theme.surface
@@ -65,22 +66,13 @@ Page {
                     Layout.preferredHeight: 8
                 }
 
-                // DEVICE-CARD
-                Rectangle {
+                DeviceActivityCard {
                     Layout.fillWidth: true
                     Layout.leftMargin: 16
                     Layout.rightMargin: 16
-                    implicitHeight: 64
-                    radius: 12
-                    color: Theme.surfaceContainerLow
-
-                    Label {
-                        anchors.fill: parent
-                        anchors.margins: 16
-                        verticalAlignment: Text.AlignVCenter
-                        text: page.screenState.deviceTitle
-                        color: Theme.onSurfaceVariant
-                    }
+                    navigator: page.navigator
+                    path: page.screenState.devicePath
+                    title: page.screenState.deviceTitle
                 }
 
                 Button {

@@ -13,7 +13,7 @@
 #include "core/session/session_manager.h"
 #include "core/session/session_store.h"
 #include "core/utils/clock.h"
-#include "core/widgets/device_status_meta.h"
+#include "core/widgets/device_activity_view.h"
 
 #include <QJsonArray>
 
@@ -199,7 +199,7 @@ QColor AdminUserManagementScreenState::roleColor(const QString& role, bool dark)
 
 QColor AdminUserManagementScreenState::statusColor(const QString& status, bool dark) const
 {
-    return DeviceStatusMeta::of(status).color(dark);
+    return DeviceStatusMeta::of(status).color(dark ? AppTheme::dark() : AppTheme::light());
 }
 
 void AdminUserManagementScreenState::showError(const QString& text)
