@@ -12,6 +12,7 @@
 #include "core/navigation/route_table.h"
 #include "core/widgets/version_gate.h"
 #include "features/admin/presentation/admin_routes.h"
+#include "features/admin/presentation/screens/admin_user_management_screen.h"
 #include "features/auth/presentation/auth_routes.h"
 #include "main/app_root.h"
 

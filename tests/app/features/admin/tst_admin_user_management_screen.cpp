@@ -121,7 +121,8 @@ private slots:
         QTest::addColumn<QString>("notice");  // "" none
         QTest::newRow("200 reloads")
             << 200 << QJsonObject{} << false << "Informasi pengguna berhasil disimpan.";
-        QTest::newRow("401 ends the session and completes") << 401 << QJsonObject{} << false << "";
+        QTest::newRow("401 ends the session and completes")
+            << 401 << QJsonObject{} << false << "Sesi Anda telah berakhir. Silakan masuk kembali.";
         QTest::newRow("refused with meta message")
             << 422 << QJsonObject{{"meta", QJsonObject{{"message", "Exception: Nama wajib diisi."}}}} << true
             << "Gagal menyimpan: Nama wajib diisi.";

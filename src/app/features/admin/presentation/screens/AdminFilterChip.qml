@@ -50,7 +50,7 @@ AbstractButton {
         Label {
             text: chip.text
             textFormat: Text.PlainText
-            font.pixelSize: 12.5
+            font.pixelSize: 13
             font.bold: true
             color: chip.foreground
         }

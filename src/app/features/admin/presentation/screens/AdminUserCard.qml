@@ -59,7 +59,7 @@ ItemDelegate {
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 font.bold: true
-                font.pixelSize: card.compact ? 16.5 : 18
+                font.pixelSize: card.compact ? 17 : 18
                 color: Theme.primary
             }
             Label {
@@ -88,7 +88,7 @@ ItemDelegate {
                     text: card.user.deviceLine
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
-                    font.pixelSize: 11.5
+                    font.pixelSize: 12
                     color: Theme.onSurfaceVariant
                 }
             }
