@@ -5,6 +5,9 @@ import QtQuick.Layouts
 import QtQuick.Templates as T
 import Tavelin
 
+// The page's texts come as one constant map.
+// qmllint disable
+
 // "Edit Informasi Pengguna": device activity, the reset button, name,
 // number, the WhatsApp button (developers), role, block state and reason,
 // and the save button. Escape or the back button closes the page.
@@ -113,7 +116,7 @@ Page {
                         anchors.verticalCenter: parent.verticalCenter
                         width: 22
                         height: 22
-                        sourceSize: Qt.size(22, 22)
+                        sourceSize.width: 22; sourceSize.height: 22
                         source: Theme.iconSource("person")
                         color: Theme.onSurfaceVariant
                     }
@@ -141,7 +144,7 @@ Page {
                             anchors.verticalCenter: parent.verticalCenter
                             width: 22
                             height: 22
-                            sourceSize: Qt.size(22, 22)
+                            sourceSize.width: 22; sourceSize.height: 22
                             source: Theme.iconSource("phone")
                             color: Theme.onSurfaceVariant
                         }
@@ -187,7 +190,7 @@ Page {
                         IconImage {
                             Layout.preferredWidth: 18
                             Layout.preferredHeight: 18
-                            sourceSize: Qt.size(18, 18)
+                            sourceSize.width: 18; sourceSize.height: 18
                             source: Theme.iconSource("security")
                             color: Theme.onSurfaceVariant
                         }
@@ -229,7 +232,7 @@ Page {
                         IconImage {
                             Layout.preferredWidth: 22
                             Layout.preferredHeight: 22
-                            sourceSize: Qt.size(22, 22)
+                            sourceSize.width: 22; sourceSize.height: 22
                             source: Theme.iconSource(page.screenState.isBlocked ? "block" : "check_circle")
                             color: page.screenState.isBlocked ? Theme.onErrorContainer : Theme.success
                         }

@@ -43,7 +43,7 @@ AbstractButton {
             visible: chip.iconName !== ""
             Layout.preferredWidth: 15
             Layout.preferredHeight: 15
-            sourceSize: Qt.size(15, 15)
+            sourceSize.width: 15; sourceSize.height: 15
             source: chip.iconName !== "" ? Theme.iconSource(chip.iconName) : ""
             color: chip.selected ? chip.foreground : chip.iconColor
         }

@@ -10,11 +10,12 @@ import Tavelin
 ItemDelegate {
     id: card
 
-    required property var user
-    required property color roleColor
-    required property color statusColor
-    required property bool compact
-    required property string blockedBadge
+    property var user: ({id: "", name: "", role: "", roleIcon: "person", picture: "", blocked: false,
+                         reasonLine: "", status: "", statusEmoji: "", statusLine: "", deviceLine: "", deviceIcon: ""})
+    property color roleColor: Theme.primary
+    property color statusColor: Theme.onSurfaceVariant
+    property bool compact: false
+    property string blockedBadge: ""
 
     padding: 14
     Accessible.name: user.name
@@ -79,7 +80,7 @@ ItemDelegate {
                 IconImage {
                     Layout.preferredWidth: 14
                     Layout.preferredHeight: 14
-                    sourceSize: Qt.size(14, 14)
+                    sourceSize.width: 14; sourceSize.height: 14
                     source: card.user.deviceIcon !== "" ? Theme.iconSource(card.user.deviceIcon) : ""
                     color: Theme.onSurfaceVariant
                 }
@@ -119,7 +120,7 @@ ItemDelegate {
                     anchors.centerIn: parent
                     width: 18
                     height: 18
-                    sourceSize: Qt.size(18, 18)
+                    sourceSize.width: 18; sourceSize.height: 18
                     source: Theme.iconSource(card.user.roleIcon)
                     color: card.roleColor
                 }

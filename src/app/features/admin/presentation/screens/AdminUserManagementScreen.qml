@@ -74,7 +74,7 @@ AdaptiveScaffold {
                     anchors.verticalCenter: parent.verticalCenter
                     width: 22
                     height: 22
-                    sourceSize: Qt.size(22, 22)
+                    sourceSize.width: 22; sourceSize.height: 22
                     source: Theme.iconSource("search")
                     color: Theme.onSurfaceVariant
                 }
@@ -174,7 +174,7 @@ AdaptiveScaffold {
                         Layout.alignment: Qt.AlignHCenter
                         Layout.preferredWidth: 64
                         Layout.preferredHeight: 64
-                        sourceSize: Qt.size(64, 64)
+                        sourceSize.width: 64; sourceSize.height: 64
                         source: Theme.iconSource("people")
                         color: Theme.onSurfaceVariant
                     }

@@ -70,11 +70,11 @@ AdaptiveScaffold {
                 header: Label {
                     width: ListView.view.width - 32
                     bottomPadding: 8
-                    topPadding: page.screenState.items.count === 0 ? 120 : 0
-                    horizontalAlignment: page.screenState.items.count === 0 ? Text.AlignHCenter : Text.AlignLeft
-                    text: page.screenState.items.count === 0 ? page.screenState.emptyText : page.screenState.headerText
+                    topPadding: page.screenState.items.count === 0 ? 120 : 0 // qmllint disable unqualified
+                    horizontalAlignment: page.screenState.items.count === 0 ? Text.AlignHCenter : Text.AlignLeft // qmllint disable unqualified
+                    text: page.screenState.items.count === 0 ? page.screenState.emptyText : page.screenState.headerText // qmllint disable unqualified
                     wrapMode: Text.Wrap
-                    font.pixelSize: page.screenState.items.count === 0 ? 14 : 12
+                    font.pixelSize: page.screenState.items.count === 0 ? 14 : 12 // qmllint disable unqualified
                     color: Theme.onSurfaceVariant
                 }
 

@@ -9,14 +9,14 @@ import Tavelin
 ItemDelegate {
     id: card
 
-    required property int index
-    required property string label
-    required property bool isBoolean
-    required property bool isOn
-    required property string displayValue
-    required property string valueLine
-    required property string description
-    required property string changedLine
+    property int index: -1
+    property string label: ""
+    property bool isBoolean: false
+    property bool isOn: false
+    property string displayValue: ""
+    property string valueLine: ""
+    property string description: ""
+    property string changedLine: ""
 
     signal editRequested(int index)
 
@@ -64,7 +64,7 @@ ItemDelegate {
             IconImage {
                 visible: !card.isBoolean
                 source: Theme.iconSource("edit")
-                sourceSize: Qt.size(16, 16)
+                sourceSize.width: 16; sourceSize.height: 16
                 color: Theme.primary
                 Layout.preferredWidth: 16
                 Layout.preferredHeight: 16

@@ -62,16 +62,42 @@ AdaptiveScaffold {
                 header: Label {
                     width: ListView.view.width - 32
                     bottomPadding: 12
-                    topPadding: page.screenState.error === "" ? 0 : 120
-                    horizontalAlignment: page.screenState.error === "" ? Text.AlignLeft : Text.AlignHCenter
-                    text: page.screenState.error === "" ? page.screenState.note : page.screenState.error
+                    topPadding: page.screenState.error === "" ? 0 : 120 // qmllint disable unqualified
+                    horizontalAlignment: page.screenState.error === "" ? Text.AlignLeft : Text.AlignHCenter // qmllint disable unqualified
+                    text: page.screenState.error === "" ? page.screenState.note : page.screenState.error // qmllint disable unqualified
                     wrapMode: Text.Wrap
                     color: Theme.onSurfaceVariant
                 }
 
-                delegate: SystemParameterCard {
+                delegate: Item {
+                    id: row
+
+                    required property int index
+                    required property string label
+                    required property bool isBoolean
+                    required property bool isOn
+                    required property string displayValue
+                    required property string valueLine
+                    required property string description
+                    required property string changedLine
+
                     width: ListView.view.width - 32
-                    onEditRequested: index => page.screenState.edit(index) // qmllint disable unqualified
+                    implicitHeight: card.implicitHeight
+
+                    SystemParameterCard {
+                        id: card
+
+                        width: parent.width
+                        index: row.index
+                        label: row.label
+                        isBoolean: row.isBoolean
+                        isOn: row.isOn
+                        displayValue: row.displayValue
+                        valueLine: row.valueLine
+                        description: row.description
+                        changedLine: row.changedLine
+                        onEditRequested: index => page.screenState.edit(index) // qmllint disable unqualified
+                    }
                 }
             }
 

@@ -10,7 +10,7 @@ import Tavelin
 Dialog {
     id: dialog
 
-    required property ValueEditorHost host
+    property ValueEditorHost host: ValueEditorHost {}
 
     Material.theme: Theme.dark ? Material.Dark : Material.Light
     Material.primary: Theme.primary
