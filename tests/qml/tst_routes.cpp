@@ -11,6 +11,8 @@
 #include "core/navigation/page_stack_view.h"
 #include "core/navigation/route_table.h"
 #include "core/widgets/version_gate.h"
+#include "features/admin/presentation/admin_routes.h"
+#include "features/admin/presentation/screens/admin_user_management_screen.h"
 #include "features/auth/presentation/auth_routes.h"
 #include "main/app_root.h"
 
@@ -59,6 +61,11 @@ QVariantMap sampleArguments(const QString& route)
         {MasterDetailLayoutState::detailRoute, routes::to(MasterDetailPageArgs{7, nullptr}).arguments},
         {routes::verificationOtpFlow,
          routes::to(VerificationOtpFlowArgs{QStringLiteral("62812"), QStringLiteral("Budi"), VerificationOtpFlowArgs::phoneUpdate}).arguments},
+        {admin_routes::adminEditUser,
+         routes::to(AdminEditUserArgs{QJsonObject{{QStringLiteral("id"), 42}, {QStringLiteral("name"), QStringLiteral("Sari")},
+                                                  {QStringLiteral("role"), QStringLiteral("member")}},
+                                      QStringLiteral("1"), nullptr})
+             .arguments},
     };
     return samples.value(route);
 }

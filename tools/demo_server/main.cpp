@@ -8,6 +8,7 @@
 // few seconds it posts a demo chat message to each subscribed group channel,
 // so that live events can be watched in the app.
 #include "demo_alkitab.h"
+#include "demo_admin.h"
 #include "demo_auth.h"
 #include "demo_group_detail.h"
 #include "demo_groups.h"
@@ -49,6 +50,7 @@ int main(int argc, char* argv[])
     installDemoAlkitab(server);
     installDemoGroups(server);
     installDemoProfile(server);
+    installDemoAdmin(server);
     QTextStream err(stderr);
     if (!error.isEmpty())
         err << error;

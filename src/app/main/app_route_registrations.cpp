@@ -5,6 +5,7 @@
 #include "core/navigation/app_routes.h"
 #include "core/navigation/route_table.h"
 #include "core/widgets/device_activity_states.h"
+#include "features/admin/presentation/admin_routes.h"
 #include "features/auth/presentation/auth_routes.h"
 #include "features/group/presentation/group_detail_routes.h"
 #include "features/group/presentation/group_routes.h"
@@ -26,9 +27,6 @@ void registerAppRoutes(RouteTable& table)
     table.add<DashboardArgs>(destinationPlaceholder);
     table.add<AlkitabArgs>(destinationPlaceholder);
     table.add<MenuBacaanArgs>(destinationPlaceholder);
-    table.add<AdminUserManagementArgs>(destinationPlaceholder);
-    table.add<SystemParameterArgs>(destinationPlaceholder);
-    table.add<NeverLoggedInArgs>(destinationPlaceholder);
     table.add<FeedbackListArgs>(destinationPlaceholder);
     // A list-and-detail layout's detail, pushed on a narrow window.
     table.add<MasterDetailPageArgs>(route_table::moduleComponent(QStringLiteral("MasterDetailPage")));
@@ -37,6 +35,7 @@ void registerAppRoutes(RouteTable& table)
     group_routes::registerGroupRoutes(table);
     device_activity::registerRoute(table);
     profile_screen::registerRoutes(table);
+    admin_routes::registerAdminRoutes(table);
 }
 
 } // namespace app_routes

@@ -20,6 +20,7 @@
 
 #include <QClipboard>
 #include <QDesktopServices>
+#include <QProcess>
 #include <QGuiApplication>
 #include <QSettings>
 #include <QSysInfo>
@@ -112,8 +113,29 @@ private:
 class DesktopUrlLauncher final : public UrlLauncher
 {
 public:
-    bool canOpen(const QUrl& url) const override { return url.isValid() && !url.scheme().isEmpty(); }
+    bool canOpen(const QUrl& url) const override
+    {
+        return url.isValid() && !url.scheme().isEmpty() && hasHandler(url.scheme());
+    }
     bool open(const QUrl& url) override { return canOpen(url) && QDesktopServices::openUrl(url); }
+
+private:
+    // xdg-open reports success for any scheme, handled or not: a scheme
+    // other than the web's, mail's and files' counts only when the desktop
+    // names an application for it.
+    static bool hasHandler(const QString& scheme)
+    {
+        static const QStringList alwaysHandled{QStringLiteral("http"), QStringLiteral("https"),
+                                               QStringLiteral("mailto"), QStringLiteral("file")};
+        if (alwaysHandled.contains(scheme.toLower()))
+            return true;
+        QProcess query;
+        query.start(QStringLiteral("xdg-mime"),
+                    {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("x-scheme-handler/") + scheme});
+        if (!query.waitForFinished(2000) || query.exitStatus() != QProcess::NormalExit || query.exitCode() != 0)
+            return false;
+        return !query.readAllStandardOutput().trimmed().isEmpty();
+    }
 };
 
 template <typename Service>

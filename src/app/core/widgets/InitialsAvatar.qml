@@ -1,9 +1,11 @@
 import QtQuick
 import QtQuick.Controls.Material
+import QtQuick.Controls.impl
 import Tavelin
 
 // A round avatar: the picture from `source`, cropped to fill the circle, or
-// the initials when there is no picture or it cannot be loaded. `ringColor`
+// the initials when there is no picture or it cannot be loaded (or, when
+// `fallbackIcon` is given, that icon in `fallbackIconColor`). `ringColor`
 // must be the colour around the avatar: it hides the picture's corners.
 Item {
     id: avatar
@@ -17,6 +19,8 @@ Item {
     property color ringColor: Theme.brand
     property color initialsColor: Theme.primary
     property int initialsPixelSize: 22
+    property string fallbackIcon: ""
+    property color fallbackIconColor: Theme.primary
 
     readonly property bool showsPicture: source !== "" && picture.status !== Image.Error
 
@@ -54,9 +58,19 @@ Item {
         border.color: avatar.ringColor
     }
 
+    IconImage {
+        anchors.centerIn: parent
+        visible: !picture.visible && avatar.fallbackIcon !== ""
+        width: 24
+        height: 24
+        sourceSize: Qt.size(24, 24)
+        source: avatar.fallbackIcon
+        color: avatar.fallbackIconColor
+    }
+
     Label {
         anchors.centerIn: parent
-        visible: !picture.visible
+        visible: !picture.visible && avatar.fallbackIcon === ""
         text: avatar.initials
         textFormat: Text.PlainText
         font.family: Theme.displayFont
