@@ -7,6 +7,7 @@
 #include "core/navigation/route_table.h"
 #include "core/widgets/emoji/emoji_panel_state.h"
 #include "features/auth/presentation/screens/login_screen.h"
+#include "features/tutorial/presentation/onboarding_dialog.h"
 #include "main/app_root.h"
 #include "test_platform.h"
 
@@ -63,6 +64,7 @@ private slots:
         // Parts of a page take the page's state (the login's form).
         LoginScreenState login(app.container(), *app.navigator(), *app.notices());
         EmojiPanelState emojiPanel(platform.preferences.get());
+        OnboardingDialogState onboarding(app.container(), *app.navigator(), *app.notices());
         QQmlComponent component(&engine, QUrl(url));
         QVERIFY2(component.isReady(), qPrintable(component.errorString()));
         if (routePages.contains(url)) {
@@ -79,6 +81,8 @@ private slots:
             {QStringLiteral("pageId"), 1.0},
             {QStringLiteral("screenState"), QVariant::fromValue(static_cast<QObject*>(&login))},
             {QStringLiteral("panel"), QVariant::fromValue(static_cast<QObject*>(&emojiPanel))},
+            {QStringLiteral("dialogState"), QVariant::fromValue(static_cast<QObject*>(&onboarding))},
+            {QStringLiteral("option"), QVariant::fromValue(static_cast<QObject*>(onboarding.textOption()))},
         };
         std::unique_ptr<QObject> object(component.beginCreate(engine.rootContext()));
         QVERIFY2(object, qPrintable(component.errorString()));

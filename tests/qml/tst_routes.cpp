@@ -12,6 +12,7 @@
 #include "core/navigation/route_table.h"
 #include "core/widgets/version_gate.h"
 #include "features/auth/presentation/auth_routes.h"
+#include "features/tutorial/presentation/tutorial_routes.h"
 #include "main/app_root.h"
 
 #include <QQmlComponent>
@@ -54,6 +55,8 @@ QVariantMap sampleArguments(const QString& route)
         {version_gate::updateRequiredRoute,
          routes::to(UpdateRequiredArgs{AppVersionStatus{true, false, QStringLiteral("2.0.0")}}).arguments},
         {MasterDetailLayoutState::detailRoute, routes::to(MasterDetailPageArgs{7, nullptr}).arguments},
+        {tutorial_routes::pdf, routes::to(TutorialPdfArgs{QStringLiteral("/nonexistent/tutorials/pdf.pdf")}).arguments},
+        {tutorial_routes::video, routes::to(TutorialVideoArgs{QStringLiteral("/nonexistent/tutorials/video.mp4")}).arguments},
     };
     return samples.value(route);
 }

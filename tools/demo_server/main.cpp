@@ -9,6 +9,7 @@
 // so that live events can be watched in the app.
 #include "demo_auth.h"
 #include "demo_routes.h"
+#include "demo_tutorial.h"
 #include "fake_api_server.h"
 #include "fake_channel_server.h"
 
@@ -39,6 +40,7 @@ int main(int argc, char* argv[])
     QString error;
     const int routes = loadFixtureRoutes(server, parser.value(QStringLiteral("data")), &error);
     installDemoAuthAccounts(server);
+    installDemoTutorials(server, parser.value(QStringLiteral("data")) + QStringLiteral("/tutorial"));
     QTextStream err(stderr);
     if (!error.isEmpty())
         err << error;

@@ -5,6 +5,7 @@
 #include "core/navigation/app_routes.h"
 #include "core/navigation/route_table.h"
 #include "features/auth/presentation/auth_routes.h"
+#include "features/tutorial/presentation/tutorial_routes.h"
 
 namespace app_routes {
 
@@ -34,6 +35,7 @@ void registerAppRoutes(RouteTable& table)
     // A list-and-detail layout's detail, pushed on a narrow window.
     table.add<MasterDetailPageArgs>(route_table::moduleComponent(QStringLiteral("MasterDetailPage")));
     auth_routes::registerAuthRoutes(table);
+    tutorial_routes::registerTutorialRoutes(table);
 }
 
 } // namespace app_routes
