@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Material
-import QtQuick.Controls.impl
 import QtQuick.Layouts
 import Tavelin
 
@@ -61,8 +60,8 @@ Page {
                 onCurrentIndexChanged: page.screenState.showPageIndex(currentIndex)
                 delegate: TutorialPdfPage {
                     required property int index
-                    width: pages.width
-                    height: pages.height
+                    width: pages.width // qmllint disable unqualified
+                    height: pages.height // qmllint disable unqualified
                     screenState: page.screenState // qmllint disable unqualified
                     pageIndex: index
                 }
