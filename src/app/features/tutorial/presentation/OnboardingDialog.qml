@@ -27,8 +27,6 @@ Dialog {
     width: parent ? Math.max(280, Math.min(parent.width - 48, 440)) : 440
     padding: 24
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-    Accessible.role: Accessible.Dialog
-    Accessible.name: dialogState.title
 
     Connections {
         target: dialog.dialogState
@@ -39,6 +37,8 @@ Dialog {
 
     contentItem: ColumnLayout {
         spacing: 12
+        Accessible.role: Accessible.Dialog
+        Accessible.name: dialog.dialogState.title
 
         Rectangle {
             Layout.alignment: Qt.AlignHCenter

@@ -8,7 +8,7 @@ import Tavelin
 AbstractButton {
     id: button
 
-    property string iconName
+    property string iconName: "chevron_right"
     property bool filled: false
 
     implicitWidth: 48
