@@ -3,10 +3,12 @@
 #include "main/app_main.h"
 #include "linux/portal_appearance.h"
 #include "core/platform/app_lifecycle.h"
+#include "core/platform/application_support.h"
 #include "core/utils/clock.h"
 
 #include <QGuiApplication>
 #include <QQuickView>
+#include <QStandardPaths>
 
 namespace {
 
@@ -24,6 +26,13 @@ public:
 
 private:
     bool wasInactive_ = false;
+};
+
+// The application's data location ("~/.local/share/<organisation>/<app>").
+class DataLocationSupport final : public ApplicationSupport
+{
+public:
+    QString directory() const override { return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation); }
 };
 
 } // namespace
@@ -44,6 +53,7 @@ void EngineViewController::installInto(QQuickView& view)
     services_.provide<TimerScheduler>(clock);
     services_.provide<AppLifecycle>(std::make_shared<GuiAppLifecycle>());
     services_.provide<SystemAppearance>(std::make_shared<PortalSystemAppearance>());
+    services_.provide<ApplicationSupport>(std::make_shared<DataLocationSupport>());
     view.setResizeMode(QQuickView::SizeRootObjectToView);
 }
 

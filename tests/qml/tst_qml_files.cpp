@@ -9,6 +9,7 @@
 #include "features/auth/presentation/screens/login_screen.h"
 #include "features/group/presentation/detail/group_detail_screen.h"
 #include "features/group/presentation/screens/group_list_screen.h"
+#include "features/tutorial/presentation/onboarding_dialog.h"
 #include "main/app_root.h"
 #include "test_platform.h"
 
@@ -67,6 +68,7 @@ private slots:
         GroupListScreenState groupList(app.container(), *app.navigator(), *app.notices());
         EmojiPanelState emojiPanel(platform.preferences.get());
         GroupDetailScreenState groupPage(app.container(), *app.navigator(), *app.notices(), QStringLiteral("7"), false);
+        OnboardingDialogState onboarding(app.container(), *app.navigator(), *app.notices());
         QQmlComponent component(&engine, QUrl(url));
         QVERIFY2(component.isReady(), qPrintable(component.errorString()));
         if (routePages.contains(url)) {
@@ -85,6 +87,8 @@ private slots:
             {QStringLiteral("panel"), QVariant::fromValue(static_cast<QObject*>(&emojiPanel))},
             {QStringLiteral("groupPage"), QVariant::fromValue(static_cast<QObject*>(&groupPage))},
             {QStringLiteral("listController"), QVariant::fromValue(static_cast<QObject*>(groupPage.chatList()))},
+            {QStringLiteral("dialogState"), QVariant::fromValue(static_cast<QObject*>(&onboarding))},
+            {QStringLiteral("option"), QVariant::fromValue(static_cast<QObject*>(onboarding.textOption()))},
         };
         // A delegate takes one row of its list.
         if (url.endsWith(QLatin1String("/GroupCardView.qml"))) {

@@ -14,6 +14,7 @@
 #include "features/admin/presentation/admin_routes.h"
 #include "features/admin/presentation/screens/admin_user_management_screen.h"
 #include "features/auth/presentation/auth_routes.h"
+#include "features/tutorial/presentation/tutorial_routes.h"
 #include "main/app_root.h"
 
 #include <QQmlComponent>
@@ -66,6 +67,8 @@ QVariantMap sampleArguments(const QString& route)
                                                   {QStringLiteral("role"), QStringLiteral("member")}},
                                       QStringLiteral("1"), nullptr})
              .arguments},
+        {tutorial_routes::pdf, routes::to(TutorialPdfArgs{QStringLiteral("/nonexistent/tutorials/pdf.pdf")}).arguments},
+        {tutorial_routes::video, routes::to(TutorialVideoArgs{QStringLiteral("/nonexistent/tutorials/video.mp4")}).arguments},
     };
     return samples.value(route);
 }

@@ -198,6 +198,10 @@ void FakeApiServer::answer(Pending& pending)
         (void)pending.responder.release();
         return;
     }
+    if (pending.response.stream) {
+        answerStreamed(pending);
+        return;
+    }
     auto& responder = *pending.responder;
     responder.writeStatusLine(static_cast<QHttpServerResponder::StatusCode>(pending.response.status));
     responder.writeHeader("Content-Type", pending.response.contentType);
@@ -206,6 +210,107 @@ void FakeApiServer::answer(Pending& pending)
         responder.writeHeader(key, value);
     responder.writeBody(pending.response.body);
     pending.responder.reset();
+}
+
+FakeResponse FakeResponse::streamed(int status, QByteArray body, FakeStream how, const QByteArray& contentType)
+{
+    FakeResponse response;
+    response.status = status;
+    response.body = std::move(body);
+    response.contentType = contentType;
+    response.stream = std::move(how);
+    return response;
+}
+
+namespace {
+
+// Writes one streamed body onto its socket, piece by piece, then closes the
+// connection (the reply says "Connection: close"). Lives as the socket's child.
+class BodyStreamer : public QObject
+{
+public:
+    BodyStreamer(QTcpSocket* socket, QByteArray body, FakeStream how)
+        : QObject(socket), socket_(socket), body_(std::move(body)), how_(std::move(how))
+    {
+        total_ = how_.generate ? std::max<qint64>(how_.totalBytes, 0) : body_.size();
+        end_ = how_.cutAfter >= 0 ? std::min(how_.cutAfter, total_) : total_;
+        if (how_.chunkBytes <= 0)
+            how_.chunkBytes = 16 * 1024;
+        connect(socket_, &QTcpSocket::bytesWritten, this, [this] {
+            if (how_.pauseMs == 0)
+                pump();
+        });
+    }
+
+    qint64 total() const { return total_; }
+
+    void pump()
+    {
+        if (waiting_ || finished_)
+            return;
+        while (!finished_ && socket_->bytesToWrite() < 512 * 1024) {
+            writeNext();
+            if (how_.pauseMs > 0) {
+                if (!finished_) {
+                    waiting_ = true;
+                    QTimer::singleShot(how_.pauseMs, this, [this] {
+                        waiting_ = false;
+                        pump();
+                    });
+                }
+                return;
+            }
+        }
+    }
+
+private:
+    void writeNext()
+    {
+        const qint64 size = std::min(how_.chunkBytes, end_ - offset_);
+        if (size > 0) {
+            const QByteArray piece = how_.generate ? how_.generate(offset_, size) : body_.mid(offset_, size);
+            if (how_.announceLength)
+                socket_->write(piece);
+            else
+                socket_->write(QByteArray::number(piece.size(), 16) + "\r\n" + piece + "\r\n");
+            offset_ += size;
+        }
+        if (offset_ >= end_) {
+            finished_ = true;
+            if (end_ == total_ && !how_.announceLength)
+                socket_->write("0\r\n\r\n");
+            socket_->disconnectFromHost();
+        }
+    }
+
+    QTcpSocket* socket_;
+    QByteArray body_;
+    FakeStream how_;
+    qint64 total_ = 0;
+    qint64 end_ = 0;
+    qint64 offset_ = 0;
+    bool waiting_ = false;
+    bool finished_ = false;
+};
+
+} // namespace
+
+void FakeApiServer::answerStreamed(Pending& pending)
+{
+    auto& responder = *pending.responder;
+    auto* streamer = new BodyStreamer(pending.socket, std::move(pending.response.body), *pending.response.stream);
+    responder.writeStatusLine(static_cast<QHttpServerResponder::StatusCode>(pending.response.status));
+    responder.writeHeader("Content-Type", pending.response.contentType);
+    responder.writeHeader("Connection", "close");
+    if (pending.response.stream->announceLength)
+        responder.writeHeader("Content-Length", QByteArray::number(streamer->total()));
+    else
+        responder.writeHeader("Transfer-Encoding", "chunked");
+    for (const auto& [key, value] : pending.response.headers)
+        responder.writeHeader(key, value);
+    pending.socket->write("\r\n");
+    pending.responder.reset();
+    streamer->pump();
 }
 
 FakeResponse FakeResponse::withheld()

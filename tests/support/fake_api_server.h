@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // One request as the fake server received it. Header names are lower-case.
@@ -29,6 +30,21 @@ struct RecordedRequest
     QJsonValue json() const;
 };
 
+// A body sent in pieces: `chunkBytes` at a time with `pauseMs` between them,
+// with a Content-Length or (announceLength false) chunked, optionally cut
+// off after `cutAfter` bytes (the connection closes there). `generate`
+// makes the bytes [offset, offset + size) of a body of `totalBytes` on
+// demand, for bodies too large to hold; without it the response's body is sent.
+struct FakeStream
+{
+    qint64 chunkBytes = 16 * 1024;
+    int pauseMs = 0;
+    bool announceLength = true;
+    qint64 cutAfter = -1;
+    qint64 totalBytes = -1;
+    std::function<QByteArray(qint64 offset, qint64 size)> generate;
+};
+
 struct FakeResponse
 {
     int status = 200;
@@ -37,11 +53,13 @@ struct FakeResponse
     QList<QPair<QByteArray, QByteArray>> headers;
     int delayMs = 0;        // answer later
     bool withhold = false;  // answer only on releaseWithheld(), or never
+    std::optional<FakeStream> stream;  // the body in paced pieces
 
     static FakeResponse json(int status, const QJsonValue& value);
     static FakeResponse text(int status, const QByteArray& body, const QByteArray& contentType = "text/plain");
     static FakeResponse withheld(FakeResponse response);
     static FakeResponse withheld();
+    static FakeResponse streamed(int status, QByteArray body, FakeStream how, const QByteArray& contentType = "application/octet-stream");
 };
 
 // A REST server on 127.0.0.1 for tests and the local demo: a table of routes,
@@ -101,6 +119,7 @@ private:
 
     void answer(Pending& pending);
     void answerLater(std::shared_ptr<Pending> pending, int delayMs);
+    void answerStreamed(Pending& pending);
 
     std::vector<Route> routes_;
     QList<RecordedRequest> log_;

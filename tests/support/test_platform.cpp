@@ -13,6 +13,7 @@ TestPlatform::TestPlatform()
     services.provide<Clipboard>(clipboard);
     services.provide<ShareService>(share);
     services.provide<ImagePicker>(imagePicker);
+    services.provide<ApplicationSupport>(appSupport);
     container = std::make_unique<ProviderContainer>(&services);
 }
 

@@ -5,9 +5,21 @@
 #include "scripted_image_picker.h"
 
 #include "core/di/provider_container.h"
+#include "core/platform/application_support.h"
 #include "core/platform/platform_services.h"
 
+#include <QTemporaryDir>
+
 #include <memory>
+
+// The application-support folder: a temporary folder of its own, removed
+// with the platform.
+class TemporaryApplicationSupport final : public ApplicationSupport
+{
+public:
+    QString directory() const override { return folder.path(); }
+    QTemporaryDir folder;
+};
 
 // Everything a screen or service needs from its surroundings, in memory:
 // platform services, a container over them, a navigator and a notice area.
@@ -27,6 +39,7 @@ struct TestPlatform
     std::shared_ptr<MemoryClipboard> clipboard = std::make_shared<MemoryClipboard>();
     std::shared_ptr<RecordingShareService> share = std::make_shared<RecordingShareService>();
     std::shared_ptr<ScriptedImagePicker> imagePicker = std::make_shared<ScriptedImagePicker>();
+    std::shared_ptr<TemporaryApplicationSupport> appSupport = std::make_shared<TemporaryApplicationSupport>();
 
     RecordingNavigator navigator;
     RecordingNoticeArea notices;

@@ -15,6 +15,7 @@
 #include "demo_profile.h"
 #include "demo_routes.h"
 #include "demo_wa_verify.h"
+#include "demo_tutorial.h"
 #include "fake_api_server.h"
 #include "fake_channel_server.h"
 
@@ -51,6 +52,7 @@ int main(int argc, char* argv[])
     installDemoGroups(server);
     installDemoProfile(server);
     installDemoAdmin(server);
+    installDemoTutorials(server, parser.value(QStringLiteral("data")) + QStringLiteral("/tutorial"));
     QTextStream err(stderr);
     if (!error.isEmpty())
         err << error;

@@ -13,6 +13,7 @@
 #include "core/theme/app_fonts.h"
 #include "core/utils/async.h"
 #include "core/utils/console.h"
+#include "features/tutorial/data/tutorial_service.h"
 
 #include <QLocale>
 #include <QQmlComponent>
@@ -113,8 +114,8 @@ StartupSteps defaultSteps(QQuickView& view, PlatformServices& services, QObject&
         auto heartbeat = DeviceActivityService::instance(*container).heartbeat(true);
         co_await std::move(heartbeat);
     };
-    // 7. The tutorial synchronisation.
-    steps.syncTutorials = nothing;
+    // 7. The tutorial synchronisation (started, not awaited; it never fails).
+    steps.syncTutorials = [container] { return TutorialService::instance(*container).sync(); };
     // 8, 9. The saved theme mode and sidebar flag.
     auto* preferences = services.find<PreferenceStore>();
     // coroutine-shape-ok: the steps own this lambda and app_startup::run keeps them until it ends

@@ -10,6 +10,7 @@
 #include "features/group/presentation/group_detail_routes.h"
 #include "features/group/presentation/group_routes.h"
 #include "features/profile/presentation/screens/profile_screen.h"
+#include "features/tutorial/presentation/tutorial_routes.h"
 
 namespace app_routes {
 
@@ -36,6 +37,7 @@ void registerAppRoutes(RouteTable& table)
     device_activity::registerRoute(table);
     profile_screen::registerRoutes(table);
     admin_routes::registerAdminRoutes(table);
+    tutorial_routes::registerTutorialRoutes(table);
 }
 
 } // namespace app_routes

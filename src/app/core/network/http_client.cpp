@@ -4,6 +4,7 @@
 
 #include "core/utils/console.h"
 
+#include <QFile>
 #include <QNetworkAccessManager>
 
 using namespace Qt::StringLiterals;
@@ -131,6 +132,84 @@ HttpTransfer* HttpClient::start(const HttpRequest& request, const HttpBody& body
     std::erase_if(transfers_, [](const QPointer<HttpTransfer>& t) { return !t || t->isDone(); });
     transfers_.emplace_back(transfer);
     return transfer;
+}
+
+HttpRequest HttpClient::prepare(const QByteArray& method, const QString& path, const HttpRequestOptions& options) const
+{
+    HttpRequest request;
+    request.method = method.toUpper();
+    request.path = path;
+    request.url = resolve(path, options.query);
+    request.underBaseUrl = !isAbsoluteHttpUrl(path) || sameOrigin(request.url, QUrl(options_.baseUrl));
+    request.headers = options_.headers;
+    for (const auto& [name, value] : options.headers)
+        http_headers::set(request.headers, name, value);
+    return request;
+}
+
+QCoro::Task<HttpDownload> HttpClient::download(QString path, QString filePath, DownloadProgress progress,
+                                               HttpRequestOptions options)
+{
+    QPointer<HttpClient> self(this);
+    const auto interceptors = options_.interceptors;
+    const auto statusTest = options_.statusTest;
+    HttpRequest request = prepare("GET", path, options);
+
+    for (const auto& interceptor : interceptors) {
+        if (!interceptor.onRequest)
+            continue;
+        try {
+            co_await interceptor.onRequest(request);
+        } catch (const std::exception& e) {
+            console::line(u"[HTTP] request hook failed: "_s + QString::fromUtf8(e.what()));
+        }
+        if (!self)
+            throw HttpException(HttpFailureKind::Cancelled, http_transfer::describe(HttpFailureKind::Cancelled, {}));
+    }
+
+    auto* transfer = start(request, HttpBody());
+    transfer->streamTo(http_transfer::DownloadSink{filePath, statusTest, std::move(progress)});
+    const std::shared_ptr<TransferOutcome> outcome = transfer->outcome;
+    // coroutine-shape-ok: the awaiter holds only plain pointers, nothing to destroy
+    co_await TransferAwaiter{&outcome->done, &outcome->waiter};
+
+    std::optional<HttpException> failure;
+    if (!outcome->writeError.isEmpty()) {
+        failure.emplace(HttpFailureKind::Other, u"Could not write the file: "_s + outcome->writeError);
+    } else if (outcome->hasStatus && outcome->fileOpened && !outcome->cutShort) {
+        HttpDownload result{outcome->status, std::move(outcome->headers), outcome->bytesWritten};
+        if (self) {
+            const HttpReply reply = HttpReply::received(result.status, result.headers, {});
+            for (const auto& interceptor : interceptors) {
+                if (interceptor.onResponse)
+                    interceptor.onResponse(request, reply);
+            }
+        }
+        co_return result;
+    } else if (outcome->hasStatus && outcome->fileOpened) {
+        failure.emplace(HttpFailureKind::Connection, http_transfer::describe(HttpFailureKind::Connection,
+                                                                             u"the body ended early"_s));
+    } else if (outcome->hasStatus) {
+        HttpReply reply = HttpReply::received(outcome->status, std::move(outcome->headers), std::move(outcome->body));
+        const int status = reply.status;
+        failure.emplace(HttpFailureKind::BadStatus, u"HTTP status %1"_s.arg(status), std::move(reply));
+    } else {
+        HttpFailureKind kind = http_transfer::classify(outcome->error);
+        if (outcome->timedOut)
+            kind = HttpFailureKind::Timeout;
+        else if (outcome->cancelled)
+            kind = HttpFailureKind::Cancelled;
+        failure.emplace(kind, http_transfer::describe(kind, outcome->errorString));
+    }
+    if (outcome->fileOpened)
+        QFile::remove(filePath);
+    if (self && failure->kind() != HttpFailureKind::Cancelled) {
+        for (const auto& interceptor : interceptors) {
+            if (interceptor.onError)
+                interceptor.onError(request, *failure);
+        }
+    }
+    throw *failure;
 }
 
 QCoro::Task<HttpReply> HttpClient::get(QString path, HttpRequestOptions options)

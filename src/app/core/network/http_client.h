@@ -82,6 +82,18 @@ struct HttpOptions
     QStringList pinnedSha256;
 };
 
+// A body streamed into a file (HttpClient::download): the reply's status and
+// headers, and how many bytes the file holds.
+struct HttpDownload
+{
+    int status = 0;
+    HttpHeaders headers;
+    qint64 bytes = 0;
+};
+
+// (bytes received so far, total or -1 when the server gave no length).
+using DownloadProgress = std::function<void(qint64 received, qint64 total)>;
+
 // The one HTTP client of the app, over QNetworkAccessManager. Success is
 // judged by the status code alone; transport failures are classified by the
 // client itself. Destroying the client aborts its requests: their awaiting
@@ -112,6 +124,18 @@ public:
     QCoro::Task<HttpReply> del(QString path, HttpBody body = {}, HttpRequestOptions options = {});
     QCoro::Task<HttpReply> send(QByteArray method, QString path, HttpBody body = {}, HttpRequestOptions options = {});
 
+    // GET whose body goes into `filePath` as it arrives, never whole into
+    // memory. The file is opened (created or truncated) only once the status
+    // passed the client's status test; a refused status fails as BadStatus
+    // with the reply as send() would, leaving any file at the path alone.
+    // Hooks, time-outs (the receive time-out counts from the last bytes) and
+    // pins apply as to any request. A failure after the file was opened
+    // (cut-off body, fewer bytes than announced, a write error, a time-out,
+    // Cancelled) removes the file and throws HttpException (a write error
+    // is Other).
+    QCoro::Task<HttpDownload> download(QString path, QString filePath, DownloadProgress progress = {},
+                                       HttpRequestOptions options = {});
+
     // Aborts every request under way; each fails with Cancelled.
     void abortAll();
     int inFlightCount() const;
@@ -123,6 +147,7 @@ public:
 private:
     QNetworkAccessManager& manager();
     HttpTransfer* start(const HttpRequest& request, const HttpBody& body);
+    HttpRequest prepare(const QByteArray& method, const QString& path, const HttpRequestOptions& options) const;
 
     HttpOptions options_;
     QNetworkAccessManager* ownManager_ = nullptr;

@@ -3,6 +3,7 @@
 #include "secure_http_client.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QHttpMultiPart>
 #include <QNetworkAccessManager>
 #include <QNetworkCookie>
@@ -165,6 +166,7 @@ HttpTransfer::HttpTransfer(QNetworkReply* reply, const http_transfer::Timeouts& 
 
 HttpTransfer::~HttpTransfer()
 {
+    closeSink();
     if (reply_) {
         reply_->disconnect(this);
         reply_->abort();
@@ -223,6 +225,22 @@ void HttpTransfer::complete()
     if (!reply_)
         return;
     QNetworkReply* reply = reply_;
+    completing_ = true;
+    if (sink_ && !outcome->done && !outcome->timedOut && !outcome->cancelled) {
+        if (openSinkIfAccepted())
+            drainIntoSink();
+        // A transport failure after the headers (the connection broke) or
+        // fewer bytes than announced: the body was cut short. A compressed
+        // body announces its compressed length, so only its end counts.
+        const auto error = reply->error();
+        if (outcome->fileOpened && error > QNetworkReply::NoError && error < QNetworkReply::ProxyConnectionRefusedError)
+            outcome->cutShort = true;
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (outcome->fileOpened && length.isValid() && !reply->hasRawHeader("Content-Encoding")
+            && outcome->bytesWritten < length.toLongLong())
+            outcome->cutShort = true;
+    }
+    closeSink();
     if (!outcome->done) {
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         outcome->error = reply->error();
@@ -252,4 +270,74 @@ void HttpTransfer::finish()
     outcome->done = true;
     if (auto waiter = std::exchange(outcome->waiter, {}))
         QMetaObject::invokeMethod(QCoreApplication::instance(), [waiter] { waiter.resume(); }, Qt::QueuedConnection);
+}
+
+void HttpTransfer::streamTo(http_transfer::DownloadSink sink)
+{
+    sink_ = std::move(sink);
+    if (reply_) {
+        // Bytes are taken as they arrive: the reply holds little at a time.
+        reply_->setReadBufferSize(256 * 1024);
+        connect(reply_, &QNetworkReply::readyRead, this, [this] {
+            if (openSinkIfAccepted())
+                drainIntoSink();
+        });
+    }
+}
+
+// Decides once, on the first bytes of the final reply: a status that passes
+// opens the file; any other keeps the body in memory for the failure.
+bool HttpTransfer::openSinkIfAccepted()
+{
+    if (sinkDecided_)
+        return outcome->fileOpened;
+    if (!reply_ || !sink_)
+        return false;
+    const QVariant status = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid())
+        return false;
+    sinkDecided_ = true;
+    if (sink_->accepts && !sink_->accepts(status.toInt()))
+        return false;
+    file_ = std::make_unique<QFile>(sink_->filePath);
+    if (!file_->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        outcome->writeError = file_->errorString();
+        file_.reset();
+        if (!completing_)
+            reply_->abort();
+        return false;
+    }
+    outcome->fileOpened = true;
+    return true;
+}
+
+void HttpTransfer::drainIntoSink()
+{
+    if (!reply_ || !file_ || !outcome->writeError.isEmpty())
+        return;
+    const QByteArray chunk = reply_->readAll();
+    if (chunk.isEmpty())
+        return;
+    if (file_->write(chunk) != chunk.size()) {
+        outcome->writeError = file_->errorString();
+        if (!completing_)
+            reply_->abort();
+        return;
+    }
+    outcome->bytesWritten += chunk.size();
+    if (sink_->progress) {
+        const QVariant length = reply_->header(QNetworkRequest::ContentLengthHeader);
+        const qint64 total = length.isValid() && !reply_->hasRawHeader("Content-Encoding") ? length.toLongLong() : -1;
+        sink_->progress(outcome->bytesWritten, total);
+    }
+}
+
+void HttpTransfer::closeSink()
+{
+    if (!file_)
+        return;
+    if (!file_->flush() && outcome->writeError.isEmpty())
+        outcome->writeError = file_->errorString();
+    file_->close();
+    file_.reset();
 }

@@ -13,9 +13,11 @@
 
 #include <chrono>
 #include <coroutine>
+#include <functional>
 #include <memory>
 #include <optional>
 
+class QFile;
 class QNetworkAccessManager;
 
 // The transfer layer of HttpClient: connection pools, one request on the
@@ -43,6 +45,17 @@ struct Timeouts
     std::optional<std::chrono::milliseconds> receive;
 };
 
+// Where a streamed body goes: the file is opened (and truncated) only once
+// the reply's status passed `accepts`; a refused reply keeps its body in
+// memory as usual. `progress` hears (bytes written, total or -1) after each
+// write.
+struct DownloadSink
+{
+    QString filePath;
+    std::function<bool(int status)> accepts;
+    std::function<void(qint64 received, qint64 total)> progress;
+};
+
 } // namespace http_transfer
 
 // What a finished transfer leaves for its awaiting coroutine: copied out of
@@ -60,6 +73,14 @@ struct TransferOutcome
     QString errorString;
     bool timedOut = false;
     bool cancelled = false;
+
+    // A streamed body (HttpTransfer::streamTo): whether the file was opened,
+    // how much went into it, a write failure, and a body that ended before
+    // its announced length or by a broken connection.
+    bool fileOpened = false;
+    qint64 bytesWritten = 0;
+    QString writeError;
+    bool cutShort = false;
 };
 
 // Holds only plain pointers: it is awaited as a braced temporary, which g++ 12
@@ -94,6 +115,10 @@ public:
     void cancel();
     bool isDone() const { return outcome->done; }
 
+    // Streams the body into a file instead of memory (call right after
+    // start(), before the event loop runs).
+    void streamTo(http_transfer::DownloadSink sink);
+
     std::shared_ptr<TransferOutcome> outcome;
 
 private:
@@ -103,8 +128,15 @@ private:
     void timeOut();
     void complete();
     void finish();
+    bool openSinkIfAccepted();
+    void drainIntoSink();
+    void closeSink();
 
     QPointer<QNetworkReply> reply_;
+    std::optional<http_transfer::DownloadSink> sink_;
+    std::unique_ptr<QFile> file_;
+    bool sinkDecided_ = false;
+    bool completing_ = false;
     QTimer connectTimer_;
     QTimer receiveTimer_;
     std::optional<std::chrono::milliseconds> receiveTimeout_;

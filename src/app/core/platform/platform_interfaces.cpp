@@ -1,6 +1,7 @@
 // Out-of-line destructors: they anchor each interface's type information in
 // the App library, so the host and the app agree on it.
 #include "app_lifecycle.h"
+#include "application_support.h"
 #include "system_appearance.h"
 #include "app_version_info.h"
 #include "deep_link_source.h"
@@ -22,3 +23,4 @@ AppVersionInfo::~AppVersionInfo() = default;
 ShareService::~ShareService() = default;
 Clipboard::~Clipboard() = default;
 PushMessaging::~PushMessaging() = default;
+ApplicationSupport::~ApplicationSupport() = default;

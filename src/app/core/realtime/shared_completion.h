@@ -6,22 +6,57 @@
 #include <coroutine>
 #include <exception>
 #include <memory>
+#include <optional>
+#include <type_traits>
 #include <vector>
+
+namespace shared_completion_detail {
+
+template <typename T>
+struct Slot
+{
+    std::optional<T> value;
+};
+template <>
+struct Slot<void>
+{
+};
+
+} // namespace shared_completion_detail
 
 // A one-time event that any number of coroutines can await, before or after
 // it happens: the shared "running or finished" step that several callers wait
 // for together. Copies share one state. A failure is rethrown in every waiter.
+// With a value type, every waiter gets a copy of the one value it completed
+// with (`SharedCompletionOf<QString>`: complete(value), `co_await` gives it).
 //
 // Waiters resume through the application's event queue, never inside
 // complete()/fail(), so the code that completes it finishes its own step first.
-class SharedCompletion
+template <typename T>
+class SharedCompletionOf
 {
 public:
-    SharedCompletion() : state_(std::make_shared<State>()) {}
+    SharedCompletionOf() : state_(std::make_shared<State>()) {}
 
     bool isDone() const { return state_->done; }
 
-    void complete() { finish(nullptr); }
+    template <typename U = T>
+        requires std::is_void_v<U>
+    void complete()
+    {
+        finish(nullptr);
+    }
+
+    template <typename U = T>
+        requires(!std::is_void_v<U>)
+    void complete(U value)
+    {
+        if (state_->done)
+            return;
+        state_->slot.value.emplace(std::move(value));
+        finish(nullptr);
+    }
+
     void fail(std::exception_ptr error) { finish(std::move(error)); }
 
     auto operator co_await() const
@@ -31,10 +66,12 @@ public:
             std::shared_ptr<State> state;
             bool await_ready() const noexcept { return state->done; }
             void await_suspend(std::coroutine_handle<> handle) { state->waiters.push_back(handle); }
-            void await_resume() const
+            T await_resume() const
             {
                 if (state->error)
                     std::rethrow_exception(state->error);
+                if constexpr (!std::is_void_v<T>)
+                    return T(*state->slot.value);  // a copy for each waiter
             }
         };
         return Awaiter{state_};
@@ -45,6 +82,7 @@ private:
     {
         bool done = false;
         std::exception_ptr error;
+        shared_completion_detail::Slot<T> slot;
         std::vector<std::coroutine_handle<>> waiters;
     };
 
@@ -64,3 +102,6 @@ private:
 
     std::shared_ptr<State> state_;
 };
+
+// The event without a value.
+using SharedCompletion = SharedCompletionOf<void>;
