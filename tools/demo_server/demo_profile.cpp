@@ -20,9 +20,9 @@ struct DemoUser
     QString role;
     QByteArray token;
     QJsonValue picture = QJsonValue::Null;
-    QByteArray pictureBytes;
+    QByteArray pictureBytes = {};
     int pictureVersion = 0;
-    QJsonObject settings;
+    QJsonObject settings = {};
 };
 
 // Demo data only: the same three accounts as the demo sign-in.
