@@ -10,6 +10,9 @@
 #include "features/group/presentation/detail/group_detail_screen.h"
 #include "features/group/presentation/screens/group_list_screen.h"
 #include "features/tutorial/presentation/onboarding_dialog.h"
+#include "core/widgets/device_activity_states.h"
+#include "features/profile/presentation/screens/profile_screen.h"
+#include "features/profile/presentation/widgets/delete_account_dialog.h"
 #include "main/app_root.h"
 #include "test_platform.h"
 
@@ -69,6 +72,12 @@ private slots:
         EmojiPanelState emojiPanel(platform.preferences.get());
         GroupDetailScreenState groupPage(app.container(), *app.navigator(), *app.notices(), QStringLiteral("7"), false);
         OnboardingDialogState onboarding(app.container(), *app.navigator(), *app.notices());
+        ProfileScreenState profile(app.container(), *app.navigator(), *app.notices());
+        DeviceActivityScreenState devices(app.container(), *app.navigator(), *app.notices(),
+                                          QStringLiteral("Perangkat & Riwayat"), QStringLiteral("/user/devices"));
+        DeleteAccountDialogState deleteAccount;
+        // The states a part may declare, handed to a property of their type.
+        const QList<QObject*> states{&login, &groupList, &groupPage, &onboarding, &profile, &devices, &deleteAccount};
         QQmlComponent component(&engine, QUrl(url));
         QVERIFY2(component.isReady(), qPrintable(component.errorString()));
         if (routePages.contains(url)) {
@@ -89,6 +98,21 @@ private slots:
             {QStringLiteral("listController"), QVariant::fromValue(static_cast<QObject*>(groupPage.chatList()))},
             {QStringLiteral("dialogState"), QVariant::fromValue(static_cast<QObject*>(&onboarding))},
             {QStringLiteral("option"), QVariant::fromValue(static_cast<QObject*>(onboarding.textOption()))},
+            // Row values of the device activity's delegates.
+            {QStringLiteral("title"), QStringLiteral("Perangkat & Riwayat")},
+            {QStringLiteral("path"), QStringLiteral("/user/devices")},
+            {QStringLiteral("icon"), QStringLiteral("smartphone")},
+            {QStringLiteral("model"), QStringLiteral("Pixel 7")},
+            {QStringLiteral("subtitle"), QStringLiteral("Android 14")},
+            {QStringLiteral("badge"), QStringLiteral("Aktif")},
+            {QStringLiteral("badgeTone"), 0},
+            {QStringLiteral("details"), QVariantList{}},
+            {QStringLiteral("heading"), false},
+            {QStringLiteral("dayLabel"), QStringLiteral("Hari ini")},
+            {QStringLiteral("timeText"), QStringLiteral("08:15")},
+            {QStringLiteral("detail"), QStringLiteral("Masuk")},
+            {QStringLiteral("duration"), QStringLiteral("5 menit")},
+            {QStringLiteral("compact"), false},
         };
         // A delegate takes one row of its list.
         if (url.endsWith(QLatin1String("/GroupCardView.qml"))) {
@@ -107,8 +131,27 @@ private slots:
             available.insert(QStringLiteral("screenState"), QVariant::fromValue(static_cast<QObject*>(&groupList)));
         QVariantMap initial;
         for (auto it = available.begin(); it != available.end(); ++it) {
-            if (object->metaObject()->indexOfProperty(it.key().toUtf8().constData()) >= 0)
-                initial.insert(it.key(), it.value());
+            const int index = object->metaObject()->indexOfProperty(it.key().toUtf8().constData());
+            if (index < 0)
+                continue;
+            // A state goes to a property of its own type; another state of
+            // the same type list takes its place.
+            const QMetaObject* wanted = object->metaObject()->property(index).metaType().metaObject();
+            QVariant value = it.value();
+            if (wanted && wanted != &QObject::staticMetaObject) {
+                value = {};
+                for (QObject* state : states) {
+                    if (state->metaObject()->inherits(wanted)) {
+                        value = QVariant::fromValue(state);
+                        break;
+                    }
+                }
+                if (!value.isValid() && it.value().value<QObject*>() && it.value().value<QObject*>()->metaObject()->inherits(wanted))
+                    value = it.value();
+                if (!value.isValid())
+                    continue;
+            }
+            initial.insert(it.key(), value);
         }
         component.setInitialProperties(object.get(), initial);
         component.completeCreate();

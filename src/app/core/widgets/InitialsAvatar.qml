@@ -63,7 +63,8 @@ Item {
         visible: !picture.visible && avatar.fallbackIcon !== ""
         width: 24
         height: 24
-        sourceSize: Qt.size(24, 24)
+        sourceSize.width: 24
+        sourceSize.height: 24
         source: avatar.fallbackIcon
         color: avatar.fallbackIconColor
     }

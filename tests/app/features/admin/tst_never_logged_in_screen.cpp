@@ -5,6 +5,7 @@
 #include "task_runner.h"
 
 #include "core/navigation/app_routes.h"
+#include "features/auth/presentation/screens/splash_screen.h"
 #include "features/admin/presentation/screens/never_logged_in_screen.h"
 
 #include <QJsonArray>
@@ -125,9 +126,14 @@ private slots:
                                 "dibatalkan."));
         screen.state->confirm()->answer(true);
         QTRY_VERIFY(flow->done);
-        QCOMPARE(screen.session.platform.notices.texts(), QStringList{notice});
-        const auto& shown = screen.session.platform.notices.shown.back();
-        QVERIFY(shown.backgroundColor.has_value());
+        // A 401 also ends the session, which says so in a notice of its own
+        // (sooner or later than the refusal).
+        QStringList texts = screen.session.platform.notices.texts();
+        texts.removeAll(splash_screen::sessionExpiredText);
+        QCOMPARE(texts, QStringList{notice});
+        const auto& notices = screen.session.platform.notices.shown;
+        const auto shown = std::find_if(notices.begin(), notices.end(), [&](const Notice& n) { return n.text == notice; });
+        QVERIFY(shown != notices.end() && shown->backgroundColor.has_value());
         QCOMPARE(screen.state->items()->count(), remaining);
         QCOMPARE(screen.state->headerText().section(u' ', 0, 0).toInt(), remaining);
     }

@@ -148,7 +148,7 @@ private slots:
         paced.chunkBytes = 1024;
         paced.pauseMs = 5;
         f.serveTutorials(paced);
-        OnboardingDialogState* dialog = f.showOnRequest();
+        const QPointer<OnboardingDialogState> dialog = f.showOnRequest();
         OnboardingOptionState* option = dialog->textOption();
 
         QStringList texts;
@@ -159,7 +159,7 @@ private slots:
         option->open();
         option->open();  // a double tap asks once
         QVERIFY(option->busy());
-        QTRY_VERIFY(!dialog->isOpen());
+        QTRY_VERIFY(!dialog || !dialog->isOpen());  // a closed dialog may already be gone
 
         QCOMPARE(f.server.countOf("GET", u"/api/v1/tutorials"_s), 1);
         QCOMPARE(f.server.countOf("GET", u"/api/v1/tutorials/pdf/file"_s), 1);
@@ -179,12 +179,12 @@ private slots:
         f.serveTutorials();
         TutorialService& service = TutorialService::instance(*f.platform.container);
         QVERIFY(runTask(service.ensure(TutorialType::Pdf)));
-        OnboardingDialogState* dialog = f.showOnRequest();
+        const QPointer<OnboardingDialogState> dialog = f.showOnRequest();
         OnboardingOptionState* option = dialog->textOption();
         bool percentageShown = false;
         connect(option, &OnboardingOptionState::changed, this, [&] { percentageShown |= option->showsProgress(); });
         option->open();
-        QTRY_VERIFY(!dialog->isOpen());
+        QTRY_VERIFY(!dialog || !dialog->isOpen());  // a closed dialog may already be gone
         QVERIFY(!percentageShown);
         QCOMPARE(f.server.countOf("GET", u"/api/v1/tutorials/pdf/file"_s), 1);
         QCOMPARE(f.platform.navigator.operations.last().route.name, tutorial_routes::pdf);
@@ -194,7 +194,7 @@ private slots:
     {
         Fixture f;
         f.server.onJson("GET", u"/api/v1/tutorials"_s, 500, QJsonObject());
-        OnboardingDialogState* dialog = f.showOnRequest();
+        const QPointer<OnboardingDialogState> dialog = f.showOnRequest();
         OnboardingOptionState* option = dialog->videoOption();
         option->open();
         QTRY_VERIFY(!option->busy());
@@ -225,7 +225,7 @@ private slots:
         f.server.on("GET", u"/api/v1/tutorials"_s, [manifest](const RecordedRequest&) {
             return FakeResponse::withheld(FakeResponse::json(200, manifest));
         });
-        OnboardingDialogState* dialog = f.showOnRequest();
+        const QPointer<OnboardingDialogState> dialog = f.showOnRequest();
         QPointer<OnboardingOptionState> option = dialog->textOption();
         option->open();
         QTRY_COMPARE(f.server.withheldCount(), 1);

@@ -1,21 +1,17 @@
 #pragma once
 
-#include "core/navigation/notice_area.h"
-#include "core/theme/app_theme.h"
+#include "core/navigation/themed_notices.h"
 
-class ProviderContainer;
-
-// Notices of the sign-in pages in the colours of the theme shown now.
+// Notices of the sign-in pages: the themed notices, and the session-expiry
+// notice of the splash.
 namespace auth_notices {
 
-// The theme the window shows: the chosen mode, and in mode "system" the
-// desktop's preference.
-ThemeData currentTheme(ProviderContainer& container);
+using themed_notices::currentTheme;
+using themed_notices::error;
+using themed_notices::plain;
+using themed_notices::success;
+using themed_notices::tertiary;
 
-Notice error(ProviderContainer& container, const QString& text);
-Notice success(ProviderContainer& container, const QString& text);
-Notice tertiary(ProviderContainer& container, const QString& text);
-Notice plain(const QString& text);
 // Bold white on deep orange, floating, rounded: the session-expiry notice.
 Notice sessionExpired();
 

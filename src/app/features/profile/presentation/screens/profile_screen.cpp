@@ -4,7 +4,7 @@
 #include "features/auth/data/auth_api_exception.h"
 #include "features/auth/data/datasources/auth_remote_data_source.h"
 #include "features/auth/data/services/auth_token_storage.h"
-#include "features/auth/presentation/auth_notices.h"
+#include "core/navigation/themed_notices.h"
 #include "features/auth/providers/auth_provider.h"
 #include "features/profile/presentation/widgets/delete_account_dialog.h"
 
@@ -138,12 +138,12 @@ void ProfileScreenState::setBusy(bool busy)
 
 void ProfileScreenState::showError(const QString& text)
 {
-    notices().show(auth_notices::error(container(), text));
+    notices().show(themed_notices::error(container(), text));
 }
 
 void ProfileScreenState::showSuccess(const QString& text)
 {
-    notices().show(auth_notices::success(container(), text));
+    notices().show(themed_notices::success(container(), text));
 }
 
 QCoro::Task<> ProfileScreenState::loadUserProfile()
@@ -375,6 +375,6 @@ QCoro::Task<> ProfileScreenState::confirmDeleteAccount()
     auto clearing = store.clearToken();
     co_await guarded(clearing);
     container.read(session_manager::sessionManagerProvider).announceSessionEnded(SessionEnd::SignedOut);
-    notices().show(auth_notices::plain(ps::accountDeletedText));
+    notices().show(themed_notices::plain(ps::accountDeletedText));
     navigator().replaceAll(routes::to(LoginArgs{}));
 }

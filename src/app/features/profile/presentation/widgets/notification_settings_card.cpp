@@ -1,6 +1,6 @@
 #include "notification_settings_card.h"
 
-#include "features/auth/presentation/auth_notices.h"
+#include "core/navigation/themed_notices.h"
 
 #include "core/di/provider_container.h"
 #include "core/navigation/notice_area.h"
@@ -229,9 +229,9 @@ QCoro::Task<> NotificationSettingsCardState::save(QJsonObject changes, bool rese
     emit changed();
     if (NoticeArea* area = notices()) {
         if (ok)
-            area->show(auth_notices::plain(reset ? ns::resetDoneText : ns::savedText));
+            area->show(themed_notices::plain(reset ? ns::resetDoneText : ns::savedText));
         else
-            area->show(auth_notices::plain(ns::saveFailedText));
+            area->show(themed_notices::plain(ns::saveFailedText));
     }
 }
 
@@ -313,7 +313,7 @@ QCoro::Task<> NotificationSettingsCardState::pickQuietTask(bool isStart)
         co_return;
     if (*chosen == other) {
         if (NoticeArea* area = notices())
-            area->show(auth_notices::plain(ns::sameTimesText));
+            area->show(themed_notices::plain(ns::sameTimesText));
         co_return;
     }
     QJsonObject changes;
