@@ -123,7 +123,7 @@ private slots:
             QCOMPARE(pushed.name, QStringLiteral("VerificationOtpFlowScreen"));
             QCOMPARE(pushed.arguments.value("phone").toString(), PhoneFormatter::format(phone));
             QCOMPARE(pushed.arguments.value("name").toString(), name.trimmed());
-            QCOMPARE(pushed.arguments.value("purpose").toString(), QStringLiteral("phoneUpdate"));
+            QCOMPARE(pushed.arguments.value("mode").toString(), QStringLiteral("phoneUpdate"));
             page.navigator().pop(false);
             QTRY_VERIFY(saving->done);
             QVERIFY(page.server().requestsTo("/api/v1/user/profile").isEmpty());

@@ -2,11 +2,8 @@
 
 #include "core/di/provider_container.h"
 #include "core/navigation/screen_state.h"
-#include "core/platform/platform_services.h"
-#include "core/platform/system_appearance.h"
+#include "core/navigation/themed_notices.h"
 #include "core/session/session_manager.h"
-#include "core/theme/app_theme.h"
-#include "core/theme/theme_mode_provider.h"
 
 namespace group_session {
 
@@ -18,14 +15,7 @@ QCoro::Task<> handleSessionFailure(ScreenState& state)
 
 Notice errorNotice(ProviderContainer& container, const QString& text)
 {
-    const ThemeMode mode = container.read(theme_mode_provider::themeModeProvider).mode();
-    bool dark = mode == ThemeMode::Dark;
-    if (mode == ThemeMode::System) {
-        auto* appearance = container.services().find<SystemAppearance>();
-        dark = appearance && appearance->prefersDark();
-    }
-    const ThemeData theme = dark ? AppTheme::dark() : AppTheme::light();
-    return {.text = text, .backgroundColor = theme.scheme.error, .textColor = theme.scheme.onError};
+    return themed_notices::error(container, text);
 }
 
 } // namespace group_session

@@ -1,5 +1,7 @@
 #include "change_password_screen.h"
 
+#include "core/navigation/app_routes.h"
+
 #include "features/auth/data/account_page_reply.h"
 #include "features/auth/data/services/auth_token_storage.h"
 #include "features/auth/presentation/auth_notices.h"
@@ -158,8 +160,8 @@ QCoro::Task<> ChangePasswordScreenState::submitNewPassword()
 QCoro::Task<> ChangePasswordScreenState::handleForgotPassword()
 {
     // The code page resets the password by a code sent to the number.
-    const QVariantMap arguments{{u"phone"_s, phone_}, {u"mode"_s, change_password_screen::passwordResetMode}};
-    auto resetting = navigator().push(Route(change_password_screen::otpFlowRoute, arguments));
+    auto resetting =
+        navigator().push(routes::to(VerificationOtpFlowArgs{phone_, std::nullopt, VerificationOtpFlowArgs::passwordReset}));
     const QVariant result = co_await guarded(resetting);
     if (result.typeId() == QMetaType::Bool && result.toBool())
         navigator().pop(true);

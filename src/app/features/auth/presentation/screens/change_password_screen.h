@@ -27,8 +27,6 @@ inline const QString changedText = QStringLiteral("Password berhasil diubah.");
 inline const QString changeFailedText = QStringLiteral("Gagal mengubah password.");
 inline constexpr int minimumLength = 6;
 // The one-time-code page that resets a forgotten password, and its mode.
-inline const QString otpFlowRoute = QStringLiteral("VerificationOtpFlowScreen");
-inline const QString passwordResetMode = QStringLiteral("passwordReset");
 } // namespace change_password_screen
 
 // The password change of a signed-in user, in two steps on one page: the

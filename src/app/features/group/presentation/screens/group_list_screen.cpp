@@ -1,5 +1,7 @@
 #include "group_list_screen.h"
 
+#include "features/group/presentation/group_session.h"
+
 #include "features/group/data/group_realtime_service.h"
 
 #include "core/di/provider_container.h"
@@ -346,7 +348,7 @@ QCoro::Task<> GroupListScreenState::loadGroups()
         co_return;
 
     if (reply && reply->status == 401) {
-        auto expiring = container().read(session_manager::sessionManagerProvider).handleSessionExpired();
+        auto expiring = group_session::handleSessionFailure(*this);
         co_await guarded(expiring);
         co_return;
     }

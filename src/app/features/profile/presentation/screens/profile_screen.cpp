@@ -204,9 +204,8 @@ QCoro::Task<> ProfileScreenState::onSavePressed()
     }
     if (phone != loadedPhone_) {
         // The number changes through a one-time code; the name travels with it.
-        auto verifying = navigator().push(Route(
-            ps::verificationOtpFlowRoute,
-            {{u"phone"_s, phone}, {u"name"_s, name}, {u"purpose"_s, ps::phoneUpdatePurpose}}));
+        auto verifying = navigator().push(
+            routes::to(VerificationOtpFlowArgs{phone, name, VerificationOtpFlowArgs::phoneUpdate}));
         const QVariant result = co_await guarded(verifying);
         if (result.toBool()) {
             auto reloading = loadUserProfile();

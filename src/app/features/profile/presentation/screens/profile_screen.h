@@ -31,8 +31,6 @@ inline const QString devicesPath = QStringLiteral("/user/devices");
 inline const QString devicesTitle = QStringLiteral("Perangkat & Riwayat");
 inline const QString photoSheet = QStringLiteral("photo");
 inline const QString changePasswordRoute = QStringLiteral("ChangePasswordScreen");
-inline const QString verificationOtpFlowRoute = QStringLiteral("VerificationOtpFlowScreen");
-inline const QString phoneUpdatePurpose = QStringLiteral("phoneUpdate");
 // The page body from which the two columns stand side by side (on a window
 // that is not compact).
 inline constexpr double twoColumnMinWidth = 1000;
