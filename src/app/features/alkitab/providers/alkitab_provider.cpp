@@ -53,6 +53,25 @@ AlkitabNotifier::Freshness AlkitabNotifier::freshness(const Ticket& ticket, cons
     return Freshness::Current;
 }
 
+bool AlkitabNotifier::settle(const Ticket& ticket, const int& loads, AlkitabState::Changes loadingOff,
+                             std::optional<QString> failure)
+{
+    switch (freshness(ticket, loads)) {
+    case Freshness::Superseded:
+        return false;
+    case Freshness::AfterMove:
+        update(loadingOff);
+        return false;
+    case Freshness::Current:
+        break;
+    }
+    if (!failure)
+        return true;
+    loadingOff.error = std::move(failure);
+    update(loadingOff);
+    return false;
+}
+
 void AlkitabNotifier::setTargetVerse(const QString& verse)
 {
     update({.targetVerse = verse});
@@ -80,22 +99,12 @@ QCoro::Task<> AlkitabNotifier::fetchTypes()
         auto loading = remote->getTypes();
         types = co_await std::move(loading);
     } catch (const std::exception& failure) {
-        if (!self)
-            co_return;
-        switch (freshness(ticket, typeLoads_)) {
-        case Freshness::Current: update({.isLoadingTypes = false, .error = textOf(failure)}); break;
-        case Freshness::AfterMove: update({.isLoadingTypes = false}); break;
-        case Freshness::Superseded: break;
-        }
+        if (self)
+            settle(ticket, typeLoads_, {.isLoadingTypes = false}, textOf(failure));
         co_return;
     }
-    if (!self)
+    if (!self || !settle(ticket, typeLoads_, {.isLoadingTypes = false}))
         co_return;
-    switch (freshness(ticket, typeLoads_)) {
-    case Freshness::Current: break;
-    case Freshness::AfterMove: update({.isLoadingTypes = false}); co_return;
-    case Freshness::Superseded: co_return;
-    }
     update({.isLoadingTypes = false, .types = types});
     if (types.isEmpty())
         co_return;
@@ -130,22 +139,12 @@ QCoro::Task<> AlkitabNotifier::fetchBooks(int typeId, std::optional<UserReadingH
         auto loading = remote->getBooks(typeId);
         books = co_await std::move(loading);
     } catch (const std::exception& failure) {
-        if (!self)
-            co_return;
-        switch (freshness(ticket, bookLoads_)) {
-        case Freshness::Current: update({.isLoadingBooks = false, .error = textOf(failure)}); break;
-        case Freshness::AfterMove: update({.isLoadingBooks = false}); break;
-        case Freshness::Superseded: break;
-        }
+        if (self)
+            settle(ticket, bookLoads_, {.isLoadingBooks = false}, textOf(failure));
         co_return;
     }
-    if (!self)
+    if (!self || !settle(ticket, bookLoads_, {.isLoadingBooks = false}))
         co_return;
-    switch (freshness(ticket, bookLoads_)) {
-    case Freshness::Current: break;
-    case Freshness::AfterMove: update({.isLoadingBooks = false}); co_return;
-    case Freshness::Superseded: co_return;
-    }
     update({.isLoadingBooks = false, .books = books});
     if (books.isEmpty())
         co_return;
@@ -176,22 +175,12 @@ QCoro::Task<std::optional<QStringList>> AlkitabNotifier::loadChapters(int bookId
         auto loading = remote->getChapters(bookId);
         chapters = co_await std::move(loading);
     } catch (const std::exception& failure) {
-        if (!self)
-            co_return std::nullopt;
-        switch (freshness(ticket, chapterLoads_)) {
-        case Freshness::Current: update({.isLoadingChapters = false, .error = textOf(failure)}); break;
-        case Freshness::AfterMove: update({.isLoadingChapters = false}); break;
-        case Freshness::Superseded: break;
-        }
+        if (self)
+            settle(ticket, chapterLoads_, {.isLoadingChapters = false}, textOf(failure));
         co_return std::nullopt;
     }
-    if (!self)
+    if (!self || !settle(ticket, chapterLoads_, {.isLoadingChapters = false}))
         co_return std::nullopt;
-    switch (freshness(ticket, chapterLoads_)) {
-    case Freshness::Current: break;
-    case Freshness::AfterMove: update({.isLoadingChapters = false}); co_return std::nullopt;
-    case Freshness::Superseded: co_return std::nullopt;
-    }
     update({.isLoadingChapters = false, .chapters = chapters});
     co_return chapters;
 }
@@ -226,22 +215,12 @@ QCoro::Task<> AlkitabNotifier::fetchVerses()
         auto loading = remote->getVerses(bookId, chapter);
         verses = co_await std::move(loading);
     } catch (const std::exception& failure) {
-        if (!self)
-            co_return;
-        switch (freshness(ticket, verseLoads_)) {
-        case Freshness::Current: update({.isLoadingVerses = false, .error = textOf(failure)}); break;
-        case Freshness::AfterMove: update({.isLoadingVerses = false}); break;
-        case Freshness::Superseded: break;
-        }
+        if (self)
+            settle(ticket, verseLoads_, {.isLoadingVerses = false}, textOf(failure));
         co_return;
     }
-    if (!self)
+    if (!self || !settle(ticket, verseLoads_, {.isLoadingVerses = false}))
         co_return;
-    switch (freshness(ticket, verseLoads_)) {
-    case Freshness::Current: break;
-    case Freshness::AfterMove: update({.isLoadingVerses = false}); co_return;
-    case Freshness::Superseded: co_return;
-    }
     update({.isLoadingVerses = false, .verses = verses});
     // Recorded in the background; the archive holder drops its failures.
     fireAndForget(archive_->saveHistory(bookId, chapter, typeId), u"[Alkitab] history failed: "_s);

@@ -115,6 +115,12 @@ private:
     };
     enum class Freshness { Current, AfterMove, Superseded };
     Freshness freshness(const Ticket& ticket, const int& loads) const;
+    // Ends a load by its freshness: a superseded one changes nothing, one
+    // overtaken by a move only turns its loading flag off (`loadingOff`), a
+    // current failure shows `failure`. True when a current success may
+    // publish its result.
+    bool settle(const Ticket& ticket, const int& loads, AlkitabState::Changes loadingOff,
+                std::optional<QString> failure = std::nullopt);
 
     // The chapters of a book (loading flag, list, failure text) without
     // selecting one; none when the load failed or was overtaken.
