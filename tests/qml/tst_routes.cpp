@@ -145,6 +145,11 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY(!window.grabWindow().isNull());
 
+        // A page in the app's frame hands the frame its navigator; without
+        // it the rail and the drawer go nowhere and show the wrong role.
+        if (auto* frame = qvariant_cast<QObject*>(view->currentItem()->property("shellState")))
+            QVERIFY2(qvariant_cast<QObject*>(frame->property("navigator")), "the frame has no navigator");
+
         QVERIFY2(messages.isEmpty(), qPrintable(messages.join('\n')));
         QVERIFY2(console.lines.isEmpty(), qPrintable(console.lines.join('\n')));
     }

@@ -33,6 +33,50 @@ QJsonObject userOf(const DemoAccount& account)
                        {"profile_picture", QJsonValue::Null}};
 }
 
+// Accounts signed up while the demo runs: registered, verified by the code,
+// then given a password, after which they sign in like the built-in ones.
+struct SignedUpAccount
+{
+    int id;
+    QString phone;
+    QString name;
+    QString password;
+    QByteArray token;
+};
+
+QList<SignedUpAccount>& signedUp()
+{
+    static QList<SignedUpAccount> list;
+    return list;
+}
+
+SignedUpAccount* signedUpByPhone(const QString& phone)
+{
+    for (auto& account : signedUp()) {
+        if (account.phone == phone)
+            return &account;
+    }
+    return nullptr;
+}
+
+SignedUpAccount* signedUpByAuthorization(const QByteArray& authorization)
+{
+    for (auto& account : signedUp()) {
+        if (authorization == "Bearer " + account.token)
+            return &account;
+    }
+    return nullptr;
+}
+
+QJsonObject userOf(const SignedUpAccount& account)
+{
+    return QJsonObject{{"id", account.id},
+                       {"name", account.name},
+                       {"phone", account.phone},
+                       {"role", "member"},
+                       {"profile_picture", QJsonValue::Null}};
+}
+
 QJsonObject meta(int status, const QString& message, const QString& errorCode = {})
 {
     QJsonObject object{{"status", status}, {"message", message}};
@@ -78,10 +122,17 @@ void installAccountRoutes(FakeApiServer& server)
     });
 
     server.on("POST", "/api/v1/auth/register", [](const RecordedRequest& request) {
-        if (accountOf(request.json().toObject().value("phone").toString())) {
+        const QJsonObject body = request.json().toObject();
+        const QString phone = body.value("phone").toString();
+        const SignedUpAccount* known = signedUpByPhone(phone);
+        if (accountOf(phone) || (known && !known->password.isEmpty())) {
             return FakeResponse::json(
                 422, QJsonObject{{"meta", meta(422, "Nomor WhatsApp sudah terdaftar.", "PHONE_ALREADY_REGISTERED")},
                                  {"errors", QJsonObject{{"phone", QJsonArray{"Nomor WhatsApp sudah terdaftar."}}}}});
+        }
+        if (!known) {
+            const int id = 100 + int(signedUp().size());
+            signedUp().append({id, phone, body.value("name").toString(), {}, "demo-signed-up-token-" + QByteArray::number(id)});
         }
         return ok("Pendaftaran berhasil. Silakan verifikasi nomor Anda.");
     });
@@ -92,6 +143,12 @@ void installAccountRoutes(FakeApiServer& server)
             return wrongCode();
         const QString phone = body.value("phone").toString();
         const DemoAccount* account = accountOf(phone);
+        if (const SignedUpAccount* fresh = account ? nullptr : signedUpByPhone(phone)) {
+            const QJsonObject data{{"token", QString::fromLatin1(fresh->token)},
+                                   {"must_change_password", false},
+                                   {"user", userOf(*fresh)}};
+            return ok("Verifikasi berhasil.", data);
+        }
         const QJsonObject user = account ? userOf(*account)
                                          : QJsonObject{{"id", 100}, {"name", "Pengguna Baru"}, {"phone", phone},
                                                        {"role", "member"}, {"profile_picture", QJsonValue::Null}};
@@ -99,6 +156,12 @@ void installAccountRoutes(FakeApiServer& server)
                                {"must_change_password", false},
                                {"user", user}};
         return ok("Verifikasi berhasil.", data);
+    });
+
+    server.on("POST", "/api/v1/auth/password/set", [](const RecordedRequest& request) {
+        if (SignedUpAccount* account = signedUpByAuthorization(request.header("authorization")))
+            account->password = request.json().toObject().value("password").toString();
+        return ok("Password berhasil disimpan.");
     });
 
     server.on("PUT", "/api/v1/user/profile", [](const RecordedRequest& request) {
@@ -133,6 +196,13 @@ void installDemoAuthAccounts(FakeApiServer& server)
                 return FakeResponse::json(200, QJsonObject{{"data", data}, {"meta", meta(200, "Login berhasil.")}});
             }
         }
+        if (const SignedUpAccount* account = signedUpByPhone(body.value("phone").toString());
+            account && !account->password.isEmpty() && account->password == body.value("password").toString()) {
+            const QJsonObject data{{"token", QString::fromLatin1(account->token)},
+                                   {"must_change_password", false},
+                                   {"user", userOf(*account)}};
+            return FakeResponse::json(200, QJsonObject{{"data", data}, {"meta", meta(200, "Login berhasil.")}});
+        }
         return FakeResponse::json(
             401, QJsonObject{{"meta", meta(401, "Nomor WhatsApp atau password salah.", "INVALID_CREDENTIALS")}});
     });
@@ -144,6 +214,10 @@ void installDemoAuthAccounts(FakeApiServer& server)
                 const QJsonObject data{{"must_change_password", false}, {"user", userOf(account)}};
                 return FakeResponse::json(200, QJsonObject{{"data", data}, {"meta", meta(200, "OK")}});
             }
+        }
+        if (const SignedUpAccount* account = signedUpByAuthorization(authorization)) {
+            const QJsonObject data{{"must_change_password", false}, {"user", userOf(*account)}};
+            return FakeResponse::json(200, QJsonObject{{"data", data}, {"meta", meta(200, "OK")}});
         }
         return FakeResponse::json(401, QJsonObject{{"message", "Unauthenticated."}});
     });

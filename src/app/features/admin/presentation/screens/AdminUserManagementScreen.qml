@@ -10,7 +10,6 @@ AdaptiveScaffold {
     id: page
 
     required property AdminUserManagementScreenState screenState
-    required property QtObject navigator
 
     currentRoute: "/admin/users"
     backgroundColor: Theme.surface

@@ -10,7 +10,6 @@ AdaptiveScaffold {
     id: page
 
     required property NeverLoggedInScreenState screenState
-    required property QtObject navigator
 
     currentRoute: "/developer/never-logged-in"
     backgroundColor: Theme.surface

@@ -9,7 +9,6 @@ AdaptiveScaffold {
     id: page
 
     required property SystemParameterScreenState screenState
-    required property QtObject navigator
 
     currentRoute: "/developer/system-parameters"
 
