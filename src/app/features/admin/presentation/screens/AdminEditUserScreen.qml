@@ -243,12 +243,22 @@ Page {
                             color: page.screenState.isBlocked ? Theme.onErrorContainer : Theme.success
                         }
                         Switch {
+                            id: blockSwitch
+
                             objectName: "blockSwitch"
                             checked: page.screenState.isBlocked
                             enabled: !page.screenState.isEditingSelf
                             Material.accent: Theme.error
                             Accessible.name: page.screenState.texts.blocked
                             onToggled: page.screenState.isBlocked = checked
+
+                            // An open account's thumb is in the success colour.
+                            Binding {
+                                target: blockSwitch.indicator.handle
+                                property: "color"
+                                value: Theme.success
+                                when: blockSwitch.enabled && !blockSwitch.checked
+                            }
                         }
                     }
                 }
