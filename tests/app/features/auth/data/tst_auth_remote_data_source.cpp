@@ -355,6 +355,27 @@ private slots:
         server.onJson("DELETE", "/user/account", 200, QJsonObject{});
         QVERIFY(run(remote->deleteAccount("tok", "pw")).ok());
     }
+
+    // A deletion that never answers, or a server error, is not the refusal
+    // text: the user learns what went wrong with the connection.
+    void accountDeletionTransportFailures()
+    {
+        server.on("DELETE", "/user/account", [](const RecordedRequest&) {
+            FakeResponse response;
+            response.status = 200;
+            return FakeResponse::withheld(response);
+        });
+        QCOMPARE(run(remote->deleteAccount("tok", "pw")).failure,
+                 "fail Koneksi timeout. Periksa jaringan Anda. | retry=- | code=-");
+        server.on("DELETE", "/user/account", [](const RecordedRequest&) {
+            FakeResponse response;
+            response.status = 502;
+            response.body = R"({"message":"Server sedang pemeliharaan."})";
+            return response;
+        });
+        QCOMPARE(run(remote->deleteAccount("tok", "pw")).failure,
+                 "fail Server sedang pemeliharaan. | retry=- | code=-");
+    }
 };
 
 QTEST_GUILESS_MAIN(AuthRemoteDataSourceTest)
