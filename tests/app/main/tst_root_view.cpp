@@ -1,12 +1,16 @@
 // The root view is built with the theme already attached: from its first
 // evaluation its colours are those of the start theme, and nothing moves to
-// them afterwards.
+// them afterwards. It does not wait for the background steps.
 #include "main/app_main.h"
+#include "main/app_startup.h"
 #include "core/config/app_env.h"
+#include "core/navigation/page_stack_view.h"
+#include "fake_api_server.h"
 #include "core/theme/app_theme.h"
 #include "test_platform.h"
 
 #include <QQuickItem>
+#include <QScopeGuard>
 #include <QQuickStyle>
 #include <QQuickView>
 #include <QTest>
@@ -48,6 +52,35 @@ private slots:
         QCOMPARE(background->property("color").value<QColor>(), surface);
         QTest::qWait(50);
         QCOMPARE(background->property("color").value<QColor>(), surface);
+        view.setSource(QUrl());
+    }
+
+    // The tutorial manifest is fetched in the background: a server that
+    // never answers it does not hold back the first page.
+    void firstPageShowsWhileTheTutorialManifestIsWithheld()
+    {
+        FakeApiServer server;
+        QVERIFY(server.start());
+        server.on("GET", "/tutorials", [](const RecordedRequest&) { return FakeResponse::withheld(); });
+        AppEnv::reset();
+        AppEnv::loadFromText("API_BASE_URL=" + server.baseUrl().toUtf8());
+        auto restoreEnv = qScopeGuard([] {
+            AppEnv::reset();
+            AppEnv::loadFromText("API_BASE_URL=http://127.0.0.1:9/api/v1");
+        });
+
+        TestPlatform platform;
+        QObject owner;
+        QQuickView view;
+        auto steps = app_main::defaultSteps(view, platform.services, owner);
+        steps.loadEnvironment = {};
+        auto starting = app_startup::run(std::move(steps));
+        QTRY_COMPARE(server.withheldCount(), 1);
+        QTRY_VERIFY(view.rootObject());
+        auto* pages = view.rootObject()->findChild<PageStackView*>();
+        QVERIFY(pages);
+        QTRY_VERIFY(pages->currentItem());
+        QCOMPARE(server.countOf("GET", "/tutorials"), 1);
         view.setSource(QUrl());
     }
 };
