@@ -299,6 +299,8 @@ Rectangle {
     }
 
     component TimeChip: Button {
+        id: chip
+
         property bool interactive: true
 
         flat: false
@@ -310,8 +312,16 @@ Rectangle {
         font.capitalization: Font.MixedCase
         hoverEnabled: interactive
         focusPolicy: interactive ? Qt.StrongFocus : Qt.NoFocus
-        Material.background: Qt.alpha(Theme.primary, 0.12)
         Material.foreground: Theme.primary
-        Material.elevation: 0
+        // A light tint of the primary colour in both themes (the style's
+        // own button colour turns a translucent fill grey on a light theme).
+        background: Rectangle {
+            implicitHeight: 32
+            radius: 6
+            color: Qt.alpha(Theme.primary, chip.down ? 0.2 : chip.hovered ? 0.16 : 0.12)
+            border.width: chip.visualFocus ? 2 : 0
+            border.color: Theme.primary
+            opacity: chip.enabled ? 1 : 0.5
+        }
     }
 }
