@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFontDatabase>
+#include <QGuiApplication>
 
 namespace app_fonts {
 
@@ -48,6 +49,13 @@ QStringList registerBundledFonts()
             }
             if (QFontDatabase::hasFamily(family))
                 available << family;
+        }
+        // The body face is the application's default, so that popups,
+        // which take the window's font rather than the page's, use it too.
+        if (available.contains(bodyFamily())) {
+            QFont font = QGuiApplication::font();
+            font.setFamilies({bodyFamily()});
+            QGuiApplication::setFont(font);
         }
         return available;
     }();

@@ -10,8 +10,9 @@ namespace app_fonts {
 QString displayFamily();  // "Playfair Display"
 QString bodyFamily();     // "Lato"
 
-// Registers, once, the bundled files of each face the system lacks. Returns
-// the faces now available, from the system or from the bundle.
+// Registers, once, the bundled files of each face the system lacks, and
+// makes the body face the application's default font. Returns the faces now
+// available, from the system or from the bundle.
 QStringList registerBundledFonts();
 
 // The bundled files (":/fonts/*.ttf") that belong to `family`.

@@ -319,6 +319,8 @@ private slots:
         QVERIFY2(families.contains(app_fonts::bodyFamily()), qPrintable(families.join(", ")));
         QCOMPARE(app_fonts::displayFamily(), QStringLiteral("Playfair Display"));
         QCOMPARE(app_fonts::bodyFamily(), QStringLiteral("Lato"));
+        // Dialogs over the overlay take the application's font.
+        QCOMPARE(QGuiApplication::font().families().value(0), app_fonts::bodyFamily());
     }
 };
 
