@@ -233,6 +233,7 @@ private slots:
             QCOMPARE(parts.first().name, QStringLiteral("image"));
             QCOMPARE(parts.first().fileName, std::optional<QString>(name));
             QCOMPARE(parts.first().data, "jpeg:" + name.toUtf8());
+            QCOMPARE(parts.first().contentType, QByteArray("image/jpeg"));
         }
     }
 

@@ -123,14 +123,14 @@ private slots:
         QCOMPARE(h.state->images(), QStringList{"http://127.0.0.1:1/a.png"});
         if (messages > 0) {
             // Newest first for the bottom-up list.
-            const QVariantMap newest = h.state->messages()->get(0).toMap();
-            QCOMPARE(newest.value("content").toString(), QStringLiteral("Pesan %1").arg(messages));
-            const QVariantMap oldest = h.state->messages()->get(messages - 1).toMap();
-            QCOMPARE(oldest.value("isMe").toBool(), true);
-            QCOMPARE(oldest.value("authorLine").toString(), QStringLiteral("Sari"));
+            const auto newest = h.state->messages()->get(0).value<FeedbackMessageRow>();
+            QCOMPARE(newest.content, QStringLiteral("Pesan %1").arg(messages));
+            const auto oldest = h.state->messages()->get(messages - 1).value<FeedbackMessageRow>();
+            QVERIFY(oldest.isMe);
+            QCOMPARE(oldest.authorLine, QStringLiteral("Sari"));
         }
         if (messages > 1)
-            QCOMPARE(h.state->messages()->get(messages - 2).toMap().value("authorLine").toString(), QStringLiteral("Budi (Admin)"));
+            QCOMPARE(h.state->messages()->get(messages - 2).value<FeedbackMessageRow>().authorLine, QStringLiteral("Budi (Admin)"));
     }
 
     void membersNeverSeeTheToggleNorTheSender_data()

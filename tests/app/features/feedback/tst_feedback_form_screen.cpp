@@ -51,11 +51,6 @@ struct Harness
         state->setTicketTitle(QStringLiteral("  Tombol absen  "));
         state->setDescription(QStringLiteral("  Tidak berfungsi.  "));
     }
-    bool closedWithTrue() const
-    {
-        const auto& operations = f.platform.navigator.operations;
-        return !operations.isEmpty() && operations.last().kind == QLatin1String("pop") && operations.last().result == QVariant(true);
-    }
 
     QTemporaryDir dir;
     SessionFixture f;
@@ -162,7 +157,7 @@ private slots:
         runTask(h.state->send());
 
         QCOMPARE(h.f.platform.notices.texts(), QStringList{notice});
-        QVERIFY(h.closedWithTrue());
+        QCOMPARE(h.f.platform.navigator.kinds(), QStringList{"pop"});
         QTRY_VERIFY(h.formPage->done);
         QCOMPARE(h.formPage->value, std::optional<QVariant>(QVariant(true)));
         QCOMPARE(h.f.server.requestsTo(createPath).first().json().toObject(),

@@ -55,7 +55,7 @@ struct Harness
     {
         QList<qint64> ids;
         for (int row = 0; row < state->items()->count(); ++row)
-            ids << state->items()->get(row).toMap().value("ticketId").toLongLong();
+            ids << state->items()->get(row).value<FeedbackCard>().ticketId;
         return ids;
     }
     void applySheet(const std::function<void()>& edit)
@@ -101,10 +101,12 @@ private slots:
         QCOMPARE(h.state->isAdmin(), admin);
         QCOMPARE(h.state->searchHint(),
                  admin ? QStringLiteral("Cari judul, isi, atau pengirim...") : QStringLiteral("Cari judul atau isi..."));
-        const QVariantMap card = h.state->items()->get(0).toMap();
-        QCOMPARE(card.value("showSender").toBool(), admin);
-        QCOMPARE(card.value("imagesCount").toInt(), 1);
-        QCOMPARE(card.value("statusText").toString(), QStringLiteral("Terbuka"));
+        const FeedbackCard card = h.state->items()->get(0).value<FeedbackCard>();
+        QCOMPARE(card.showSender, admin);
+        QCOMPARE(card.senderName, QStringLiteral("Sari"));
+        QCOMPARE(card.imagesCount, 1);
+        QCOMPARE(card.messagesCount, 2);
+        QCOMPARE(card.statusText, QStringLiteral("Terbuka"));
 
         h.serve({});
         h.state->reload();

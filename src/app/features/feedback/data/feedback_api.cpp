@@ -28,6 +28,20 @@ QString fileNameOf(const QString& path)
     return path.section(u'/', -1);
 }
 
+// An image part: the picked pictures are JPEG files; other files are
+// declared by their ending.
+MultipartPart imagePart(const QString& path)
+{
+    const QString name = fileNameOf(path);
+    const QString lower = name.toLower();
+    QByteArray type = QByteArrayLiteral("application/octet-stream");
+    if (lower.endsWith(u".jpg"_s) || lower.endsWith(u".jpeg"_s))
+        type = QByteArrayLiteral("image/jpeg");
+    else if (lower.endsWith(u".png"_s))
+        type = QByteArrayLiteral("image/png");
+    return MultipartPart::file(u"image"_s, path, name, type);
+}
+
 const reply_envelope::Rules& refusalRules()
 {
     static const reply_envelope::Rules rules{.statusFrom = reply_envelope::StatusFrom::Http,
@@ -167,7 +181,7 @@ QCoro::Task<int> FeedbackApi::create(QString title, QString description, QString
 QCoro::Task<bool> FeedbackApi::upload(qint64 id, QString path)
 {
     try {
-        HttpBody body = HttpBody::multipart({MultipartPart::file(u"image"_s, path, fileNameOf(path))});
+        HttpBody body = HttpBody::multipart({imagePart(path)});
         auto sending = send(QByteArrayLiteral("POST"), ticketPath(id) + u"/images"_s, std::move(body));
         const HttpReply reply = co_await std::move(sending);
         data(reply);
@@ -184,7 +198,7 @@ QCoro::Task<QVariantMap> FeedbackApi::sendMessage(qint64 id, QString content, st
     if (!content.isEmpty())
         parts.append(MultipartPart::field(u"content"_s, content));
     if (imagePath)
-        parts.append(MultipartPart::file(u"image"_s, *imagePath, fileNameOf(*imagePath)));
+        parts.append(imagePart(*imagePath));
     auto sending = send(QByteArrayLiteral("POST"), ticketPath(id) + u"/messages"_s, HttpBody::multipart(std::move(parts)));
     const HttpReply reply = co_await std::move(sending);
     co_return objectData(reply);

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Material
-import QtQuick.Layouts
 import Tavelin
 
 // The feedback tickets: search, filters and cards on the left, the chosen

@@ -180,6 +180,14 @@ void FeedbackDetailScreenState::send()
         launch(sendMessage());
 }
 
+bool FeedbackDetailScreenState::sendOnReturn(int modifiers)
+{
+    if (modifiers & Qt::ShiftModifier)
+        return false;
+    send();
+    return true;
+}
+
 void FeedbackDetailScreenState::pickAttachment()
 {
     if (!sending_)

@@ -139,6 +139,9 @@ public:
 
     Q_INVOKABLE void reload();
     Q_INVOKABLE void send();
+    // Return in the message field: sends (true) unless Shift is held, which
+    // leaves the key to the field for a line break (false).
+    Q_INVOKABLE bool sendOnReturn(int modifiers);
     Q_INVOKABLE void pickAttachment();
     Q_INVOKABLE void clearAttachment();
     Q_INVOKABLE void toggleClosed();

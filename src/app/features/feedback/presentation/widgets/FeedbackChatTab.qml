@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Material
-import QtQuick.Controls.impl
 import QtQuick.Layouts
 import Tavelin
 
@@ -136,10 +135,8 @@ Item {
                         rightPadding: 16
                         Accessible.name: tab.screenState.messageHint
                         onTextChanged: tab.screenState.messageText = text
-                        Keys.onReturnPressed: event => {
-                            if (event.modifiers & Qt.ShiftModifier) event.accepted = false
-                            else tab.screenState.send()
-                        }
+                        Keys.onReturnPressed: event => event.accepted = tab.screenState.sendOnReturn(event.modifiers)
+                        Keys.onEnterPressed: event => event.accepted = tab.screenState.sendOnReturn(event.modifiers)
                         background: Rectangle {
                             radius: 20
                             color: Theme.surfaceContainerLow

@@ -35,15 +35,23 @@ BottomSheet {
             model: choices.options
 
             ChoiceChip {
+                id: choice
+
                 required property var modelData
 
                 text: modelData.label
                 selected: choices.value === modelData.value // qmllint disable unqualified
                 showCheck: true
                 selectedColor: Theme.brand
-                onSelectedColor: Theme.onBrand
                 font.bold: selected
                 onClicked: choices.chosen(modelData.value) // qmllint disable unqualified
+
+                // "onSelectedColor" reads as a handler name in a binding.
+                Binding {
+                    target: choice
+                    property: "onSelectedColor"
+                    value: Theme.onBrand
+                }
             }
         }
     }
