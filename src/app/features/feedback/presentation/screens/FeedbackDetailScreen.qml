@@ -14,6 +14,23 @@ Page {
         color: Theme.surface
     }
 
+    component TabLabel: TabButton {
+        id: tabButton
+
+        font.bold: true
+        font.capitalization: Font.MixedCase
+        Accessible.name: text
+        // A plain label: "&" in the texts is no shortcut mark.
+        contentItem: Label {
+            text: tabButton.text
+            font: tabButton.font
+            color: tabButton.checked ? Theme.primary : Theme.onSurfaceVariant
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            elide: Text.ElideRight
+        }
+    }
+
     header: Rectangle {
         implicitHeight: headerColumn.implicitHeight
         color: Theme.surface
@@ -54,6 +71,7 @@ Page {
                     visible: page.screenState.showToggle
                     enabled: !page.screenState.toggling
                     flat: true
+                    font.capitalization: Font.MixedCase
                     text: page.screenState.toggleLabel
                     icon.source: Theme.iconSource(page.screenState.toggleIcon)
                     Material.foreground: Theme.primary
@@ -70,14 +88,12 @@ Page {
                 Material.accent: Theme.primary
                 Material.background: Theme.surface
 
-                TabButton {
+                TabLabel {
                     text: page.screenState.detailTab
-                    font.bold: true
                 }
 
-                TabButton {
+                TabLabel {
                     text: page.screenState.chatTabLabel
-                    font.bold: true
                 }
             }
 

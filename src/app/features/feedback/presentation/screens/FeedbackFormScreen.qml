@@ -89,6 +89,8 @@ Page {
                     placeholderText: page.screenState.titleHint
                     text: page.screenState.ticketTitle
                     maximumLength: page.screenState.maxTitleLength
+                    leftPadding: 14
+                    rightPadding: 14
                     Accessible.name: page.screenState.titleLabel
                     onTextEdited: page.screenState.ticketTitle = text
                     background: OutlinedFieldBackground { field: titleField; color: Theme.surfaceContainerLow }
@@ -129,6 +131,7 @@ Page {
                             placeholderText: page.screenState.descriptionHint
                             text: page.screenState.description
                             wrapMode: TextArea.Wrap
+                            padding: 14
                             Accessible.name: page.screenState.descriptionLabel
                             onTextChanged: page.screenState.description = text
                             background: OutlinedFieldBackground { field: description; color: Theme.surfaceContainerLow }

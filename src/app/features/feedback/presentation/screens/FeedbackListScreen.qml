@@ -38,6 +38,7 @@ AdaptiveScaffold {
         leftPadding: 16
         rightPadding: 20
         text: page.screenState.addLabel
+        font.capitalization: Font.MixedCase
         icon.source: Theme.iconSource("add")
         Material.background: Theme.brand
         Material.foreground: Theme.onBrand

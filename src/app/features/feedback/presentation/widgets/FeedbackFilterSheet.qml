@@ -75,6 +75,7 @@ BottomSheet {
 
             Button {
                 flat: true
+                font.capitalization: Font.MixedCase
                 text: sheet.screenState.resetLabel
                 Material.foreground: Theme.error
                 onClicked: sheet.screenState.resetDraft()

@@ -25,7 +25,7 @@ Item {
 
         anchors.right: row.isMe ? parent.right : undefined
         anchors.left: row.isMe ? undefined : parent.left
-        width: Math.min(bubbleColumn.implicitWidth + 24, (Window.width > 0 ? Window.width : row.width) * 0.78, row.width)
+        width: Math.min(Math.ceil(bubbleColumn.implicitWidth) + 26, (Window.width > 0 ? Window.width : row.width) * 0.78, row.width)
         implicitHeight: bubbleColumn.implicitHeight + 20
         radius: 12
         color: row.isMe ? Theme.primaryContainer : Theme.surfaceContainerLow
@@ -66,7 +66,6 @@ Item {
 
             Label {
                 Layout.fillWidth: true
-                Layout.preferredWidth: implicitWidth
                 visible: row.content !== ""
                 text: row.content
                 wrapMode: Text.Wrap
