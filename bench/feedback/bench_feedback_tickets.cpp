@@ -67,6 +67,7 @@ int main(int argc, char* argv[])
                                  QStringLiteral("tomb"), QStringLiteral("sari")};
 
     std::vector<double> appTimes;
+    std::vector<double> filterTimes;
     std::vector<double> bareTimes;
     qsizetype shown = 0;
     qsizetype bareCount = 0;
@@ -78,6 +79,11 @@ int main(int argc, char* argv[])
         shown = feedback_filters::visible(tickets, filters, keystrokes.at(round % keystrokes.size())).size();
         appTimes.push_back(timer.nsecsElapsed() / 1e6);
 
+        // The list keeps the decoded tickets: a keystroke alone filters.
+        timer.restart();
+        shown = feedback_filters::visible(tickets, filters, keystrokes.at((round + 1) % keystrokes.size())).size();
+        filterTimes.push_back(timer.nsecsElapsed() / 1e6);
+
         timer.restart();
         bareCount = QJsonDocument::fromJson(body).object().value(QLatin1String("data")).toArray().size();
         bareTimes.push_back(timer.nsecsElapsed() / 1e6);
@@ -86,6 +92,7 @@ int main(int argc, char* argv[])
     const double bare = median(bareTimes);
     std::printf("feedback tickets: %d tickets, %lld bytes, %d rounds\n", count, static_cast<long long>(body.size()), rounds);
     std::printf("  decoded and filtered per keystroke: %.2f ms (last round shows %lld)\n", app, static_cast<long long>(shown));
+    std::printf("  filtered alone per keystroke:       %.2f ms\n", median(filterTimes));
     std::printf("  bare QJsonDocument parse:            %.2f ms (%lld entries)\n", bare, static_cast<long long>(bareCount));
     std::printf("  ratio: %.2f\n", bare > 0 ? app / bare : 0.0);
     return 0;

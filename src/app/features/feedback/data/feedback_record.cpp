@@ -147,6 +147,17 @@ QString normalisedQuery(const QString& query)
 bool isVisible(const QVariantMap& ticket, const FeedbackFilters& filters, const QString& q)
 {
     using namespace feedback_record;
+    const bool closed = isTrue(ticket.value(u"is_closed"_s));
+    if (filters.status == u"open"_s && closed)
+        return false;
+    if (filters.status == u"closed"_s && !closed)
+        return false;
+    const bool replied = isTrue(ticket.value(u"has_admin_reply"_s));
+    if (filters.reply == u"replied"_s && !replied)
+        return false;
+    if (filters.reply == u"waiting"_s && replied)
+        return false;
+    // The cheap checks first; the time is parsed last.
     if (!q.isEmpty()) {
         QStringList parts;
         parts.reserve(3);
@@ -159,16 +170,6 @@ bool isVisible(const QVariantMap& ticket, const FeedbackFilters& filters, const 
         if (!parts.join(u' ').toLower().contains(q))
             return false;
     }
-    const bool closed = isTrue(ticket.value(u"is_closed"_s));
-    if (filters.status == u"open"_s && closed)
-        return false;
-    if (filters.status == u"closed"_s && !closed)
-        return false;
-    const bool replied = isTrue(ticket.value(u"has_admin_reply"_s));
-    if (filters.reply == u"replied"_s && !replied)
-        return false;
-    if (filters.reply == u"waiting"_s && replied)
-        return false;
     if (filters.from || filters.to) {
         const auto sent = localTime(ticket.value(u"created_at"_s));
         if (!sent)
