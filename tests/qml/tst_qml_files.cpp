@@ -7,6 +7,8 @@
 #include "core/navigation/route_table.h"
 #include "core/widgets/emoji/emoji_panel_state.h"
 #include "features/auth/presentation/screens/login_screen.h"
+#include "features/feedback/presentation/screens/feedback_detail_screen.h"
+#include "features/feedback/presentation/screens/feedback_list_screen.h"
 #include "features/group/presentation/detail/group_detail_screen.h"
 #include "features/group/presentation/screens/group_list_screen.h"
 #include "features/tutorial/presentation/onboarding_dialog.h"
@@ -76,8 +78,11 @@ private slots:
         DeviceActivityScreenState devices(app.container(), *app.navigator(), *app.notices(),
                                           QStringLiteral("Perangkat & Riwayat"), QStringLiteral("/user/devices"));
         DeleteAccountDialogState deleteAccount;
+        FeedbackListScreenState feedbackList(app.container(), *app.navigator(), *app.notices());
+        FeedbackDetailScreenState feedbackDetail(app.container(), *app.navigator(), *app.notices(), 7, false);
         // The states a part may declare, handed to a property of their type.
-        const QList<QObject*> states{&login, &groupList, &groupPage, &onboarding, &profile, &devices, &deleteAccount};
+        const QList<QObject*> states{&login,   &groupList, &groupPage,    &onboarding,    &profile,
+                                     &devices, &deleteAccount, &feedbackList, &feedbackDetail};
         QQmlComponent component(&engine, QUrl(url));
         QVERIFY2(component.isReady(), qPrintable(component.errorString()));
         if (routePages.contains(url)) {
@@ -122,6 +127,23 @@ private slots:
                 const QMetaProperty property = GroupCard::staticMetaObject.property(i);
                 available.insert(QString::fromLatin1(property.name()), property.readOnGadget(&card));
             }
+        }
+        // The feedback list's card and chip, and a chat message.
+        const auto insertRow = [&available](const QMetaObject& meta, const void* row) {
+            for (int i = 0; i < meta.propertyCount(); ++i)
+                available.insert(QString::fromLatin1(meta.property(i).name()), meta.property(i).readOnGadget(row));
+        };
+        if (url.endsWith(QLatin1String("/FeedbackCardView.qml"))) {
+            const FeedbackCard card = FeedbackCard::of({{QStringLiteral("id"), 3}, {QStringLiteral("title"), QStringLiteral("Tombol")}}, true);
+            insertRow(FeedbackCard::staticMetaObject, &card);
+        }
+        if (url.endsWith(QLatin1String("/FeedbackMessageBubble.qml"))) {
+            const FeedbackMessageRow message = FeedbackMessageRow::of({{QStringLiteral("content"), QStringLiteral("Halo")}}, 0);
+            insertRow(FeedbackMessageRow::staticMetaObject, &message);
+        }
+        if (url.endsWith(QLatin1String("/FeedbackStatusChip.qml"))) {
+            available.insert(QStringLiteral("closed"), false);
+            available.insert(QStringLiteral("text"), QStringLiteral("Terbuka"));
         }
         std::unique_ptr<QObject> object(component.beginCreate(engine.rootContext()));
         QVERIFY2(object, qPrintable(component.errorString()));

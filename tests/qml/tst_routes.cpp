@@ -69,6 +69,8 @@ QVariantMap sampleArguments(const QString& route)
              .arguments},
         {tutorial_routes::pdf, routes::to(TutorialPdfArgs{QStringLiteral("/nonexistent/tutorials/pdf.pdf")}).arguments},
         {tutorial_routes::video, routes::to(TutorialVideoArgs{QStringLiteral("/nonexistent/tutorials/video.mp4")}).arguments},
+        {routes::feedbackDetail, routes::to(FeedbackDetailArgs{7, false}).arguments},
+        {routes::feedbackImage, routes::to(FeedbackImageArgs{QStringLiteral("http://127.0.0.1:1/shot.png")}).arguments},
     };
     return samples.value(route);
 }

@@ -7,6 +7,7 @@
 #include "core/widgets/device_activity_states.h"
 #include "features/admin/presentation/admin_routes.h"
 #include "features/auth/presentation/auth_routes.h"
+#include "features/feedback/presentation/feedback_routes.h"
 #include "features/group/presentation/group_detail_routes.h"
 #include "features/group/presentation/group_routes.h"
 #include "features/profile/presentation/screens/profile_screen.h"
@@ -28,7 +29,6 @@ void registerAppRoutes(RouteTable& table)
     table.add<DashboardArgs>(destinationPlaceholder);
     table.add<AlkitabArgs>(destinationPlaceholder);
     table.add<MenuBacaanArgs>(destinationPlaceholder);
-    table.add<FeedbackListArgs>(destinationPlaceholder);
     // A list-and-detail layout's detail, pushed on a narrow window.
     table.add<MasterDetailPageArgs>(route_table::moduleComponent(QStringLiteral("MasterDetailPage")));
     auth_routes::registerAuthRoutes(table);
@@ -38,6 +38,7 @@ void registerAppRoutes(RouteTable& table)
     profile_screen::registerRoutes(table);
     admin_routes::registerAdminRoutes(table);
     tutorial_routes::registerTutorialRoutes(table);
+    feedback_routes::registerFeedbackRoutes(table);
 }
 
 } // namespace app_routes

@@ -223,3 +223,49 @@ struct DeviceActivityArgs
     }
     bool operator==(const DeviceActivityArgs&) const = default;
 };
+
+namespace routes {
+inline const QString feedbackDetail = QStringLiteral("FeedbackDetailScreen");
+inline const QString feedbackForm = QStringLiteral("FeedbackFormScreen");
+inline const QString feedbackImage = QStringLiteral("FeedbackImageViewer");
+} // namespace routes
+
+// FeedbackDetailScreen(feedbackId, twoPane): one feedback ticket with its
+// chat. `twoPane` when it fills the detail pane beside the ticket list (no
+// back button; its state then signals `changed()` after a message was sent
+// or the ticket was closed or reopened).
+struct FeedbackDetailArgs
+{
+    static const QString& routeName() { return routes::feedbackDetail; }
+    qint64 feedbackId = 0;
+    bool twoPane = false;
+
+    QVariantMap toArguments() const
+    {
+        return {{QStringLiteral("feedbackId"), feedbackId}, {QStringLiteral("twoPane"), twoPane}};
+    }
+    static FeedbackDetailArgs fromArguments(const QVariantMap& arguments)
+    {
+        return {arguments.value(QStringLiteral("feedbackId")).toLongLong(),
+                arguments.value(QStringLiteral("twoPane")).toBool()};
+    }
+    bool operator==(const FeedbackDetailArgs&) const = default;
+};
+
+// FeedbackFormScreen: a new feedback ticket; closes with true once it was sent.
+TAVELIN_ROUTE_WITHOUT_ARGUMENTS(FeedbackFormArgs, routes::feedbackForm);
+
+// FeedbackImageViewer(url): one picture of a ticket or its chat, full page,
+// to pan and zoom.
+struct FeedbackImageArgs
+{
+    static const QString& routeName() { return routes::feedbackImage; }
+    QString url;
+
+    QVariantMap toArguments() const { return {{QStringLiteral("url"), url}}; }
+    static FeedbackImageArgs fromArguments(const QVariantMap& arguments)
+    {
+        return {arguments.value(QStringLiteral("url")).toString()};
+    }
+    bool operator==(const FeedbackImageArgs&) const = default;
+};

@@ -2,7 +2,26 @@
 
 #include "core/utils/async.h"
 
+#include <QLocale>
+
 DateFieldState::DateFieldState(QObject* parent) : QObject(parent) {}
+
+QString DateFieldState::text() const
+{
+    if (!hasDate())
+        return label_;
+    if (shortForm_)
+        return QLocale(QLocale::Indonesian, QLocale::Indonesia).toString(date_, QStringLiteral("d MMM yyyy"));
+    return DatePickerState::longForm(date_);
+}
+
+void DateFieldState::setShortForm(bool shortForm)
+{
+    if (shortForm == shortForm_)
+        return;
+    shortForm_ = shortForm;
+    emit textChanged();
+}
 
 void DateFieldState::setLabel(const QString& label)
 {

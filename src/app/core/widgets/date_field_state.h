@@ -19,7 +19,8 @@ class DateFieldState : public QObject
     Q_PROPERTY(QString label READ label WRITE setLabel NOTIFY labelChanged)
     Q_PROPERTY(QDate date READ date WRITE setDate NOTIFY dateChanged)
     Q_PROPERTY(bool hasDate READ hasDate NOTIFY dateChanged)
-    // The day in the long form ("Senin, 5 Januari 2026"), or the label.
+    // The day in the long form ("Senin, 5 Januari 2026") or, with
+    // `shortForm`, as "5 Jan 2026"; the label while empty.
     Q_PROPERTY(QString text READ text NOTIFY textChanged)
     Q_PROPERTY(QDate firstDate READ firstDate WRITE setFirstDate NOTIFY rangeChanged)
     Q_PROPERTY(QDate lastDate READ lastDate WRITE setLastDate NOTIFY rangeChanged)
@@ -34,7 +35,10 @@ public:
     QDate date() const { return date_; }
     void setDate(QDate date);
     bool hasDate() const { return date_.isValid(); }
-    QString text() const { return hasDate() ? DatePickerState::longForm(date_) : label_; }
+    QString text() const;
+    // Show the chosen day as "5 Jan 2026" instead of the long form.
+    bool shortForm() const { return shortForm_; }
+    void setShortForm(bool shortForm);
     QDate firstDate() const { return first_; }
     void setFirstDate(QDate date);
     QDate lastDate() const { return last_; }
@@ -68,5 +72,6 @@ private:
     QDate first_;
     QDate last_;
     QDate initialWhenEmpty_;
+    bool shortForm_ = false;
     QPointer<DatePickerState> picker_;
 };
