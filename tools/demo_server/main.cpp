@@ -9,6 +9,7 @@
 // so that live events can be watched in the app.
 #include "demo_alkitab.h"
 #include "demo_admin.h"
+#include "demo_menu_bacaan.h"
 #include "demo_auth.h"
 #include "demo_group_detail.h"
 #include "demo_groups.h"
@@ -52,6 +53,7 @@ int main(int argc, char* argv[])
     installDemoGroups(server);
     installDemoProfile(server);
     installDemoAdmin(server);
+    installDemoMenuBacaan(server);
     installDemoTutorials(server, parser.value(QStringLiteral("data")) + QStringLiteral("/tutorial"));
     QTextStream err(stderr);
     if (!error.isEmpty())

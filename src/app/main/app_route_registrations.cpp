@@ -9,6 +9,7 @@
 #include "features/auth/presentation/auth_routes.h"
 #include "features/group/presentation/group_detail_routes.h"
 #include "features/group/presentation/group_routes.h"
+#include "features/menu_bacaan/presentation/menu_bacaan_routes.h"
 #include "features/profile/presentation/screens/profile_screen.h"
 #include "features/tutorial/presentation/tutorial_routes.h"
 
@@ -27,7 +28,6 @@ void registerAppRoutes(RouteTable& table)
     const QUrl destinationPlaceholder = route_table::moduleComponent(QStringLiteral("DestinationPlaceholderPage"));
     table.add<DashboardArgs>(destinationPlaceholder);
     table.add<AlkitabArgs>(destinationPlaceholder);
-    table.add<MenuBacaanArgs>(destinationPlaceholder);
     table.add<FeedbackListArgs>(destinationPlaceholder);
     // A list-and-detail layout's detail, pushed on a narrow window.
     table.add<MasterDetailPageArgs>(route_table::moduleComponent(QStringLiteral("MasterDetailPage")));
@@ -38,6 +38,7 @@ void registerAppRoutes(RouteTable& table)
     profile_screen::registerRoutes(table);
     admin_routes::registerAdminRoutes(table);
     tutorial_routes::registerTutorialRoutes(table);
+    menu_bacaan_routes::registerMenuBacaanRoutes(table);
 }
 
 } // namespace app_routes
