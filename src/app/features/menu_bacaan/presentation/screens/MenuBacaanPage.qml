@@ -13,7 +13,7 @@ AdaptiveScaffold {
 
     required property MenuBacaanPageState screenState
     required property QtObject navigator
-    readonly property cardMetrics metrics: screenState.metricsFor(screenState.ukuran, page.Window.width > 0 ? page.Window.width : page.width)
+    readonly property cardMetrics metrics: page.screenState.metricsFor(page.screenState.ukuran, page.Window.width > 0 ? page.Window.width : page.width)
 
     currentRoute: "/admin/menu-readings"
     backgroundColor: Theme.surface

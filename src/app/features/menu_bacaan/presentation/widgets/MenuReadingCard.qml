@@ -95,6 +95,8 @@ FocusScope {
             }
 
             AbstractButton {
+                id: emojiButton
+
                 objectName: "cardEmoji"
                 Layout.preferredWidth: card.metrics.emojiSize + 12
                 Layout.preferredHeight: card.metrics.emojiSize + 12
@@ -107,7 +109,7 @@ FocusScope {
                 onClicked: card.iconRequested()
                 background: Rectangle {
                     radius: 8
-                    color: parent.hovered || parent.activeFocus ? Theme.surfaceContainerHighest : "transparent"
+                    color: emojiButton.hovered || emojiButton.activeFocus ? Theme.surfaceContainerHighest : "transparent"
                 }
                 contentItem: Text {
                     text: card.emoji

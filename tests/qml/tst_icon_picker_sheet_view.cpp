@@ -1,0 +1,231 @@
+// The icon sheet and a reading-menu card offscreen over their states: the
+// reset button only for an item with an icon of its own, the marked cell, a
+// tap on a cell, the reset button and Escape giving their outcomes, typing
+// on the panel searching, and a card redrawn when the settings page picks
+// another size. Nothing may warn. With TAVELIN_SHOT_DIR set it saves the
+// sheet in both themes.
+#include "core/config/app_env.h"
+#include "core/theme/app_theme_object.h"
+#include "core/widgets/emoji/emoji_panel_state.h"
+#include "core/widgets/icon_picker_sheet.h"
+#include "features/menu_bacaan/data/menu_reading.h"
+#include "features/menu_bacaan/presentation/screens/menu_bacaan_page.h"
+#include "features/menu_bacaan/presentation/screens/pengaturan_tampilan_page.h"
+#include "main/app_root.h"
+#include "task_runner.h"
+#include "test_platform.h"
+
+#include <QDir>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QTest>
+
+namespace {
+
+const QByteArray harnessQml = "import QtQuick\n"
+                              "import QtQuick.Controls.Material\n"
+                              "import Tavelin\n"
+                              "Pane {\n"
+                              "    id: root\n"
+                              "    property IconPickerSheetState sheet\n"
+                              "    property MenuBacaanPageState menu\n"
+                              "    padding: 0\n"
+                              "    Material.theme: Theme.dark ? Material.Dark : Material.Light\n"
+                              "    Material.primary: Theme.primary\n"
+                              "    Material.accent: Theme.primary\n"
+                              "    Material.background: Theme.surface\n"
+                              "    MenuReadingCard {\n"
+                              "        objectName: \"card\"\n"
+                              "        x: 16; y: 16; width: 448\n"
+                              "        metrics: root.menu.metricsFor(root.menu.ukuran, 480)\n"
+                              "        dayLabel: \"Hari ke-1\"; emoji: \"\\u{1F331}\"; menuText: \"Kejadian 1:1 - 10\"\n"
+                              "        hasPrologue: true\n"
+                              "    }\n"
+                              "    IconPickerSheet { sheet: root.sheet }\n"
+                              "}\n";
+
+struct Harness
+{
+    TestPlatform platform;
+    AppRoot app{platform.services};
+    QQmlEngine engine;
+    QStringList warnings;
+    PageId page = platform.navigator.startWith(Route(routes::menuBacaan));
+    MenuBacaanPageState menu{*platform.container, platform.navigator, platform.notices};
+    IconPickerSheetState& sheet = *menu.iconPicker();
+    QQuickWindow window;
+    std::unique_ptr<QObject> object;
+    QQuickItem* root = nullptr;
+    AppThemeObject* theme = nullptr;
+
+    Harness()
+    {
+        menu.setPageId(page);
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        engine.setOutputWarningsToStandardError(false);
+        QObject::connect(&engine, &QQmlEngine::warnings, &engine, [this](const QList<QQmlError>& list) {
+            for (const auto& warning : list)
+                warnings << warning.toString();
+        });
+        QQmlComponent component(&engine);
+        component.setData(harnessQml, QUrl(QStringLiteral("qrc:/harness/IconSheetHarness.qml")));
+        if (!component.isReady())
+            qFatal("%s", qPrintable(component.errorString()));
+        object.reset(component.createWithInitialProperties(
+            {{QStringLiteral("sheet"), QVariant::fromValue(static_cast<QObject*>(&sheet))},
+             {QStringLiteral("menu"), QVariant::fromValue(static_cast<QObject*>(&menu))}}));
+        root = qobject_cast<QQuickItem*>(object.get());
+        root->setParentItem(window.contentItem());
+        window.resize(480, 800);
+        root->setSize(QSizeF(480, 800));
+        window.show();
+        window.requestActivate();
+        QTest::qWaitForWindowActive(&window);
+        theme = engine.singletonInstance<AppThemeObject*>(qmlTypeId("Tavelin", 1, 0, "Theme"));
+    }
+    ~Harness() { theme->setMode(0); }
+
+    QQuickItem* find(const char* name) const
+    {
+        if (auto* item = root->findChild<QQuickItem*>(QLatin1String(name)))
+            return item;
+        return window.contentItem()->findChild<QQuickItem*>(QLatin1String(name));
+    }
+    QPoint centreOf(QQuickItem* item) const
+    {
+        return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    }
+    auto open(const QString& current, bool custom)
+    {
+        auto outcome = startTask(icon_picker_sheet::showIconPickerSheet(sheet, current, QStringLiteral("\U0001F331"), custom));
+        QTest::qWait(300);  // the sheet's entry
+        return outcome;
+    }
+    void shoot(const QString& name)
+    {
+        const QString dir = qEnvironmentVariable("TAVELIN_SHOT_DIR");
+        if (dir.isEmpty())
+            return;
+        QDir().mkpath(dir);
+        window.grabWindow().save(QDir(dir).filePath(name + QStringLiteral(".png")));
+    }
+};
+
+QString describe(const std::optional<IconPickResult>& result)
+{
+    if (!result)
+        return QStringLiteral("dismissed");
+    return result->icon ? *result->icon : QStringLiteral("reset");
+}
+
+} // namespace
+
+class IconPickerSheetViewTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QQuickStyle::setStyle(QStringLiteral("Material"));
+        AppEnv::loadFromText("API_BASE_URL=http://127.0.0.1:9/api/v1\n");
+    }
+
+    void outcomesByMouseAndKeyboard_data()
+    {
+        QTest::addColumn<bool>("custom");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("outcome");
+        const QStringList row = menu_reading::recommendedIcons();
+        QTest::newRow("a recommended cell") << false << "cell" << row.at(2);
+        QTest::newRow("the reset button") << true << "reset" << "reset";
+        QTest::newRow("Escape") << true << "escape" << "dismissed";
+        QTest::newRow("a tap above the sheet") << false << "outside" << "dismissed";
+    }
+
+    void outcomesByMouseAndKeyboard()
+    {
+        QFETCH(bool, custom);
+        QFETCH(QString, action);
+        QFETCH(QString, outcome);
+        Harness h;
+        const QStringList row = menu_reading::recommendedIcons();
+        auto result = h.open(row.at(5), custom);
+        QVERIFY(h.sheet.host()->isOpen());
+        QQuickItem* reset = h.find("resetIconButton");
+        QVERIFY(reset);
+        QCOMPARE(reset->isVisible(), custom);
+        QQuickItem* cells = h.find("recommendedRow");
+        QVERIFY(cells);
+        QCOMPARE(h.sheet.markedIndex(), 5);
+        if (action == "cell") {
+            const QPointF first = cells->mapToScene(QPointF(22 + 2 * 44, 24));
+            QTest::mouseClick(&h.window, Qt::LeftButton, {}, first.toPoint());
+        } else if (action == "reset") {
+            QTest::mouseClick(&h.window, Qt::LeftButton, {}, h.centreOf(reset));
+        } else if (action == "escape") {
+            QTest::keyClick(&h.window, Qt::Key_Escape);
+        } else {
+            QTest::mouseClick(&h.window, Qt::LeftButton, {}, QPoint(240, 40));
+        }
+        QTRY_VERIFY(result->done);
+        QCOMPARE(describe(*result->value), outcome);
+        QVERIFY2(h.warnings.isEmpty(), qPrintable(h.warnings.join('\n')));
+    }
+
+    void typingOnThePanelSearches()
+    {
+        Harness h;
+        auto result = h.open(QStringLiteral("\U0001F331"), false);
+        QQuickItem* grid = h.find("emojiGrid");
+        QVERIFY(grid);
+        grid->forceActiveFocus();
+        QTRY_VERIFY(grid->hasActiveFocus());
+        for (const char key : {'b', 'o', 'o', 'k'})
+            QTest::keyClick(&h.window, key);
+        QVERIFY(h.sheet.panel()->searching());
+        QCOMPARE(h.sheet.panel()->query(), QStringLiteral("book"));
+        QVERIFY(!h.sheet.panel()->cells().rows().isEmpty());
+        QTest::keyClick(&h.window, Qt::Key_Down);
+        QTest::keyClick(&h.window, Qt::Key_Return);
+        QTRY_VERIFY(result->done);
+        QVERIFY(result->value->has_value());
+        QCOMPARE(h.sheet.panel()->recents().size(), 1);
+        QVERIFY2(h.warnings.isEmpty(), qPrintable(h.warnings.join('\n')));
+    }
+
+    void theCardRedrawsWithTheChosenSize()
+    {
+        Harness h;
+        PengaturanTampilanPageState settings(*h.platform.container, h.platform.navigator, h.platform.notices);
+        QQuickItem* card = h.find("card");
+        QVERIFY(card);
+        const qreal small = card->implicitHeight();
+        settings.choose(2);
+        QTRY_VERIFY(card->implicitHeight() > small);
+        // 8 above the box + box (text + 2 x 16) + the gap below (16).
+        QCOMPARE(card->property("metrics").value<CardMetrics>(), ukuran_tampilan::metricsFor(UkuranTampilan::besar, false));
+        settings.choose(0);
+        QTRY_COMPARE(card->implicitHeight(), small);
+        QVERIFY2(h.warnings.isEmpty(), qPrintable(h.warnings.join('\n')));
+    }
+
+    void screenshots()
+    {
+        if (qEnvironmentVariableIsEmpty("TAVELIN_SHOT_DIR"))
+            QSKIP("TAVELIN_SHOT_DIR not set");
+        for (const int mode : {1, 2}) {
+            Harness h;
+            h.theme->setMode(mode);
+            auto result = h.open(menu_reading::recommendedIcons().at(5), true);
+            h.shoot(mode == 1 ? QStringLiteral("icon_sheet_light") : QStringLiteral("icon_sheet_dark"));
+            h.sheet.host()->dismiss();
+            QTRY_VERIFY(result->done);
+        }
+    }
+};
+
+QTEST_MAIN(IconPickerSheetViewTest)
+#include "tst_icon_picker_sheet_view.moc"
