@@ -11,11 +11,16 @@
 #include "features/menu_bacaan/data/menu_reading.h"
 #include "features/menu_bacaan/presentation/screens/menu_bacaan_page.h"
 #include "features/menu_bacaan/presentation/screens/pengaturan_tampilan_page.h"
+#include "core/navigation/app_routes.h"
+#include "core/navigation/page_stack_view.h"
 #include "main/app_root.h"
+#include "session_fixture.h"
 #include "task_runner.h"
 #include "test_platform.h"
 
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -83,7 +88,8 @@ struct Harness
         root->setSize(QSizeF(480, 800));
         window.show();
         window.requestActivate();
-        QTest::qWaitForWindowActive(&window);
+        if (!QTest::qWaitForWindowActive(&window))
+            qWarning("the harness window did not become active");
         theme = engine.singletonInstance<AppThemeObject*>(qmlTypeId("Tavelin", 1, 0, "Theme"));
     }
     ~Harness() { theme->setMode(0); }
@@ -210,6 +216,72 @@ private slots:
         settings.choose(0);
         QTRY_COMPARE(card->implicitHeight(), small);
         QVERIFY2(h.warnings.isEmpty(), qPrintable(h.warnings.join('\n')));
+    }
+
+    // The whole page on a narrow window (below the 800 a desktop window
+    // allows), in both themes and at each card size: the cards fit, nothing
+    // warns. Saved as pictures when TAVELIN_SHOT_DIR is set.
+    void menuPageOnANarrowWindow()
+    {
+        SessionFixture session;
+        QJsonArray days;
+        for (int day = 1; day <= 8; ++day) {
+            QJsonObject record{{"id", 100 + day}, {"menu_id", 1}, {"day", day}, {"has_prologue", day % 3 == 1},
+                               {"icon", day == 2 ? QJsonValue(QStringLiteral("\U0001F411")) : QJsonValue()}};
+            if (day != 4)
+                record.insert("menu_text", QStringLiteral("Mazmur %1:1 - %1:12 dan renungan yang agak panjang").arg(day));
+            days.append(record);
+        }
+        session.server.onJson("GET", "/api/v1/admin/menu-readings", 200, QJsonObject{{"data", days}});
+        AppRoot app(session.platform.services);
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QStringList warnings;
+        engine.setOutputWarningsToStandardError(false);
+        QObject::connect(&engine, &QQmlEngine::warnings, &engine, [&warnings](const QList<QQmlError>& list) {
+            for (const auto& warning : list)
+                warnings << warning.toString();
+        });
+        QQuickWindow window;
+        window.resize(560, 900);
+        QQmlComponent rootComponent(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Tavelin/Main.qml")));
+        QVERIFY2(rootComponent.isReady(), qPrintable(rootComponent.errorString()));
+        std::unique_ptr<QObject> object(
+            rootComponent.createWithInitialProperties({{QStringLiteral("app"), QVariant::fromValue(&app)}}));
+        auto* rootItem = qobject_cast<QQuickItem*>(object.get());
+        QVERIFY(rootItem);
+        app.attachTheme(engine);
+        rootItem->setParentItem(window.contentItem());
+        rootItem->setSize(QSizeF(560, 900));
+        window.show();
+        app.navigator()->replaceAll(Route(routes::menuBacaan));
+        auto* view = rootItem->findChild<PageStackView*>();
+        QVERIFY(view);
+        QTRY_VERIFY(!view->busy());
+        auto* list = rootItem->findChild<QQuickItem*>(QStringLiteral("menuList"));
+        QVERIFY(list);
+        QTRY_VERIFY(list->isVisible());
+        QTRY_COMPARE(list->property("count").toInt(), 8);
+        auto* theme = engine.singletonInstance<AppThemeObject*>(qmlTypeId("Tavelin", 1, 0, "Theme"));
+        auto& size = session.container().read(ukuran_tampilan_provider::ukuranTampilanProvider);
+        const QString dir = qEnvironmentVariable("TAVELIN_SHOT_DIR");
+        for (const int mode : {1, 2}) {
+            theme->setMode(mode);
+            for (const UkuranTampilan ukuran : {UkuranTampilan::kecil, UkuranTampilan::besar}) {
+                runTask(size.setUkuran(ukuran));
+                QTest::qWait(100);
+                const QImage shot = window.grabWindow();
+                QVERIFY(!shot.isNull());
+                if (!dir.isEmpty()) {
+                    QDir().mkpath(dir);
+                    shot.save(QDir(dir).filePath(QStringLiteral("menu_560_%1_%2.png")
+                                                     .arg(mode == 1 ? "light" : "dark")
+                                                     .arg(int(ukuran))));
+                }
+            }
+        }
+        theme->setMode(0);
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
     }
 
     void screenshots()

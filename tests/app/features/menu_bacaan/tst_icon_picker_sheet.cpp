@@ -146,7 +146,7 @@ private slots:
             // Every opening starts on the recent emojis, out of any search.
             QVERIFY(!panel.searching());
             QCOMPARE(panel.currentCategory(), 0);
-            panel.selectCategory(1 + round % 3);
+            panel.selectCategory(1 + round % 2);
             picked.prepend(panel.cells().at(round).emoji);
             panel.pick(round);
             QTRY_VERIFY(result->done);

@@ -108,8 +108,8 @@ private slots:
         QCOMPARE(screen.session.platform.notices.texts(),
                  QStringList{QStringLiteral("Berhasil menyimpan perubahan urutan ke database")});
         const ThemeData theme = themed_notices::currentTheme(screen.session.container());
-        QCOMPARE(screen.session.platform.notices.shown.front().backgroundColor, theme.brand.brand);
-        QCOMPARE(screen.session.platform.notices.shown.front().textColor, theme.brand.onBrand);
+        QCOMPARE(screen.session.platform.notices.shown.front().backgroundColor.value_or(QColor()), theme.brand.brand);
+        QCOMPARE(screen.session.platform.notices.shown.front().textColor.value_or(QColor()), theme.brand.onBrand);
         QCOMPARE(screen.idsInOrder(), (QList<qint64>{12, 13, 11}));
         QCOMPARE(screen.session.server.countOf("GET", listPath), 1);
     }
@@ -156,7 +156,8 @@ private slots:
             QCOMPARE(texts.size(), 1);
             QVERIFY2(texts.first().startsWith(notice), qPrintable(texts.first()));
             const ThemeData theme = themed_notices::currentTheme(screen.session.container());
-            QCOMPARE(screen.session.platform.notices.shown.front().backgroundColor, theme.scheme.error);
+            QCOMPARE(screen.session.platform.notices.shown.front().backgroundColor.value_or(QColor()), theme.scheme.error);
+            QCOMPARE(screen.session.platform.notices.shown.front().textColor.value_or(QColor()), theme.scheme.onError);
         }
     }
 
