@@ -109,11 +109,14 @@ private slots:
         QTest::addColumn<QString>("current");
         QTest::addColumn<int>("marked");
         const QStringList row = menu_reading::recommendedIcons();
+        int selector = 0;
+        while (!row.at(selector).endsWith(QChar(0xFE0F)))
+            ++selector;
         QTest::newRow("first of the row") << row.at(0) << 0;
-        QTest::newRow("with its variation selector") << row.at(1) << 1;
+        QTest::newRow("with its variation selector") << row.at(selector) << selector;
         QTest::newRow("last of the row") << row.last() << int(row.size() - 1);
         QTest::newRow("not in the row") << QStringLiteral("🦄") << -1;
-        QTest::newRow("selector missing marks nothing") << QString(row.at(1)).remove(QChar(0xFE0F)) << -1;
+        QTest::newRow("selector missing marks nothing") << QString(row.at(selector)).remove(QChar(0xFE0F)) << -1;
     }
 
     void theCurrentEmojiIsMarked()

@@ -69,6 +69,8 @@ struct EditScreen
     SessionFixture session;
     std::unique_ptr<UbahMenuBacaanPageState> state;
     PageId menuPage;
+    // The page's closing value, as the reading-menu page awaits it.
+    std::shared_ptr<TaskOutcome<QVariant>> closed;
 
     explicit EditScreen(const QVariantMap& reading, bool installScripture = true)
     {
@@ -81,8 +83,7 @@ struct EditScreen
     void open(const QVariantMap& reading)
     {
         auto& navigator = session.platform.navigator;
-        auto pushed = navigator.push(routes::to(UbahMenuBacaanArgs{reading}));
-        Q_UNUSED(pushed);
+        closed = startTask(navigator.push(routes::to(UbahMenuBacaanArgs{reading})));
         navigator.operations.clear();
         state = std::make_unique<UbahMenuBacaanPageState>(session.container(), navigator, session.platform.notices,
                                                           reading);
@@ -314,7 +315,8 @@ private slots:
         screen.session.server.releaseWithheld();
         auto& navigator = screen.session.platform.navigator;
         QTRY_COMPARE(navigator.kinds(), QStringList{"pop"});
-        QCOMPARE(navigator.operations.first().result, QVariant(true));
+        QTRY_VERIFY(screen.closed->done);
+        QCOMPARE(*screen.closed->value, QVariant(true));
         QCOMPARE(screen.session.server.countOf("PUT", iconPath(7)), 1);
         QCOMPARE(screen.session.server.requestsTo(iconPath(7)).first().json()["icon"], sent);
         QCOMPARE(screen.session.platform.notices.texts(), QStringList{"Ikon bacaan berhasil disimpan"});
@@ -343,7 +345,8 @@ private slots:
         QCOMPARE(screen.session.platform.notices.texts(), QStringList{"Membuka bacaan: Kejadian 1:1..."});
         screen.state->cancel();
         QCOMPARE(screen.session.platform.navigator.kinds(), QStringList{"pop"});
-        QVERIFY(!screen.session.platform.navigator.operations.first().result.isValid());
+        QTRY_VERIFY(screen.closed->done);
+        QVERIFY(!screen.closed->value->isValid());
     }
 
     void aPageClosedWhileLoadingShowsNothing()

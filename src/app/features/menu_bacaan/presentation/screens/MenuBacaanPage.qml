@@ -1,8 +1,10 @@
 import QtQuick
 import QtQuick.Controls.Material
-import QtQuick.Controls.impl
 import QtQuick.Layouts
 import Tavelin
+
+// The page's texts come as one constant map.
+// qmllint disable
 
 // "Menu Bacaan & Prolog": the days of the reading menu as cards in day
 // order. Drag a card by its handle (or Ctrl+Up/Down on a focused card) to
