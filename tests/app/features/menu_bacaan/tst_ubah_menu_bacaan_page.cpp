@@ -301,11 +301,13 @@ private slots:
             QTRY_VERIFY(sheet.host()->isOpen());
             QCOMPARE(sheet.canReset(), canReset);
             QCOMPARE(sheet.request().defaultIcon, reading_day_emoji::readingDayEmoji(2));
+            const std::optional<QString> before = screen.state->chosenIcon();
             if (choice == "reset")
                 sheet.resetToDefault();
             else
                 sheet.chooseRecommended(choice.toInt());
-            QTRY_VERIFY(!sheet.host()->isOpen());
+            QTRY_VERIFY(screen.state->chosenIcon() != before);
+            QCOMPARE(screen.state->shownIcon(), choice == "reset" ? reading_day_emoji::readingDayEmoji(2) : sent.toString());
         }
         QCOMPARE(screen.session.server.countOf("PUT", iconPath(7)), 0);
         screen.state->save();
