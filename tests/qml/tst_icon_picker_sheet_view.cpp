@@ -11,6 +11,7 @@
 #include "features/menu_bacaan/data/menu_reading.h"
 #include "features/menu_bacaan/presentation/screens/menu_bacaan_page.h"
 #include "features/menu_bacaan/presentation/screens/pengaturan_tampilan_page.h"
+#include "features/menu_bacaan/presentation/screens/ubah_menu_bacaan_page.h"
 #include "core/navigation/app_routes.h"
 #include "core/navigation/page_stack_view.h"
 #include "main/app_root.h"
@@ -119,6 +120,19 @@ struct Harness
         window.grabWindow().save(QDir(dir).filePath(name + QStringLiteral(".png")));
     }
 };
+
+// The first item named `name` under `item` in the visual tree (delegates of
+// a view are not its QObject children).
+QQuickItem* findItem(QQuickItem* item, const QString& name)
+{
+    if (item->objectName() == name && item->isVisible())
+        return item;
+    for (QQuickItem* child : item->childItems()) {
+        if (QQuickItem* found = findItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
 
 QString describe(const std::optional<IconPickResult>& result)
 {
@@ -280,6 +294,143 @@ private slots:
                 }
             }
         }
+        theme->setMode(0);
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
+    }
+
+    // The pages at desktop widths for an administrator, in both themes: the
+    // menu at each card size, the card menu, the move dialog, the icon sheet,
+    // the edit page and the settings page, with no warning. Saved as
+    // pictures when TAVELIN_SHOT_DIR is set.
+    void pagesAtDesktopWidths_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("mode");
+        for (const int width : {900, 1300}) {
+            QTest::addRow("%d light", width) << width << 1;
+            QTest::addRow("%d dark", width) << width << 2;
+        }
+    }
+
+    void pagesAtDesktopWidths()
+    {
+        QFETCH(int, width);
+        QFETCH(int, mode);
+        SessionFixture session;
+        runTask(session.store().saveUser(QStringLiteral("Budi Admin"), QStringLiteral("6281100000002"), std::nullopt,
+                                         QStringLiteral("admin")));
+        QJsonArray days;
+        for (int day = 1; day <= 9; ++day) {
+            QJsonObject record{{"id", 100 + day}, {"menu_id", 1}, {"day", day}, {"has_prologue", day % 3 == 1},
+                               {"start_book_id", 1}, {"start_chapter", 1}, {"start_verse", 1}, {"end_book_id", 1},
+                               {"end_chapter", 2}, {"end_verse", 3},
+                               {"icon", day == 2 ? QJsonValue(QStringLiteral("\U0001F411")) : QJsonValue()}};
+            if (day != 4)
+                record.insert("menu_text", QStringLiteral("Kejadian %1:1 - %1:20").arg(day));
+            days.append(record);
+        }
+        session.server.onJson("GET", "/api/v1/admin/menu-readings", 200, QJsonObject{{"data", days}});
+        session.server.onJson("GET", "/api/v1/scriptures/books", 200,
+                              QJsonObject{{"data", QJsonArray{QJsonObject{{"id", 1}, {"name", "Kejadian"}},
+                                                              QJsonObject{{"id", 2}, {"name", "Keluaran"}}}}});
+        session.server.onPattern("GET", "/api/v1/scriptures/books/([^/]+)/chapters", [](const RecordedRequest&) {
+            return FakeResponse::json(200, QJsonObject{{"data", QJsonArray{1, 2, 3}}});
+        });
+        session.server.on("GET", "/api/v1/scriptures/verses", [](const RecordedRequest& request) {
+            QJsonArray verses;
+            for (int v = 1; v <= 12; ++v)
+                verses.append(QJsonObject{{"id", v}, {"chapter", request.query.queryItemValue("chapter")},
+                                          {"verse", QString::number(v)}, {"text", "Ayat"}});
+            return FakeResponse::json(200, QJsonObject{{"data", verses}});
+        });
+        AppRoot app(session.platform.services);
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QStringList warnings;
+        engine.setOutputWarningsToStandardError(false);
+        QObject::connect(&engine, &QQmlEngine::warnings, &engine, [&warnings](const QList<QQmlError>& list) {
+            for (const auto& warning : list)
+                warnings << warning.toString();
+        });
+        QQuickWindow window;
+        window.resize(width, 860);
+        QQmlComponent rootComponent(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Tavelin/Main.qml")));
+        QVERIFY2(rootComponent.isReady(), qPrintable(rootComponent.errorString()));
+        std::unique_ptr<QObject> object(
+            rootComponent.createWithInitialProperties({{QStringLiteral("app"), QVariant::fromValue(&app)}}));
+        auto* rootItem = qobject_cast<QQuickItem*>(object.get());
+        QVERIFY(rootItem);
+        app.attachTheme(engine);
+        rootItem->setParentItem(window.contentItem());
+        rootItem->setSize(QSizeF(width, 860));
+        window.show();
+        auto* theme = engine.singletonInstance<AppThemeObject*>(qmlTypeId("Tavelin", 1, 0, "Theme"));
+        theme->setMode(mode);
+        const QString dir = qEnvironmentVariable("TAVELIN_SHOT_DIR");
+        const QString suffix = QStringLiteral("_%1_%2").arg(width).arg(mode == 1 ? "light" : "dark");
+        auto shoot = [&](const QString& name) {
+            QTest::qWait(350);
+            const QImage shot = window.grabWindow();
+            QVERIFY(!shot.isNull());
+            if (!dir.isEmpty()) {
+                QDir().mkpath(dir);
+                shot.save(QDir(dir).filePath(name + suffix + QStringLiteral(".png")));
+            }
+        };
+
+        app.navigator()->replaceAll(Route(routes::menuBacaan));
+        auto* view = rootItem->findChild<PageStackView*>();
+        QVERIFY(view);
+        QTRY_VERIFY(!view->busy());
+        auto* list = rootItem->findChild<QQuickItem*>(QStringLiteral("menuList"));
+        QVERIFY(list);
+        QTRY_COMPARE(list->property("count").toInt(), 9);
+        auto* menu = qobject_cast<MenuBacaanPageState*>(view->currentItem()->property("screenState").value<QObject*>());
+        QVERIFY(menu);
+        auto& size = session.container().read(ukuran_tampilan_provider::ukuranTampilanProvider);
+        for (const UkuranTampilan ukuran : {UkuranTampilan::kecil, UkuranTampilan::sedang, UkuranTampilan::besar}) {
+            runTask(size.setUkuran(ukuran));
+            shoot(QStringLiteral("menu_size%1").arg(int(ukuran)));
+        }
+        runTask(size.setUkuran(UkuranTampilan::kecil));
+
+        // The card menu at the tap point.
+        QQuickItem* card = findItem(list, QStringLiteral("prologueMark"));
+        QVERIFY(card);
+        QTest::qWait(100);
+        const QPoint tap = card->mapToScene(QPointF(-200, card->height() / 2)).toPoint();
+        QTest::mouseClick(&window, Qt::LeftButton, {}, tap);
+        QTest::qWait(300);
+        shoot(QStringLiteral("card_menu"));
+        QTest::keyClick(&window, Qt::Key_Escape);
+        QTest::qWait(200);
+
+        menu->moveCard(0, 3);
+        QTRY_VERIFY(menu->confirm()->isOpen());
+        shoot(QStringLiteral("move_dialog"));
+        menu->confirm()->answer(false);
+        QTRY_COMPARE(menu->readings().first().value("id").toInt(), 101);
+
+        menu->pickIcon(1);
+        QTRY_VERIFY(menu->iconPicker()->host()->isOpen());
+        QCOMPARE(menu->iconPicker()->request().currentIcon, menu->cards().at(1).emoji);
+        shoot(QStringLiteral("icon_sheet"));
+        menu->iconPicker()->host()->dismiss();
+        QTest::qWait(300);
+
+        auto editing = app.navigator()->push(routes::to(UbahMenuBacaanArgs{menu->readings().at(1)}));
+        QTRY_VERIFY(!view->busy());
+        auto* edit = qobject_cast<UbahMenuBacaanPageState*>(view->currentItem()->property("screenState").value<QObject*>());
+        QVERIFY(edit);
+        QTRY_VERIFY(!edit->isLoading());
+        QCOMPARE(edit->error(), QString());
+        shoot(QStringLiteral("edit_page"));
+        edit->cancel();
+        QTRY_VERIFY(!view->busy());
+
+        auto setting = app.navigator()->push(routes::to(PengaturanTampilanArgs{}));
+        QTRY_VERIFY(!view->busy());
+        shoot(QStringLiteral("settings_page"));
         theme->setMode(0);
         QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
     }

@@ -51,6 +51,11 @@ AdaptiveScaffold {
     Menu {
         id: titleMenu
 
+        // A popup stands in the window's overlay: it takes the theme itself.
+        Material.theme: Theme.dark ? Material.Dark : Material.Light
+        Material.background: Theme.surfaceContainer
+        Material.foreground: Theme.onSurface
+
         MenuItem {
             height: 48
             text: page.screenState.texts.kataPengantar
@@ -65,6 +70,11 @@ AdaptiveScaffold {
 
     Menu {
         id: cardMenu
+
+        // A popup stands in the window's overlay: it takes the theme itself.
+        Material.theme: Theme.dark ? Material.Dark : Material.Light
+        Material.background: Theme.surfaceContainer
+        Material.foreground: Theme.onSurface
 
         property int cardIndex: -1
         property string prologueLabel: ""
@@ -123,11 +133,10 @@ AdaptiveScaffold {
                 Accessible.name: page.screenState.texts.title
                 ScrollBar.vertical: ScrollBar {}
 
-                delegate: MenuReadingCard {
+                delegate: Item {
                     id: cardItem
 
                     required property int index
-                    required property string key
                     required property string dayLabel
                     required property string emoji
                     required property string menuText
@@ -135,14 +144,26 @@ AdaptiveScaffold {
                     required property string prologueLabel
 
                     width: ListView.view.width - 32
-                    metrics: page.metrics // qmllint disable unqualified
-                    emojiFont: page.screenState.iconPicker.emojiFont // qmllint disable unqualified
-                    iconLabel: page.screenState.texts.icon // qmllint disable unqualified
-                    dragLabel: page.screenState.texts.drag // qmllint disable unqualified
-                    onIconRequested: page.screenState.pickIcon(cardItem.index) // qmllint disable unqualified
-                    onMoveRequested: step => page.screenState.stepCard(cardItem.index, step) // qmllint disable unqualified
-                    onDropped: offset => page.screenState.dropCard(cardItem.index, list.indexAt(list.width / 2, Math.max(0, Math.min(list.contentHeight - 1, cardItem.y + cardItem.height / 2 + offset)))) // qmllint disable unqualified
-                    onMenuRequested: (x, y) => { cardMenu.cardIndex = cardItem.index; cardMenu.prologueLabel = cardItem.prologueLabel; cardMenu.popup(cardItem, x, y) } // qmllint disable unqualified
+                    height: card.implicitHeight
+                    z: card.z
+
+                    MenuReadingCard {
+                        id: card
+
+                        width: parent.width
+                        dayLabel: cardItem.dayLabel
+                        emoji: cardItem.emoji
+                        menuText: cardItem.menuText
+                        hasPrologue: cardItem.hasPrologue
+                        metrics: page.metrics // qmllint disable unqualified
+                        emojiFont: page.screenState.iconPicker.emojiFont // qmllint disable unqualified
+                        iconLabel: page.screenState.texts.icon // qmllint disable unqualified
+                        dragLabel: page.screenState.texts.drag // qmllint disable unqualified
+                        onIconRequested: page.screenState.pickIcon(cardItem.index) // qmllint disable unqualified
+                        onMoveRequested: step => page.screenState.stepCard(cardItem.index, step) // qmllint disable unqualified
+                        onDropped: offset => page.screenState.dropCard(cardItem.index, list.indexAt(list.width / 2, Math.max(0, Math.min(list.contentHeight - 1, cardItem.y + cardItem.height / 2 + offset)))) // qmllint disable unqualified
+                        onMenuRequested: (x, y) => { cardMenu.cardIndex = cardItem.index; cardMenu.prologueLabel = cardItem.prologueLabel; cardMenu.popup(card, x, y) } // qmllint disable unqualified
+                    }
                 }
             }
         }
