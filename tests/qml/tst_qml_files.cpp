@@ -6,6 +6,7 @@
 #include "core/config/app_env.h"
 #include "core/navigation/route_table.h"
 #include "core/widgets/emoji/emoji_panel_state.h"
+#include "core/widgets/icon_picker_sheet.h"
 #include "features/auth/presentation/screens/login_screen.h"
 #include "features/feedback/presentation/screens/feedback_detail_screen.h"
 #include "features/feedback/presentation/screens/feedback_list_screen.h"
@@ -72,6 +73,7 @@ private slots:
         LoginScreenState login(app.container(), *app.navigator(), *app.notices());
         GroupListScreenState groupList(app.container(), *app.navigator(), *app.notices());
         EmojiPanelState emojiPanel(platform.preferences.get());
+        IconPickerSheetState iconSheet(platform.preferences.get(), {QStringLiteral("\U0001F4D6")});
         GroupDetailScreenState groupPage(app.container(), *app.navigator(), *app.notices(), QStringLiteral("7"), false);
         OnboardingDialogState onboarding(app.container(), *app.navigator(), *app.notices());
         ProfileScreenState profile(app.container(), *app.navigator(), *app.notices());
@@ -99,6 +101,7 @@ private slots:
             {QStringLiteral("pageId"), 1.0},
             {QStringLiteral("screenState"), QVariant::fromValue(static_cast<QObject*>(&login))},
             {QStringLiteral("panel"), QVariant::fromValue(static_cast<QObject*>(&emojiPanel))},
+            {QStringLiteral("sheet"), QVariant::fromValue(static_cast<QObject*>(&iconSheet))},
             {QStringLiteral("groupPage"), QVariant::fromValue(static_cast<QObject*>(&groupPage))},
             {QStringLiteral("listController"), QVariant::fromValue(static_cast<QObject*>(groupPage.chatList()))},
             {QStringLiteral("dialogState"), QVariant::fromValue(static_cast<QObject*>(&onboarding))},

@@ -62,6 +62,12 @@ QVariantMap sampleArguments(const QString& route)
         {MasterDetailLayoutState::detailRoute, routes::to(MasterDetailPageArgs{7, nullptr}).arguments},
         {routes::verificationOtpFlow,
          routes::to(VerificationOtpFlowArgs{QStringLiteral("62812"), QStringLiteral("Budi"), VerificationOtpFlowArgs::phoneUpdate}).arguments},
+        {routes::ubahMenuBacaan,
+         routes::to(UbahMenuBacaanArgs{QVariantMap{{QStringLiteral("id"), 12}, {QStringLiteral("day"), 2},
+                                                   {QStringLiteral("menu_text"), QStringLiteral("Kejadian 1:1 - 10")}}})
+             .arguments},
+        {routes::prologBacaan,
+         routes::to(PrologBacaanArgs{QVariantMap{{QStringLiteral("id"), 12}, {QStringLiteral("day"), 2}}, true}).arguments},
         {admin_routes::adminEditUser,
          routes::to(AdminEditUserArgs{QJsonObject{{QStringLiteral("id"), 42}, {QStringLiteral("name"), QStringLiteral("Sari")},
                                                   {QStringLiteral("role"), QStringLiteral("member")}},

@@ -9,6 +9,7 @@
 // so that live events can be watched in the app.
 #include "demo_alkitab.h"
 #include "demo_admin.h"
+#include "demo_menu_bacaan.h"
 #include "demo_auth.h"
 #include "demo_feedback.h"
 #include "demo_group_detail.h"
@@ -54,6 +55,7 @@ int main(int argc, char* argv[])
     installDemoProfile(server);
     installDemoAdmin(server);
     installDemoFeedback(server);
+    installDemoMenuBacaan(server);
     installDemoTutorials(server, parser.value(QStringLiteral("data")) + QStringLiteral("/tutorial"));
     QTextStream err(stderr);
     if (!error.isEmpty())

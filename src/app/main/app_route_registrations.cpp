@@ -10,6 +10,7 @@
 #include "features/feedback/presentation/feedback_routes.h"
 #include "features/group/presentation/group_detail_routes.h"
 #include "features/group/presentation/group_routes.h"
+#include "features/menu_bacaan/presentation/menu_bacaan_routes.h"
 #include "features/profile/presentation/screens/profile_screen.h"
 #include "features/tutorial/presentation/tutorial_routes.h"
 
@@ -28,7 +29,6 @@ void registerAppRoutes(RouteTable& table)
     const QUrl destinationPlaceholder = route_table::moduleComponent(QStringLiteral("DestinationPlaceholderPage"));
     table.add<DashboardArgs>(destinationPlaceholder);
     table.add<AlkitabArgs>(destinationPlaceholder);
-    table.add<MenuBacaanArgs>(destinationPlaceholder);
     // A list-and-detail layout's detail, pushed on a narrow window.
     table.add<MasterDetailPageArgs>(route_table::moduleComponent(QStringLiteral("MasterDetailPage")));
     auth_routes::registerAuthRoutes(table);
@@ -39,6 +39,7 @@ void registerAppRoutes(RouteTable& table)
     admin_routes::registerAdminRoutes(table);
     tutorial_routes::registerTutorialRoutes(table);
     feedback_routes::registerFeedbackRoutes(table);
+    menu_bacaan_routes::registerMenuBacaanRoutes(table);
 }
 
 } // namespace app_routes

@@ -269,3 +269,50 @@ struct FeedbackImageArgs
     }
     bool operator==(const FeedbackImageArgs&) const = default;
 };
+
+namespace routes {
+inline const QString ubahMenuBacaan = QStringLiteral("UbahMenuBacaanPage");
+inline const QString prologBacaan = QStringLiteral("PrologBacaanPage");
+inline const QString kataPengantar = QStringLiteral("KataPengantarPage");
+inline const QString pengaturanTampilan = QStringLiteral("PengaturanTampilanPage");
+} // namespace routes
+
+// UbahMenuBacaanPage(reading): edits one day of the reading menu, given its
+// record as the reading-menu page holds it; closes with true once the icon
+// was saved.
+struct UbahMenuBacaanArgs
+{
+    static const QString& routeName() { return routes::ubahMenuBacaan; }
+    QVariantMap reading;
+
+    QVariantMap toArguments() const { return {{QStringLiteral("reading"), reading}}; }
+    static UbahMenuBacaanArgs fromArguments(const QVariantMap& arguments)
+    {
+        return {arguments.value(QStringLiteral("reading")).toMap()};
+    }
+    bool operator==(const UbahMenuBacaanArgs&) const = default;
+};
+
+// PrologBacaanPage(reading, hasPrologue): the prologue editor of one menu
+// day; closes with true after a save.
+struct PrologBacaanArgs
+{
+    static const QString& routeName() { return routes::prologBacaan; }
+    QVariantMap reading;
+    bool hasPrologue = false;
+
+    QVariantMap toArguments() const
+    {
+        return {{QStringLiteral("reading"), reading}, {QStringLiteral("hasPrologue"), hasPrologue}};
+    }
+    static PrologBacaanArgs fromArguments(const QVariantMap& arguments)
+    {
+        return {arguments.value(QStringLiteral("reading")).toMap(),
+                arguments.value(QStringLiteral("hasPrologue")).toBool()};
+    }
+    bool operator==(const PrologBacaanArgs&) const = default;
+};
+
+// KataPengantarPage and PengaturanTampilanPage take no arguments.
+TAVELIN_ROUTE_WITHOUT_ARGUMENTS(KataPengantarArgs, routes::kataPengantar);
+TAVELIN_ROUTE_WITHOUT_ARGUMENTS(PengaturanTampilanArgs, routes::pengaturanTampilan);

@@ -1,0 +1,8 @@
+#pragma once
+
+class FakeApiServer;
+
+// The demo's reading menu: thirty days over the demo books (some with an
+// icon of their own, some with a prologue, one without a menu text), with
+// reordering, icon changes and prologue saves applied in memory.
+void installDemoMenuBacaan(FakeApiServer& server);
