@@ -102,19 +102,23 @@ struct View
             for (const QQmlError& e : list)
                 warnings << e.toString();
         });
-        app.attachTheme(engine);
     }
 
     QQuickItem* load(const QByteArray& qml, const QVariantMap& properties, int width, int height)
     {
         QQmlComponent component(&engine);
         component.setData(qml, QUrl(u"qrc:/test/ChatHost.qml"_s));
+        if (!component.isReady()) {
+            warnings << component.errorString();
+            return nullptr;
+        }
         root.reset(component.createWithInitialProperties(properties));
         auto* item = qobject_cast<QQuickItem*>(root.get());
         if (!item) {
             warnings << component.errorString();
             return nullptr;
         }
+        app.attachTheme(engine);
         item->setParentItem(window.contentItem());
         item->setSize(QSizeF(width, height));
         window.resize(width, height);
@@ -195,11 +199,12 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!state.isLoading(), 10000);
 
         View view(app);
-        view.theme()->setMode(dark ? 2 : 1);
         QQuickItem* page = view.load(wrapped("    required property GroupDetailScreenState groupPage\n"
                                              "    GroupChatPage { anchors.fill: parent; groupPage: root.groupPage }"),
                                      {{u"groupPage"_s, QVariant::fromValue(static_cast<QObject*>(&state))}}, width, 800);
         QVERIFY2(page, qPrintable(view.warnings.join('\n')));
+        QVERIFY(view.theme());
+        view.theme()->setMode(dark ? 2 : 1);
         state.onPageChanged(2999);
 
         QList<QQuickItem*> bubbles;
@@ -305,7 +310,9 @@ private slots:
         QVERIFY(row);
         // The single row beside the navigation sits at the panel's bottom.
         if (withNav)
-            QVERIFY(qAbs(row->mapToItem(panel, {0, 0}).y() + row->height() / 2 - (height - 26)) < 2);
+            QVERIFY2(qAbs(row->mapToItem(panel, {0, 0}).y() + row->height() / 2 - (height - 26)) < 2,
+                     qPrintable(QString::number(row->mapToItem(panel, {0, 0}).y()) + u" "_s
+                                + QString::number(row->height())));
         QObject* bar = nullptr;
         for (QObject* child : panel->findChildren<QObject*>()) {
             if (child->inherits("QQuickScrollBar"))

@@ -74,7 +74,7 @@ struct Harness : SessionFixture
         state->initState();
         if (!QTest::qWaitFor([this] { return !state->isLoading(); }, 10000))
             qFatal("the first load did not end");
-        if (!QTest::qWaitFor([this] { return state->realtimeSubscribed(); }, 10000))
+        if (!QTest::qWaitFor([this] { return channels.subscribedChannels().contains(u"private-group.7"_s); }, 10000))
             qFatal("the group was not subscribed");
         return *state;
     }
@@ -123,7 +123,7 @@ private slots:
                                               << u"Terlalu banyak pesan."_s;
         QTest::newRow("403") << 403 << QJsonObject{{"message", "Bukan anggota."}} << false << u"Gagal mengirim pesan"_s;
         QTest::newRow("503") << 503 << QJsonObject{} << false << u"Gagal mengirim pesan"_s;
-        QTest::newRow("the connection breaks") << 201 << QJsonObject{{"data", created(20, u"x"_s)}} << true
+        QTest::newRow("a created message cut off") << 201 << QJsonObject{{"data", created(20, u"x"_s)}} << true
                                                << u"Gagal mengirim pesan"_s;
     }
 

@@ -55,13 +55,26 @@ Column {
 
             anchors.fill: parent
             color: "transparent"
+        }
 
-            SequentialAnimation on color {
-                running: row.highlighted
-                loops: Animation.Infinite
-                alwaysRunToEnd: false
-                ColorAnimation { from: "transparent"; to: Qt.rgba(GroupColors.warning.r, GroupColors.warning.g, GroupColors.warning.b, 0.3); duration: 500 }
-                ColorAnimation { to: "transparent"; duration: 500 }
+        SequentialAnimation {
+            running: row.highlighted
+            loops: Animation.Infinite
+            onStopped: pulse.color = "transparent"
+
+            ColorAnimation {
+                target: pulse
+                property: "color"
+                from: "transparent"
+                to: Qt.rgba(GroupColors.warning.r, GroupColors.warning.g, GroupColors.warning.b, 0.3)
+                duration: 500
+            }
+
+            ColorAnimation {
+                target: pulse
+                property: "color"
+                to: "transparent"
+                duration: 500
             }
         }
 
@@ -73,8 +86,8 @@ Column {
         }
     }
 
-    onHighlightedChanged: if (!highlighted) pulse.color = "transparent"
-
+    // The entries read the row's roles from inside their components.
+    // qmllint disable unqualified
     Component {
         id: bubble
 
@@ -115,4 +128,5 @@ Column {
             clockText: row.clockText
         }
     }
+    // qmllint enable unqualified
 }

@@ -42,61 +42,67 @@ Rectangle {
         anchors.fill: parent
         spacing: 0
 
-        ListView {
-            id: list
-
+        Item {
             Layout.fillWidth: true
-            Layout.alignment: Qt.AlignBottom
-            Layout.preferredHeight: ChatMentionRules.listHeight(panel.count)
-            clip: true
-            model: panel.suggestions
-            boundsBehavior: Flickable.StopAtBounds
-            activeFocusOnTab: true
-            keyNavigationEnabled: true
-            Accessible.role: Accessible.List
+            Layout.fillHeight: true
 
-            ScrollBar.vertical: ScrollBar {
-                policy: ChatMentionRules.scrolls(panel.count) ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
-            }
+            ListView {
+                id: list
 
-            delegate: ItemDelegate {
-                id: row
+                anchors.bottom: parent.bottom
+                width: parent.width
+                height: ChatMentionRules.listHeight(panel.count)
+                clip: true
+                model: panel.suggestions
+                boundsBehavior: Flickable.StopAtBounds
+                activeFocusOnTab: true
+                keyNavigationEnabled: true
+                Accessible.role: Accessible.List
 
-                required property int index
-                required property string name
-                required property string avatarUrl
-                required property string avatarInitial
+                ScrollBar.vertical: ScrollBar {
+                    policy: ChatMentionRules.scrolls(panel.count) ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+                }
 
-                width: ListView.view.width
-                height: 52
-                leftPadding: 16
-                rightPadding: 16
-                Accessible.name: name
-                onClicked: panel.selected(index) // qmllint disable unqualified
-                Keys.onReturnPressed: clicked()
-                Keys.onEnterPressed: clicked()
+                delegate: ItemDelegate {
+                    id: row
 
-                contentItem: RowLayout {
-                    spacing: 16
+                    required property int index
+                    required property string name
+                    required property string avatarUrl
+                    required property string avatarInitial
 
-                    ChatAvatar {
-                        radius: 16
-                        url: row.avatarUrl
-                        initial: row.avatarInitial
-                    }
+                    width: ListView.view.width
+                    height: 52
+                    leftPadding: 16
+                    rightPadding: 16
+                    Accessible.name: name
+                    onClicked: panel.selected(index) // qmllint disable unqualified
+                    Keys.onReturnPressed: clicked()
+                    Keys.onEnterPressed: clicked()
 
-                    Label {
-                        Layout.fillWidth: true
-                        text: row.name
-                        textFormat: Text.PlainText
-                        elide: Text.ElideRight
-                        maximumLineCount: 1
-                        font.pixelSize: 14
-                        font.weight: Font.DemiBold
-                        color: Theme.onSurface
+                    contentItem: RowLayout {
+                        spacing: 16
+
+                        ChatAvatar {
+                            radius: 16
+                            url: row.avatarUrl
+                            initial: row.avatarInitial
+                        }
+
+                        Label {
+                            Layout.fillWidth: true
+                            text: row.name
+                            textFormat: Text.PlainText
+                            elide: Text.ElideRight
+                            maximumLineCount: 1
+                            font.pixelSize: 14
+                            font.weight: Font.DemiBold
+                            color: Theme.onSurface
+                        }
                     }
                 }
             }
+
         }
 
         Rectangle {
@@ -106,15 +112,20 @@ Rectangle {
             color: Theme.outlineVariant
         }
 
-        Loader {
-            active: panel.nav !== null
-            visible: active
-            Layout.alignment: Qt.AlignVCenter
-            Layout.leftMargin: 12
-            Layout.rightMargin: 12
-            Layout.topMargin: 4
-            Layout.bottomMargin: 4
-            sourceComponent: panel.nav
+        // The navigation is centred with 12 at its sides; at 140 it fills
+        // the panel's minimum height and may reach into its 4-pixel margins.
+        Item {
+            visible: panel.nav !== null
+            Layout.fillHeight: true
+            implicitWidth: navLoader.implicitWidth + 24
+
+            Loader {
+                id: navLoader
+
+                anchors.centerIn: parent
+                active: panel.nav !== null
+                sourceComponent: panel.nav
+            }
         }
     }
 }

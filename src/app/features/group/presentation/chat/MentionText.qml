@@ -9,7 +9,7 @@ TextEdit {
     id: text
 
     property string content: ""
-    property list<string> mentionNames
+    property var mentionNames: []
     property bool isMine: false
     property string highlight: ""
 

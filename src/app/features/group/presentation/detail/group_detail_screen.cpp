@@ -699,13 +699,15 @@ QCoro::Task<> GroupDetailScreenState::send(QString content)
 
     auto posting = postChat(body);
     const std::optional<HttpReply> reply = co_await guarded(posting);
-    if (!reply) {
+    const QJsonValue created = reply ? reply->json.toObject().value(u"data"_s) : QJsonValue();
+    if (!reply || (reply->status == 201 && !created.isObject())) {
+        // No answer, or a created message that cannot be read.
         notices().show(group_session::errorNotice(container(), group_detail_screen::sendFailed));
     } else if (reply->status == 201) {
         setComposerText(QString());
-        const QJsonValue data = reply->json.toObject().value(u"data"_s);
-        if (data.isObject() && !history_->containsId(data.toObject().value(u"id"_s)))
-            history_->prepend(group_history::normalizeHistoryItem(data));
+        // The channel may have brought the same message first.
+        if (!history_->containsId(created.toObject().value(u"id"_s)))
+            history_->prepend(group_history::normalizeHistoryItem(created));
         replyTo_.reset();
         pickedMentions_.clear();
         mentionNavPinned_ = false;
