@@ -104,6 +104,7 @@ private slots:
             {QStringLiteral("sheet"), QVariant::fromValue(static_cast<QObject*>(&iconSheet))},
             {QStringLiteral("groupPage"), QVariant::fromValue(static_cast<QObject*>(&groupPage))},
             {QStringLiteral("listController"), QVariant::fromValue(static_cast<QObject*>(groupPage.chatList()))},
+            {QStringLiteral("suggestions"), QVariant::fromValue(static_cast<QObject*>(groupPage.mentionSuggestions()))},
             {QStringLiteral("dialogState"), QVariant::fromValue(static_cast<QObject*>(&onboarding))},
             {QStringLiteral("option"), QVariant::fromValue(static_cast<QObject*>(onboarding.textOption()))},
             // Row values of the device activity's delegates.
@@ -147,6 +148,15 @@ private slots:
         if (url.endsWith(QLatin1String("/FeedbackStatusChip.qml"))) {
             available.insert(QStringLiteral("closed"), false);
             available.insert(QStringLiteral("text"), QStringLiteral("Terbuka"));
+        }
+        // The chat's row takes the roles of one history entry.
+        if (url.endsWith(QLatin1String("/ChatRow.qml"))) {
+            GroupHistoryModel history;
+            history.reset({QJsonObject{{"id", 1}, {"type", "chat"}, {"content", "Halo"}}});
+            const QHash<int, QByteArray> roles = history.roleNames();
+            for (auto role = roles.cbegin(); role != roles.cend(); ++role)
+                available.insert(QString::fromLatin1(role.value()), history.data(history.index(0), role.key()));
+            available.insert(QStringLiteral("index"), 0);
         }
         std::unique_ptr<QObject> object(component.beginCreate(engine.rootContext()));
         QVERIFY2(object, qPrintable(component.errorString()));

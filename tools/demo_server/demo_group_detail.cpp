@@ -1,6 +1,8 @@
 #include "demo_group_detail.h"
 
+#include "demo_groups.h"
 #include "fake_api_server.h"
+#include "fake_channel_server.h"
 
 #include <QDate>
 #include <algorithm>
@@ -53,12 +55,38 @@ QJsonObject userRecord(const DemoUser& user)
     return {{"id", user.id}, {"name", QString::fromUtf8(user.name)}, {"profile_picture", QJsonValue()}};
 }
 
+const char* const notices[] = {
+    "Bacaan hari ini sudah dibuka: Matius 5",
+    "Pengingat: persekutuan doa Jumat pukul 19.00",
+    "Rekap minggu ini sudah tersedia",
+};
+
+const DemoUser& authorOf(int id)
+{
+    return people[(id * 7) % 6];
+}
+
+// The person a message mentions: never its author.
+const DemoUser& mentionedIn(int id)
+{
+    const DemoUser& candidate = people[(id / 5) % 6];
+    return candidate.id == authorOf(id).id ? people[(id / 5 + 1) % 6] : candidate;
+}
+
 QJsonObject historyItem(int id)
 {
+    // 24 entries a day, 25 minutes apart from 06:00, in id order; the newest
+    // are today's.
     const QDateTime when = QDateTime(QDate::currentDate().addDays(-(historyCount - id) / 24), QTime(6, 0))
-                               .addSecs(((id * 37) % 24) * 1800);
+                               .addSecs((23 - (historyCount - id) % 24) * 1500);
     QJsonObject item{{"id", id}, {"created_at", when.toUTC().toString(Qt::ISODate)}, {"reactions", QJsonArray()},
                      {"mentions", QJsonArray()}};
+    if (id % 53 == 0) {
+        item.insert("type", "reading_opened");
+        item.insert("user_id", QJsonValue());
+        item.insert("content", QString::fromUtf8(notices[(id / 53) % 3]));
+        return item;
+    }
     if (id % 41 == 0) {
         const DemoUser& joined = people[(id / 41) % 6];
         item.insert("type", "member_joined");
@@ -67,12 +95,56 @@ QJsonObject historyItem(int id)
         item.insert("content", QStringLiteral("%1 bergabung ke grup").arg(QString::fromUtf8(joined.name)));
         return item;
     }
-    const DemoUser& author = people[(id * 7) % 6];
+    const DemoUser& author = authorOf(id);
     item.insert("type", "chat");
     item.insert("user_id", author.id);
     item.insert("user", userRecord(author));
-    item.insert("content", QString::fromUtf8(lines[id % 10]));
+    QString content = QString::fromUtf8(lines[id % 10]);
+    if (id % 5 == 0) {
+        const DemoUser& mentioned = mentionedIn(id);
+        content = QStringLiteral("@%1 %2").arg(QString::fromUtf8(mentioned.name), content);
+        item.insert("mentions", QJsonArray{QJsonObject{{"user_id", mentioned.id}, {"user", userRecord(mentioned)}}});
+    }
+    item.insert("content", content);
+    if (id % 6 == 2 && id > 3) {
+        const int quoted = id - 3;
+        const QJsonObject original = historyItem(quoted);
+        item.insert("reply_to", QJsonObject{{"id", quoted},
+                                            {"user", original.value("user")},
+                                            {"content", original.value("content")}});
+    }
     return item;
+}
+
+// Messages posted through the demo, per group, newest last.
+QHash<QString, QList<QJsonObject>>& posted()
+{
+    static QHash<QString, QList<QJsonObject>> table;
+    return table;
+}
+
+// A loaded entry by id: the generated history or a posted message.
+std::optional<QJsonObject> findItem(const QString& group, int id)
+{
+    if (id >= 1 && id <= historyCount)
+        return historyItem(id);
+    for (const QJsonObject& item : posted().value(group)) {
+        if (item.value("id").toInt() == id)
+            return item;
+    }
+    return std::nullopt;
+}
+
+QJsonArray mentionIdsOf(int user, int after)
+{
+    QJsonArray ids;
+    for (int id = after + 1; id <= historyCount; ++id) {
+        for (const QJsonValue& mention : historyItem(id).value("mentions").toArray()) {
+            if (mention.toObject().value("user_id").toInt() == user)
+                ids.append(id);
+        }
+    }
+    return ids;
 }
 
 // What each (group, user) has read.
@@ -100,15 +172,21 @@ int unreadOf(const QString& group, int user)
 
 QJsonObject groupRecord(const QString& id, int user)
 {
+    // The groups of the group list keep their names and their demo members.
+    const std::optional<DemoGroupSummary> listed = demoGroupSummary(id);
     QJsonArray members;
     for (const DemoUser& person : people) {
-        if (id == QStringLiteral("1") || person.id > 3)
+        if (id == QStringLiteral("1") || person.id > 3 || (listed && listed->memberIds.contains(person.id)))
             members.append(QJsonObject{{"user_id", person.id}, {"name", QString::fromUtf8(person.name)},
                                        {"profile_picture", QJsonValue()}, {"status", "active"}});
     }
+    // One invited member who has not joined yet: never offered for mentions.
+    members.append(QJsonObject{{"user_id", 7}, {"name", "Rina Undangan"}, {"profile_picture", QJsonValue()},
+                               {"status", "pending"}});
     const bool left = id == QStringLiteral("2");
     const bool archived = id == QStringLiteral("3");
-    const QString name = id == QStringLiteral("1")   ? QStringLiteral("Pemuda GKI Bandung")
+    const QString name = listed                      ? listed->name
+                         : id == QStringLiteral("1") ? QStringLiteral("Pemuda GKI Bandung")
                          : id == QStringLiteral("2") ? QStringLiteral("Alumni Persekutuan Kampus")
                          : id == QStringLiteral("3") ? QStringLiteral("Retret Paskah 2025")
                                                      : QStringLiteral("Grup Baca %1").arg(id);
@@ -164,17 +242,23 @@ void installDemoGroupDetail(FakeApiServer& server)
         const QString group = request.match.captured(1);
         const int lastPage = (historyCount + pageSize - 1) / pageSize;
         const int page = std::clamp(request.query.queryItemValue("page").toInt(), 1, lastPage);
+        const QList<QJsonObject> sent = posted().value(group);
         QJsonArray data;
+        if (page == 1) {
+            for (auto item = sent.crbegin(); item != sent.crend(); ++item)
+                data.append(*item);
+        }
         for (int id = historyCount - (page - 1) * pageSize; id > historyCount - page * pageSize && id > 0; --id)
             data.append(historyItem(id));
         return FakeResponse::json(200, QJsonObject{{"data", data},
                                                    {"current_page", page},
                                                    {"last_page", lastPage},
-                                                   {"total", historyCount},
+                                                   {"total", historyCount + int(sent.size())},
                                                    {"unread_chat_count", unreadOf(group, user)},
                                                    {"last_read_history_id", lastReadOf(group, user)},
-                                                   {"mention_history_ids", QJsonArray()},
-                                                   {"unread_mention_history_ids", QJsonArray()}});
+                                                   {"mention_history_ids", mentionIdsOf(user, 0)},
+                                                   {"unread_mention_history_ids",
+                                                    mentionIdsOf(user, lastReadOf(group, user))}});
     });
     server.onPattern("POST", QStringLiteral("^/api/v1/groups/([^/]+)/histories/mark-read$"),
                      [](const RecordedRequest& request) {
@@ -190,4 +274,46 @@ void installDemoGroupDetail(FakeApiServer& server)
     server.on("GET", QStringLiteral("/api/v1/readings"), [](const RecordedRequest&) {
         return FakeResponse::json(200, readings());
     });
+}
+
+void installDemoGroupChat(FakeApiServer& server, FakeChannelServer& channels)
+{
+    server.onPattern(
+        "POST", QStringLiteral("^/api/v1/groups/([^/]+)/histories/chat$"), [&channels](const RecordedRequest& request) {
+            const int user = userIdOfToken(request.header("authorization"));
+            if (user == 0)
+                return FakeResponse::json(401, QJsonObject{{"message", "Unauthenticated."}});
+            const QString group = request.match.captured(1);
+            const QJsonObject body = request.json().toObject();
+            const QString content = body.value("content").toString().trimmed();
+            if (content.isEmpty())
+                return FakeResponse::json(422, QJsonObject{{"message", "Pesan tidak boleh kosong."}});
+            static int nextId = 100000;
+            QJsonObject item{{"id", ++nextId},
+                             {"type", "chat"},
+                             {"user_id", user},
+                             {"user", userRecord(people[user - 1])},
+                             {"content", content},
+                             {"created_at", QDateTime::currentDateTimeUtc().toString(Qt::ISODate)},
+                             {"reactions", QJsonArray()}};
+            QJsonArray mentions;
+            for (const QJsonValue& id : body.value("mention_user_ids").toArray()) {
+                const int mentioned = id.toVariant().toInt();
+                if (mentioned >= 1 && mentioned <= 6)
+                    mentions.append(QJsonObject{{"user_id", mentioned}, {"user", userRecord(people[mentioned - 1])}});
+            }
+            item.insert("mentions", mentions);
+            if (const QJsonValue replyId = body.value("reply_to_id"); !replyId.isUndefined() && !replyId.isNull()) {
+                if (const std::optional<QJsonObject> quoted = findItem(group, replyId.toVariant().toInt()))
+                    item.insert("reply_to", QJsonObject{{"id", quoted->value("id")},
+                                                        {"user", quoted->value("user")},
+                                                        {"content", quoted->value("content")}});
+            }
+            posted()[group].append(item);
+            // The channel hears of the message as the reply is sent, so the
+            // app sees both, in either order.
+            channels.push(QStringLiteral("private-group.") + group, QStringLiteral("GroupActivityCreated"),
+                          QJsonObject{{"history", item}});
+            return FakeResponse::json(201, QJsonObject{{"data", item}, {"message", "Pesan terkirim."}});
+        });
 }

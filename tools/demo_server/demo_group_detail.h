@@ -1,6 +1,7 @@
 #pragma once
 
 class FakeApiServer;
+class FakeChannelServer;
 
 // The demo's group page: the signed-in user ("/user"), any group's record,
 // a history of a few hundred entries over several pages with some unread,
@@ -11,3 +12,8 @@ class FakeApiServer;
 //   group 3  archived (read-only)
 //   other ids: a group the user is not a member of
 void installDemoGroupDetail(FakeApiServer& server);
+
+// Sending to a group's chat: POST ".../histories/chat" answers 201 with the
+// new message (mentions and the quoted message filled in, shown on page 1
+// from then on) and pushes the same message on the group's channel.
+void installDemoGroupChat(FakeApiServer& server, FakeChannelServer& channels);

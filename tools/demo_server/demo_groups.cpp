@@ -110,3 +110,12 @@ void installDemoGroups(FakeApiServer& server)
         return FakeResponse::json(200, QJsonObject{{"id", user->id}, {"name", user->name}, {"role", user->role}});
     });
 }
+
+std::optional<DemoGroupSummary> demoGroupSummary(const QString& id)
+{
+    for (const DemoGroup& group : groups()) {
+        if (QString::number(group.id) == id)
+            return DemoGroupSummary{QString::fromUtf8(group.name), group.memberIds};
+    }
+    return std::nullopt;
+}

@@ -1,8 +1,22 @@
 #pragma once
 
+#include <QList>
+#include <QString>
+
+#include <optional>
+
 class FakeApiServer;
 
 // The demo's reading groups: GET "/api/v1/groups" (scope "mine" or, for the
 // admin and developer accounts, "all"; groups in every status, with start
 // dates before, on and after today) and GET "/api/v1/user" per demo account.
 void installDemoGroups(FakeApiServer& server);
+
+// The name and member ids of the demo group with this id (the list's own), or
+// none for an id the list does not have.
+struct DemoGroupSummary
+{
+    QString name;
+    QList<int> memberIds;
+};
+std::optional<DemoGroupSummary> demoGroupSummary(const QString& id);

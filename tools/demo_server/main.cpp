@@ -78,6 +78,7 @@ int main(int argc, char* argv[])
             err << "demo server: channel server on ws://127.0.0.1:" << channels.port() << "\n";
         channels.installAuthRoute(server, QStringLiteral("/api/v1/broadcasting/auth"));
     }
+    installDemoGroupChat(server, channels);
     QTimer demoEvents;
     int demoId = 900000;
     QObject::connect(&demoEvents, &QTimer::timeout, &channels, [&channels, &demoId] {

@@ -5,12 +5,17 @@ import QtQuick.Layouts
 import Tavelin
 
 // The chat page: the history (newest at the bottom) with the jump-to-newest
-// button, the reply bar, and the footer: the composer for members and
-// moderators, otherwise a read-only notice.
+// button, the mention suggestions, the reply bar, and the footer: the
+// composer for members and moderators, otherwise a read-only notice. Any
+// press on the page ends the highlight pulse.
 Item {
     id: chat
 
     required property GroupDetailScreenState groupPage
+
+    PointHandler {
+        onActiveChanged: if (active) chat.groupPage.stopPulse()
+    }
 
     ColumnLayout {
         anchors.fill: parent
@@ -27,13 +32,16 @@ Item {
                 listController: chat.groupPage.chatList
                 reversed: true
                 model: chat.groupPage.history
-                spacing: 4
+                spacing: 0
                 topMargin: 8
                 bottomMargin: 8
                 Accessible.name: chat.groupPage.chatTabLabel
 
                 delegate: ChatRow {
                     width: historyList.width // qmllint disable unqualified
+                    maxBubbleWidth: ChatRowRules.bubbleMaxWidth(historyList.width) // qmllint disable unqualified
+                    onReplyTapped: id => chat.groupPage.scrollToMessage(id) // qmllint disable unqualified
+                    onLongPressed: row => chat.groupPage.requestMessageMenu(row) // qmllint disable unqualified
                 }
             }
 
@@ -48,59 +56,21 @@ Item {
             }
         }
 
-        Rectangle {
+        MentionSuggestionList {
+            Layout.fillWidth: true
+            Layout.preferredHeight: implicitHeight
+            visible: chat.groupPage.showsSuggestions
+            suggestions: chat.groupPage.mentionSuggestions
+            onSelected: row => chat.groupPage.insertMention(row)
+        }
+
+        ReplyBar {
             Layout.fillWidth: true
             visible: chat.groupPage.hasReply
-            implicitHeight: replyRow.implicitHeight + 16
-            color: Theme.surfaceContainerHighest
-
-            RowLayout {
-                id: replyRow
-
-                anchors.fill: parent
-                anchors.margins: 8
-                spacing: 8
-
-                IconImage {
-                    source: Theme.iconSource("reply")
-                    sourceSize.width: 20
-                    sourceSize.height: 20
-                    color: Theme.primary
-                }
-
-                ColumnLayout {
-                    Layout.fillWidth: true
-                    spacing: 0
-
-                    Label {
-                        Layout.fillWidth: true
-                        text: chat.groupPage.replyLine
-                        color: Theme.primary
-                        font.pixelSize: 12
-                        font.bold: true
-                        elide: Text.ElideRight
-                    }
-
-                    Label {
-                        Layout.fillWidth: true
-                        text: chat.groupPage.replyContent
-                        color: Theme.onSurfaceVariant
-                        font.pixelSize: 12
-                        elide: Text.ElideRight
-                        maximumLineCount: 1
-                    }
-                }
-
-                ToolButton {
-                    icon.source: Theme.iconSource("close")
-                    icon.width: 16
-                    icon.height: 16
-                    text: chat.groupPage.cancelReplyLabel
-                    display: AbstractButton.IconOnly
-                    Accessible.name: text
-                    onClicked: chat.groupPage.cancelReply()
-                }
-            }
+            line: chat.groupPage.replyLine
+            content: chat.groupPage.replyContent
+            cancelLabel: chat.groupPage.cancelReplyLabel
+            onCancelled: chat.groupPage.cancelReply()
         }
 
         // Read-only notice: left or archived.
@@ -135,47 +105,10 @@ Item {
             }
         }
 
-        // The composer.
-        Pane {
+        ChatComposer {
             Layout.fillWidth: true
             visible: chat.groupPage.footer === GroupDetailScreenState.Composer
-            padding: 8
-            Material.background: Theme.surface
-            Material.elevation: 4
-
-            RowLayout {
-                anchors.fill: parent
-                spacing: 8
-
-                TextArea {
-                    id: composer
-
-                    Layout.fillWidth: true
-                    placeholderText: chat.groupPage.composerHint
-                    text: chat.groupPage.composerText
-                    wrapMode: TextEdit.Wrap
-                    Accessible.name: chat.groupPage.composerHint
-                    onTextChanged: chat.groupPage.composerText = text
-                    background: Rectangle {
-                        radius: 20
-                        color: Theme.surfaceContainerHigh
-                    }
-                }
-
-                RoundButton {
-                    implicitWidth: 48
-                    implicitHeight: 48
-                    enabled: !chat.groupPage.isSending
-                    icon.source: Theme.iconSource("send")
-                    icon.width: 20
-                    icon.height: 20
-                    icon.color: Theme.onBrand
-                    text: chat.groupPage.sendLabel
-                    display: AbstractButton.IconOnly
-                    Accessible.name: text
-                    Material.background: Theme.brand
-                }
-            }
+            groupPage: chat.groupPage
         }
 
         // Neither member nor moderator.
@@ -202,68 +135,6 @@ Item {
                 color: Theme.onSurfaceVariant
                 font.pixelSize: 12
                 font.bold: true
-            }
-        }
-    }
-
-    // One history entry, plainly: the unread divider above it when it is the
-    // divider's entry, then the author and the text.
-    component ChatRow: Item {
-        id: row
-
-        required property string userName
-        required property string content
-        required property bool isMine
-        required property bool showsDivider
-
-        implicitHeight: column.implicitHeight
-
-        Column {
-            id: column
-
-            width: parent.width
-            spacing: 4
-
-            Rectangle {
-                visible: row.showsDivider
-                width: parent.width
-                height: 2
-                color: Theme.error
-            }
-
-            Pane {
-                x: row.isMine ? row.width - width - 12 : 12
-                width: Math.min(row.width * 0.75, Math.max(author.implicitWidth, text.implicitWidth) + 24)
-                padding: 8
-                Material.background: row.isMine ? Theme.brand : Theme.surfaceContainerHigh
-                Material.elevation: 0
-
-                Column {
-                    width: parent.width
-                    spacing: 2
-
-                    Label {
-                        id: author
-
-                        width: parent.width
-                        text: row.userName
-                        elide: Text.ElideRight
-                        font.pixelSize: 12
-                        font.bold: true
-                        color: row.isMine ? Theme.onBrand : Theme.primary
-                    }
-
-                    Label {
-                        id: text
-
-                        width: parent.width
-                        text: row.content
-                        textFormat: Text.PlainText
-                        wrapMode: Text.Wrap
-                        font.pixelSize: 14
-                        color: row.isMine ? Theme.onBrand : Theme.onSurface
-                    }
-                }
             }
         }
     }

@@ -4,6 +4,7 @@
 #include "group_detail_rules.h"
 
 #include "features/group/data/group_history.h"
+#include "features/group/presentation/chat/chat_row_rules.h"
 #include "features/group/data/group_realtime_service.h"
 #include "features/group/presentation/group_session.h"
 
@@ -36,6 +37,10 @@ GroupDetailScreenState::GroupDetailScreenState(ProviderContainer& container, Nav
     chatList_->setReversed(true);
     connect(chatList_, &PositionedListController::positionsChanged, this,
             &GroupDetailScreenState::onItemPositionsChanged);
+    history_->setApiBaseUrl(http_recipes::apiBaseUrl());
+    pulseTimer_ = container.services().require<TimerScheduler>().createTimer();
+    pulseTimer_->setSingleShot(true);
+    connect(pulseTimer_.get(), &AppTimer::timeout, this, &GroupDetailScreenState::stopPulse);
     markReadTimer_ = container.services().require<TimerScheduler>().createTimer();
     markReadTimer_->setSingleShot(true);
     connect(markReadTimer_.get(), &AppTimer::timeout, this, [this] {
@@ -57,6 +62,7 @@ void GroupDetailScreenState::initState()
 void GroupDetailScreenState::onDispose()
 {
     markReadTimer_->stop();
+    pulseTimer_->stop();
     releaseSubscription();
 }
 
@@ -160,7 +166,9 @@ void GroupDetailScreenState::setComposerText(const QString& text)
     if (composerText_ == text)
         return;
     composerText_ = text;
+    composerCaret_ = std::clamp(composerCaret_, 0, int(text.size()));
     emit composerTextChanged();
+    onComposerChanged();
 }
 
 QStringList GroupDetailScreenState::readingTitles() const
@@ -188,9 +196,15 @@ int GroupDetailScreenState::unreadDividerIndex() const
     return found;
 }
 
+int GroupDetailScreenState::unreadDividerCount() const
+{
+    return chat_rows::unreadDividerCount(history_->items(), unreadAnchorId_, currentUserId_);
+}
+
 void GroupDetailScreenState::updateDivider()
 {
     history_->setDividerIndex(unreadDividerIndex());
+    history_->setDividerCount(unreadDividerCount());
 }
 
 // ---- loading ----------------------------------------------------------------
@@ -571,4 +585,187 @@ void GroupDetailScreenState::reportLeft()
 {
     if (embedded_)
         emit left();
+}
+
+// ---- composer -----------------------------------------------------------------
+
+void GroupDetailScreenState::composerEdited(const QString& text, int selectionStart, int selectionEnd,
+                                            int cursorPosition)
+{
+    // The selection's base is the end the cursor is not at.
+    const int base = cursorPosition == selectionEnd ? selectionStart : selectionEnd;
+    const int caret = chat_composer::caretOf(text, selectionStart, selectionEnd, base);
+    const bool textChanged = composerText_ != text;
+    if (!textChanged && caret == composerCaret_)
+        return;
+    composerText_ = text;
+    composerCaret_ = caret;
+    if (textChanged)
+        emit composerTextChanged();
+    onComposerChanged();
+}
+
+void GroupDetailScreenState::onComposerChanged()
+{
+    const std::optional<chat_composer::MentionToken> token =
+        chat_composer::activeMentionToken(composerText_, composerCaret_);
+    QList<MentionMember> found;
+    if (token)
+        found = chat_composer::filterSuggestions(chat_composer::mentionableMembers(group_, currentUserId_),
+                                                 token->query);
+    const bool pinned = (mentionNavPinned_ || (token && !mentionIds_.isEmpty()))
+        && composerText_.contains(QLatin1Char('@'));
+    if (!mounted())
+        return;
+    if (pinned == mentionNavPinned_ && chat_composer::sameMembers(found, suggestions_.rows()))
+        return;
+    suggestions_.reset(found);
+    mentionNavPinned_ = pinned;
+    emit changed();
+}
+
+bool GroupDetailScreenState::showsSuggestions() const
+{
+    return suggestions_.count() > 0 && !hasLeft() && !isArchived();
+}
+
+bool GroupDetailScreenState::showMentionNav() const
+{
+    if (mentionIds_.isEmpty())
+        return false;
+    return !unreadMentionIds_.isEmpty() || mentionNavPinned_;
+}
+
+void GroupDetailScreenState::insertMention(int row)
+{
+    if (row < 0 || row >= suggestions_.count())
+        return;
+    const MentionMember member = suggestions_.rows().at(row);
+    const std::optional<chat_composer::Insertion> insertion =
+        chat_composer::insertMention(composerText_, composerCaret_, member.name);
+    if (!insertion)
+        return;
+    chat_composer::remember(pickedMentions_, member.name, member.userId);
+    composerText_ = insertion->text;
+    composerCaret_ = insertion->caret;
+    suggestions_.reset({});
+    emit composerTextChanged();
+    // The field reports its new text with the caret where it was; the caret
+    // goes after the inserted space.
+    composerCaret_ = insertion->caret;
+    emit composerCaretRequested(insertion->caret);
+    onComposerChanged();
+    emit changed();
+}
+
+void GroupDetailScreenState::sendChat()
+{
+    if (isSending_)
+        return;
+    const QString content = composerText_.trimmed();
+    if (content.isEmpty())
+        return;
+    launch(send(content));
+}
+
+QCoro::Task<std::optional<HttpReply>> GroupDetailScreenState::postChat(QJsonObject body)
+{
+    try {
+        auto reading = token();
+        const std::optional<QString> stored = co_await guarded(reading);
+        HttpRequestOptions options;
+        options.headers = bearer(stored.value_or(QString()));
+        auto request = http_.post(group_paths::chat(groupId_), HttpBody::json(body), options);
+        HttpReply reply = co_await guarded(request);
+        co_return reply;
+    } catch (const ScreenClosed&) {
+        throw;
+    } catch (const std::exception&) {
+        co_return std::nullopt;
+    }
+}
+
+QCoro::Task<> GroupDetailScreenState::send(QString content)
+{
+    isSending_ = true;
+    emit changed();
+    QJsonObject body;
+    body.insert(u"content"_s, content);
+    const QStringList ids = chat_composer::idsStillMentioned(pickedMentions_, content);
+    if (!ids.isEmpty())
+        body.insert(u"mention_user_ids"_s, QJsonArray::fromStringList(ids));
+    if (replyTo_)
+        body.insert(u"reply_to_id"_s, replyTo_->value(u"id"_s));
+
+    auto posting = postChat(body);
+    const std::optional<HttpReply> reply = co_await guarded(posting);
+    const QJsonValue created = reply ? reply->json.toObject().value(u"data"_s) : QJsonValue();
+    if (!reply || (reply->status == 201 && !created.isObject())) {
+        // No answer, or a created message that cannot be read.
+        notices().show(group_session::errorNotice(container(), group_detail_screen::sendFailed));
+    } else if (reply->status == 201) {
+        setComposerText(QString());
+        // The channel may have brought the same message first.
+        if (!history_->containsId(created.toObject().value(u"id"_s)))
+            history_->prepend(group_history::normalizeHistoryItem(created));
+        replyTo_.reset();
+        pickedMentions_.clear();
+        mentionNavPinned_ = false;
+        suggestions_.reset({});
+        updateDivider();
+    } else if (reply->status == 422 || reply->status == 429) {
+        const QJsonValue message = reply->json.toObject().value(u"message"_s);
+        notices().show(group_session::errorNotice(
+            container(), message.isString() ? message.toString() : group_detail_screen::sendFailed));
+    } else if (reply->status >= 400) {
+        notices().show(group_session::errorNotice(container(), group_detail_screen::sendFailed));
+    }
+    isSending_ = false;
+    emit changed();
+}
+
+// ---- message hooks and the highlight pulse --------------------------------------
+
+void GroupDetailScreenState::replyToRow(int row)
+{
+    if (row < 0 || row >= history_->count())
+        return;
+    replyTo_ = history_->at(row);
+    emit changed();
+}
+
+void GroupDetailScreenState::requestMessageMenu(int row)
+{
+    if (row < 0 || row >= history_->count() || hasLeft() || isArchived())
+        return;
+    const QJsonObject& item = history_->at(row);
+    if (chat_rows::kindOf(item) == chat_rows::Kind::Chat)
+        emit messageMenuRequested(item);
+}
+
+void GroupDetailScreenState::scrollToMessage(qint64 id)
+{
+    const int row = history_->rowOfId(id);
+    if (row < 0)
+        return;
+    if (chatList_->isAttached())
+        chatList_->scrollTo(row, 350, true, 0.3);
+    startPulse(id);
+}
+
+void GroupDetailScreenState::startPulse(qint64 id)
+{
+    highlightedMessageId_ = id;
+    history_->setHighlightedId(id);
+    pulseTimer_->stop();
+    pulseTimer_->start(group_detail_screen::pulseDuration);
+}
+
+void GroupDetailScreenState::stopPulse()
+{
+    if (!highlightedMessageId_)
+        return;
+    pulseTimer_->stop();
+    highlightedMessageId_.reset();
+    history_->setHighlightedId(std::nullopt);
 }

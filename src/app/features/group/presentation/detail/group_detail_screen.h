@@ -2,6 +2,9 @@
 
 #include "group_history_model.h"
 
+#include "core/models/list_model.h"
+#include "features/group/presentation/chat/chat_composer_rules.h"
+
 #include "core/navigation/screen_state.h"
 #include "core/network/http_client.h"
 #include "core/widgets/positioned_list.h"
@@ -42,6 +45,7 @@ inline const QString readingsTabLabel = QStringLiteral("Bacaan");
 inline const QString sendLabel = QStringLiteral("Kirim");
 inline const QString cancelReplyLabel = QStringLiteral("Batal membalas");
 inline const QString scrollDownLabel = QStringLiteral("Ke pesan terbaru");
+inline const QString sendFailed = QStringLiteral("Gagal mengirim pesan");
 inline const QString subscribeFailurePrefix = QStringLiteral("[GroupDetail] failed to subscribe realtime: ");
 
 // Mark-read waits this long after the last change of the visible entries.
@@ -50,14 +54,19 @@ inline constexpr std::chrono::milliseconds markReadDelay{600};
 inline constexpr int maxPreloadPages = 10;
 // A jump to the newest entry from further than this many rows is done at once.
 inline constexpr int farJumpRows = 60;
+// How long a message reached by a jump pulses.
+inline constexpr std::chrono::milliseconds pulseDuration{10000};
 } // namespace group_detail_screen
 
 // The page of one reading group: the header with the group's name, day and
-// tab buttons, the endless four-page view (readings, info, recap, chat) and
-// the chat's history with its unread divider, read markers and live events.
+// tab buttons, the endless four-page view (readings, info, recap, chat), the
+// chat's history with its unread divider, read markers and live events, and
+// the composer with its mention suggestions, reply target and sending. The
+// highlight pulse marks a message reached by a jump for ten seconds.
 //
-// The state keeps to the shell and the history; the composer, mentions,
-// search and readings of later work are separate parts sharing `http()`.
+// The message menu, the mention navigation and the search of later work
+// hook in through `messageMenuRequested`, `scrollToMessage`, `startPulse`
+// and the history model's search highlight, sharing `http()`.
 class GroupDetailScreenState : public ScreenState
 {
     Q_OBJECT
@@ -82,6 +91,9 @@ class GroupDetailScreenState : public ScreenState
     Q_PROPERTY(QString replyLine READ replyLine NOTIFY changed)
     Q_PROPERTY(QString replyContent READ replyContent NOTIFY changed)
     Q_PROPERTY(QString composerText READ composerText WRITE setComposerText NOTIFY composerTextChanged)
+    Q_PROPERTY(ListModelBase* mentionSuggestions READ mentionSuggestions CONSTANT)
+    Q_PROPERTY(bool showsSuggestions READ showsSuggestions NOTIFY changed)
+    Q_PROPERTY(int unreadDividerCount READ unreadDividerCount NOTIFY changed)
     Q_PROPERTY(QStringList readingTitles READ readingTitles NOTIFY changed)
     Q_PROPERTY(GroupHistoryModel* history READ history CONSTANT)
     Q_PROPERTY(PositionedListController* chatList READ chatList CONSTANT)
@@ -185,6 +197,36 @@ public:
     // The back button: closes the page without a result.
     Q_INVOKABLE void goBack();
     Q_INVOKABLE void cancelReply();
+
+    // The composer: its text and selection as the field has them now.
+    Q_INVOKABLE void composerEdited(const QString& text, int selectionStart, int selectionEnd, int cursorPosition);
+    // Replaces the "@" token at the caret by the suggestion at `row`.
+    Q_INVOKABLE void insertMention(int row);
+    // The send button and the field's submit; ignored while a send runs.
+    Q_INVOKABLE void sendChat();
+    // Answers the message at `row` (the message menu's "Reply").
+    Q_INVOKABLE void replyToRow(int row);
+    // A long press on the entry at `row`: asks for the message menu of a chat
+    // message while the group can still be written to.
+    Q_INVOKABLE void requestMessageMenu(int row);
+    // Brings a loaded message into view and makes it pulse (a reply quote).
+    Q_INVOKABLE void scrollToMessage(qint64 id);
+    // Any press on the page ends the highlight pulse.
+    Q_INVOKABLE void stopPulse();
+    void startPulse(qint64 id);
+    std::optional<qint64> highlightedMessageId() const { return highlightedMessageId_; }
+
+    ListModelBase* mentionSuggestions() { return &suggestions_; }
+    const QList<MentionMember>& suggestionRows() const { return suggestions_.rows(); }
+    bool showsSuggestions() const;
+    bool mentionNavPinned() const { return mentionNavPinned_; }
+    // The mention navigation is offered: there are mentions, and unread ones
+    // or a mention being written.
+    bool showMentionNav() const;
+    const chat_composer::PickedMentions& pickedMentions() const { return pickedMentions_; }
+    int composerCaret() const { return composerCaret_; }
+    int unreadDividerCount() const;
+    const std::optional<QJsonObject>& replyTo() const { return replyTo_; }
     // The user left the group (the info page reports it).
     Q_INVOKABLE void reportLeft();
 
@@ -199,6 +241,10 @@ signals:
     void pageRequested(int page);
     // The user left the group while the page is the group list's detail pane.
     void left();
+    // The field should put its caret here (after a mention was inserted).
+    void composerCaretRequested(int position);
+    // The message menu of this chat message should open.
+    void messageMenuRequested(const QJsonObject& item);
 
 protected:
     void onDispose() override;
@@ -214,6 +260,9 @@ private:
     void updateScrollDownButton();
     void updateDivider();
     void releaseSubscription();
+    void onComposerChanged();
+    QCoro::Task<> send(QString content);
+    QCoro::Task<std::optional<HttpReply>> postChat(QJsonObject body);
 
     QString groupId_;
     bool embedded_ = false;
@@ -232,6 +281,12 @@ private:
     std::unique_ptr<AppTimer> markReadTimer_;
     qint64 pendingMarkReadId_ = 0;
     QString composerText_;
+    int composerCaret_ = 0;
+    ListModel<MentionMember> suggestions_{[](const MentionMember& member) { return member.userId; }};
+    chat_composer::PickedMentions pickedMentions_;
+    bool mentionNavPinned_ = false;
+    std::optional<qint64> highlightedMessageId_;
+    std::unique_ptr<AppTimer> pulseTimer_;
     PositionedListController* chatList_;
     int currentTab_ = 0;
     int viewPage_ = 3000;

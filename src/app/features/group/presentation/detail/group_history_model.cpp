@@ -1,6 +1,7 @@
 #include "group_history_model.h"
 
 #include "features/group/data/group_history.h"
+#include "features/group/presentation/chat/chat_row_rules.h"
 
 using namespace Qt::StringLiterals;
 
@@ -33,6 +34,42 @@ QVariant GroupHistoryModel::data(const QModelIndex& index, int role) const
         return isMine(item);
     case ShowsDividerRole:
         return index.row() == dividerIndex_;
+    case KindRole:
+        return int(chat_rows::kindOf(item));
+    case DayHeaderRole: {
+        if (!chat_rows::showsDayHeader(items_, index.row()))
+            return QString();
+        return chat_rows::dayHeaderText(*chat_rows::localTime(item.value(u"created_at"_s)));
+    }
+    case DividerTextRole:
+        return index.row() == dividerIndex_ ? chat_rows::dividerText(dividerCount_) : QString();
+    case ClockTextRole:
+        return chat_rows::clockText(item.value(u"created_at"_s));
+    case AvatarUrlRole:
+        return chat_rows::avatarUrl(item.value(u"user_profile_picture"_s), apiBaseUrl_);
+    case AvatarInitialRole:
+        return chat_rows::avatarInitial(group_history::textOf(item.value(u"user_name"_s)).value_or(QString()));
+    case AuthorRole:
+        return isMine(item) ? QString() : group_history::textOf(item.value(u"user_name"_s)).value_or(QString());
+    case JoinedTextRole:
+        return group_history::textOf(item.value(u"user_name"_s)).value_or(chat_rows::someone) + chat_rows::joinedSuffix;
+    case HasReplyRole:
+        return item.value(u"reply_to"_s).isObject();
+    case ReplyAuthorRole:
+        return group_history::textOf(item.value(u"reply_to"_s).toObject().value(u"user_name"_s))
+            .value_or(chat_rows::someone);
+    case ReplyContentRole:
+        return group_history::textOf(item.value(u"reply_to"_s).toObject().value(u"content"_s)).value_or(QString());
+    case ReplyIdRole: {
+        const QJsonValue id = item.value(u"reply_to"_s).toObject().value(u"id"_s);
+        return id.isNull() || id.isUndefined() ? qint64(-1) : group_history::parsedId(id).value_or(-1);
+    }
+    case MentionNamesRole:
+        return chat_rows::mentionedNames(item);
+    case HighlightedRole:
+        return highlightedId_ && group_history::idOf(item) == *highlightedId_;
+    case SearchHighlightRole:
+        return searchHighlight_;
     default:
         return {};
     }
@@ -40,9 +77,28 @@ QVariant GroupHistoryModel::data(const QModelIndex& index, int role) const
 
 QHash<int, QByteArray> GroupHistoryModel::roleNames() const
 {
-    return {{HistoryIdRole, "historyId"}, {TypeRole, "type"},         {UserNameRole, "userName"},
-            {ContentRole, "content"},     {CreatedAtRole, "createdAt"}, {IsMineRole, "isMine"},
-            {ShowsDividerRole, "showsDivider"}};
+    return {{HistoryIdRole, "historyId"},
+            {TypeRole, "type"},
+            {UserNameRole, "userName"},
+            {ContentRole, "content"},
+            {CreatedAtRole, "createdAt"},
+            {IsMineRole, "isMine"},
+            {ShowsDividerRole, "showsDivider"},
+            {KindRole, "kind"},
+            {DayHeaderRole, "dayHeader"},
+            {DividerTextRole, "dividerText"},
+            {ClockTextRole, "clockText"},
+            {AvatarUrlRole, "avatarUrl"},
+            {AvatarInitialRole, "avatarInitial"},
+            {AuthorRole, "author"},
+            {JoinedTextRole, "joinedText"},
+            {HasReplyRole, "hasReply"},
+            {ReplyAuthorRole, "replyAuthor"},
+            {ReplyContentRole, "replyContent"},
+            {ReplyIdRole, "replyId"},
+            {MentionNamesRole, "mentionNames"},
+            {HighlightedRole, "highlighted"},
+            {SearchHighlightRole, "searchHighlight"}};
 }
 
 bool GroupHistoryModel::isMine(const QJsonObject& item) const
@@ -83,6 +139,8 @@ int GroupHistoryModel::appendNew(const QList<QJsonObject>& page)
     beginInsertRows({}, first, first + int(fresh.size()) - 1);
     items_.append(fresh);
     endInsertRows();
+    // The day header of the formerly oldest entry may move to an older one.
+    emitRow(first - 1, {DayHeaderRole});
     emit countChanged();
     return int(fresh.size());
 }
@@ -114,7 +172,7 @@ void GroupHistoryModel::setCurrentUserId(std::optional<QString> id)
         return;
     currentUserId_ = std::move(id);
     if (!items_.isEmpty())
-        emit dataChanged(index(0), index(count() - 1), {IsMineRole});
+        emit dataChanged(index(0), index(count() - 1), {IsMineRole, AuthorRole});
 }
 
 void GroupHistoryModel::setDividerIndex(int index)
@@ -123,9 +181,51 @@ void GroupHistoryModel::setDividerIndex(int index)
         return;
     const int before = dividerIndex_;
     dividerIndex_ = index;
-    for (const int row : {before, index}) {
-        if (row >= 0 && row < count())
-            emit dataChanged(this->index(row), this->index(row), {ShowsDividerRole});
-    }
+    for (const int row : {before, index})
+        emitRow(row, {ShowsDividerRole, DividerTextRole});
     emit dividerIndexChanged();
+}
+
+void GroupHistoryModel::setDividerCount(int count)
+{
+    if (dividerCount_ == count)
+        return;
+    dividerCount_ = count;
+    emitRow(dividerIndex_, {DividerTextRole});
+}
+
+void GroupHistoryModel::setHighlightedId(std::optional<qint64> id)
+{
+    if (highlightedId_ == id)
+        return;
+    const std::optional<qint64> before = highlightedId_;
+    highlightedId_ = id;
+    for (const auto& changed : {before, id}) {
+        if (changed)
+            emitRow(rowOfId(*changed), {HighlightedRole});
+    }
+}
+
+void GroupHistoryModel::setSearchHighlight(const QString& query)
+{
+    if (searchHighlight_ == query)
+        return;
+    searchHighlight_ = query;
+    if (!items_.isEmpty())
+        emit dataChanged(index(0), index(count() - 1), {SearchHighlightRole});
+}
+
+int GroupHistoryModel::rowOfId(qint64 id) const
+{
+    for (qsizetype row = 0; row < items_.size(); ++row) {
+        if (group_history::idOf(items_.at(row)) == id)
+            return int(row);
+    }
+    return -1;
+}
+
+void GroupHistoryModel::emitRow(int row, const QList<int>& roles)
+{
+    if (row >= 0 && row < count())
+        emit dataChanged(index(row), index(row), roles);
 }

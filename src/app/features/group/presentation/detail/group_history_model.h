@@ -5,6 +5,7 @@
 #include <QJsonValue>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
@@ -29,7 +30,27 @@ public:
         CreatedAtRole,
         IsMineRole,
         ShowsDividerRole,
+        KindRole,            // chat_rows::Kind as int
+        DayHeaderRole,       // "" unless the row opens a day
+        DividerTextRole,     // the divider's label on the divider's row
+        ClockTextRole,
+        AvatarUrlRole,
+        AvatarInitialRole,
+        AuthorRole,          // the author line of others' bubbles ("" for none)
+        JoinedTextRole,      // "<name> bergabung sebagai anggota."
+        HasReplyRole,
+        ReplyAuthorRole,
+        ReplyContentRole,
+        ReplyIdRole,         // -1 when the quote names no id
+        MentionNamesRole,
+        HighlightedRole,     // the highlight pulse marks this row
+        SearchHighlightRole, // the query to mark in the text ("" for none)
     };
+    Q_ENUM(Role)
+
+    // The entry kinds for QML (`GroupHistoryModel.Chat`).
+    enum EntryKind { Chat, MemberJoined, System };
+    Q_ENUM(EntryKind)
 
     explicit GroupHistoryModel(QObject* parent = nullptr);
     ~GroupHistoryModel() override;
@@ -61,6 +82,17 @@ public:
     // The unread divider stands above the entry of this row (-1: none).
     int dividerIndex() const { return dividerIndex_; }
     void setDividerIndex(int index);
+    // The count the divider shows.
+    void setDividerCount(int count);
+
+    // Relative avatar paths are read under this API address.
+    void setApiBaseUrl(QString url) { apiBaseUrl_ = std::move(url); }
+    // The message whose row pulses (none: no row).
+    void setHighlightedId(std::optional<qint64> id);
+    // The search query every bubble marks ("": none).
+    void setSearchHighlight(const QString& query);
+    // The row of the loaded entry with this id, -1 when none.
+    int rowOfId(qint64 id) const;
 
 signals:
     void countChanged();
@@ -69,7 +101,13 @@ signals:
 private:
     bool isMine(const QJsonObject& item) const;
 
+    void emitRow(int row, const QList<int>& roles);
+
     QList<QJsonObject> items_;
     std::optional<QString> currentUserId_;
     int dividerIndex_ = -1;
+    int dividerCount_ = 0;
+    QString apiBaseUrl_;
+    std::optional<qint64> highlightedId_;
+    QString searchHighlight_;
 };

@@ -18,4 +18,8 @@ inline QString markRead(const QString& groupId)
 {
     return histories(groupId) + QStringLiteral("/mark-read");
 }
+inline QString chat(const QString& groupId)
+{
+    return histories(groupId) + QStringLiteral("/chat");
+}
 } // namespace group_paths

@@ -1,0 +1,185 @@
+import QtQuick
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Tavelin
+
+// A chat message: own messages at the end on the brand fill, others' at the
+// start on the highest surface container with the author's avatar beside
+// the bubble's foot. Inside: the reply quote, the author's name (others
+// only), the text with its mentions and hits, and the clock time, which
+// follows the text on its line when it fits and else takes a line of its
+// own at the end. At most `maxBubbleWidth` wide, narrower for short texts.
+Item {
+    id: message
+
+    property bool isMine: false
+    property string author: ""
+    property string content: ""
+    property string clockText: ""
+    property string avatarUrl: ""
+    property string avatarInitial: "?"
+    property bool hasReply: false
+    property string replyAuthor: ""
+    property string replyContent: ""
+    property list<string> mentionNames
+    property string searchHighlight: ""
+    property real maxBubbleWidth: 504
+
+    // A tap on the reply quote; a long press (or a right click) on the bubble.
+    signal replyTapped()
+    signal longPressed()
+
+    readonly property real avatarSpace: isMine ? 0 : 32 + 8
+    readonly property real innerMax: Math.max(0, Math.min(maxBubbleWidth, width - 32 - avatarSpace) - 24)
+    readonly property bool clockInline: text.implicitWidth + 8 + clock.implicitWidth <= innerMax
+    readonly property real textWidth: Math.min(text.implicitWidth, innerMax)
+    readonly property real lineWidth: clockInline ? textWidth + 8 + clock.implicitWidth : Math.max(textWidth, clock.implicitWidth)
+    readonly property real innerWidth: Math.min(innerMax, Math.max(lineWidth, authorLabel.visible ? authorLabel.implicitWidth : 0, quote.visible ? quote.implicitWidth : 0))
+
+    implicitHeight: bubble.height + 8
+
+    ChatAvatar {
+        visible: !message.isMine
+        x: 16
+        anchors.bottom: bubble.bottom
+        radius: 16
+        url: message.avatarUrl
+        initial: message.avatarInitial
+    }
+
+    Rectangle {
+        id: bubble
+
+        objectName: "chatBubble"
+        x: message.isMine ? message.width - width - 16 : 16 + message.avatarSpace
+        y: 4
+        width: message.innerWidth + 24
+        height: column.implicitHeight + 16
+        radius: 16
+        color: message.isMine ? Theme.brand : Theme.surfaceContainerHighest
+
+        // The square bottom corner on the author's side.
+        Rectangle {
+            width: 16
+            height: 16
+            anchors.bottom: parent.bottom
+            x: message.isMine ? parent.width - width : 0
+            color: parent.color
+        }
+
+        TapHandler {
+            acceptedButtons: Qt.LeftButton
+            onLongPressed: message.longPressed()
+        }
+
+        TapHandler {
+            acceptedButtons: Qt.RightButton
+            onTapped: message.longPressed()
+        }
+
+        Column {
+            id: column
+
+            x: 12
+            y: 8
+            width: message.innerWidth
+            spacing: 2
+
+            Rectangle {
+                id: quote
+
+                readonly property color accent: message.isMine ? GroupColors.replyAccent : Theme.primary
+
+                visible: message.hasReply
+                width: parent.width
+                implicitWidth: Math.max(quoteAuthor.implicitWidth, quoteText.implicitWidth) + 18
+                height: quoteColumn.implicitHeight + 8
+                radius: 6
+                color: message.isMine ? Qt.rgba(0, 0, 0, 0.15) : Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.08)
+                Accessible.role: Accessible.Button
+                Accessible.name: quoteAuthor.text
+
+                Rectangle {
+                    width: 4
+                    height: parent.height
+                    color: quote.accent
+                }
+
+                Column {
+                    id: quoteColumn
+
+                    x: 10
+                    y: 4
+                    width: parent.width - 14
+
+                    Label {
+                        id: quoteAuthor
+
+                        width: parent.width
+                        text: message.replyAuthor
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        font.pixelSize: 11
+                        font.bold: true
+                        color: quote.accent
+                    }
+
+                    Label {
+                        id: quoteText
+
+                        width: parent.width
+                        text: message.replyContent
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                        wrapMode: Text.NoWrap
+                        font.pixelSize: 12
+                        color: message.isMine ? Theme.onBrand : Theme.onSurfaceVariant
+                    }
+                }
+
+                TapHandler {
+                    onTapped: message.replyTapped()
+                }
+            }
+
+            Label {
+                id: authorLabel
+
+                visible: !message.isMine && message.author !== ""
+                width: parent.width
+                text: message.author
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                font.pixelSize: 12
+                font.bold: true
+                color: Theme.primary
+            }
+
+            Item {
+                width: parent.width
+                height: message.clockInline ? Math.max(text.height, clock.implicitHeight) : text.height + clock.implicitHeight
+
+                MentionText {
+                    id: text
+
+                    width: message.textWidth
+                    content: message.content
+                    mentionNames: message.mentionNames
+                    isMine: message.isMine
+                    highlight: message.searchHighlight
+                }
+
+                Label {
+                    id: clock
+
+                    anchors.right: parent.right
+                    anchors.bottom: parent.bottom
+                    text: message.clockText
+                    font.pixelSize: 10
+                    color: message.isMine ? Qt.rgba(Theme.onBrand.r, Theme.onBrand.g, Theme.onBrand.b, 0.85) : Theme.onSurfaceVariant
+                }
+            }
+        }
+    }
+}

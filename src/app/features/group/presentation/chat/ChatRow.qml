@@ -1,0 +1,132 @@
+import QtQuick
+import QtQuick.Controls.Material
+import Tavelin
+
+// One row of the chat list, from the history model's roles: the day header
+// when the entry opens a day, the unread divider on the divider's entry, and
+// the entry itself (a bubble, a member-joined notice or a system notice).
+// While the entry is highlighted its row pulses in the warning colour.
+Column {
+    id: row
+
+    required property int index
+    required property int kind
+    required property string dayHeader
+    required property bool showsDivider
+    required property string dividerText
+    required property bool isMine
+    required property string author
+    required property string content
+    required property string clockText
+    required property string avatarUrl
+    required property string avatarInitial
+    required property string joinedText
+    required property bool hasReply
+    required property string replyAuthor
+    required property string replyContent
+    required property var replyId
+    required property list<string> mentionNames
+    required property bool highlighted
+    required property string searchHighlight
+
+    property real maxBubbleWidth: 504
+
+    signal replyTapped(var id)
+    signal longPressed(int index)
+
+    ChatDayHeader {
+        visible: row.dayHeader !== ""
+        width: row.width
+        text: row.dayHeader
+    }
+
+    UnreadDivider {
+        visible: row.showsDivider
+        width: row.width
+        text: row.dividerText
+    }
+
+    Item {
+        width: row.width
+        implicitHeight: entry.implicitHeight
+
+        Rectangle {
+            id: pulse
+
+            anchors.fill: parent
+            color: "transparent"
+        }
+
+        SequentialAnimation {
+            running: row.highlighted
+            loops: Animation.Infinite
+            onStopped: pulse.color = "transparent"
+
+            ColorAnimation {
+                target: pulse
+                property: "color"
+                from: "transparent"
+                to: Qt.rgba(GroupColors.warning.r, GroupColors.warning.g, GroupColors.warning.b, 0.3)
+                duration: 500
+            }
+
+            ColorAnimation {
+                target: pulse
+                property: "color"
+                to: "transparent"
+                duration: 500
+            }
+        }
+
+        Loader {
+            id: entry
+
+            width: parent.width
+            sourceComponent: row.kind === GroupHistoryModel.Chat ? bubble : row.kind === GroupHistoryModel.MemberJoined ? joined : system
+        }
+    }
+
+    // The entries read the row's roles from inside their components.
+    // qmllint disable unqualified
+    Component {
+        id: bubble
+
+        ChatBubble {
+            isMine: row.isMine
+            author: row.author
+            content: row.content
+            clockText: row.clockText
+            avatarUrl: row.avatarUrl
+            avatarInitial: row.avatarInitial
+            hasReply: row.hasReply
+            replyAuthor: row.replyAuthor
+            replyContent: row.replyContent
+            mentionNames: row.mentionNames
+            searchHighlight: row.searchHighlight
+            maxBubbleWidth: row.maxBubbleWidth
+            onReplyTapped: row.replyTapped(row.replyId)
+            onLongPressed: row.longPressed(row.index)
+        }
+    }
+
+    Component {
+        id: joined
+
+        MemberJoinedNotice {
+            text: row.joinedText
+            clockText: row.clockText
+            avatarUrl: row.avatarUrl
+            avatarInitial: row.avatarInitial
+        }
+    }
+
+    Component {
+        id: system
+
+        SystemBadge {
+            content: row.content
+            clockText: row.clockText
+        }
+    }
+    // qmllint enable unqualified
+}

@@ -1,0 +1,111 @@
+import QtQuick
+import QtQuick.Controls.Material
+import QtQuick.Controls.impl
+import QtQuick.Layouts
+import Tavelin
+
+// The chat's search bar: close, the search field, the result status and the
+// older and newer buttons. The field takes the focus when the bar opens;
+// Enter submits, Escape closes.
+Rectangle {
+    id: bar
+
+    property alias text: field.text
+    property bool isSearching: false
+    property int count: 0
+    property int position: 0
+    property bool hasQuery: false
+    property bool olderEnabled: false
+    property bool newerEnabled: false
+
+    signal closeTapped()
+    signal olderTapped()
+    signal newerTapped()
+    signal submitted(string text)
+
+    implicitHeight: 48
+    implicitWidth: 360
+    radius: 26
+    color: Theme.surface
+    border.width: 1
+    border.color: Theme.outlineVariant
+
+    Component.onCompleted: field.forceActiveFocus()
+
+    RowLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 4
+        anchors.rightMargin: 4
+        spacing: 0
+
+        ToolButton {
+            icon.source: Theme.iconSource("close")
+            icon.color: Theme.primary
+            display: AbstractButton.IconOnly
+            text: ChatMentionRules.closeSearchTooltip
+            Accessible.name: text
+            ToolTip.text: text
+            ToolTip.visible: hovered
+            onClicked: bar.closeTapped()
+        }
+
+        TextField {
+            id: field
+
+            Layout.fillWidth: true
+            placeholderText: ChatMentionRules.searchHint
+            font.pixelSize: 15
+            background: null
+            topPadding: 0
+            bottomPadding: 0
+            Accessible.name: placeholderText
+            onAccepted: bar.submitted(text)
+            Keys.onEscapePressed: bar.closeTapped()
+        }
+
+        BusyIndicator {
+            visible: bar.isSearching
+            running: visible
+            Layout.preferredWidth: 14
+            Layout.preferredHeight: 14
+            padding: 0
+        }
+
+        Label {
+            visible: !bar.isSearching
+            text: ChatMentionRules.searchStatus(bar.hasQuery, bar.count, bar.position)
+            color: bar.count === 0 ? Theme.error : Theme.onSurfaceVariant
+            font.pixelSize: 12
+            font.weight: Font.DemiBold
+        }
+
+        ToolButton {
+            enabled: bar.olderEnabled
+            icon.source: Theme.iconSource("expand_more")
+            icon.color: Theme.primary
+            rotation: 180
+            display: AbstractButton.IconOnly
+            text: ChatMentionRules.olderResultTooltip
+            Accessible.name: text
+            ToolTip.text: text
+            ToolTip.visible: hovered
+            onClicked: bar.olderTapped()
+        }
+
+        ToolButton {
+            enabled: bar.newerEnabled
+            icon.source: Theme.iconSource("expand_more")
+            icon.color: Theme.primary
+            display: AbstractButton.IconOnly
+            text: ChatMentionRules.newerResultTooltip
+            Accessible.name: text
+            ToolTip.text: text
+            ToolTip.visible: hovered
+            onClicked: bar.newerTapped()
+        }
+
+        Item {
+            implicitWidth: 4
+        }
+    }
+}

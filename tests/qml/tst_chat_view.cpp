@@ -1,0 +1,376 @@
+// The chat's views offscreen with no QML warning: the group's chat page over
+// its real state and the fake server, whose bubbles keep to their widest
+// (420 on a 600 window, 504 from 720 on) and shrink to short texts; the
+// message text styled by ranges, never by markup; the suggestion panel's
+// heights; a disabled arrow of the mention navigation; the search bar's
+// status. With TAVELIN_SHOT_DIR set it saves the chat page per case.
+#include "console_capture.h"
+#include "fake_channel_server.h"
+#include "session_fixture.h"
+
+#include "core/config/app_env.h"
+#include "core/models/list_model.h"
+#include "core/theme/app_theme_object.h"
+#include "features/group/data/group_realtime_service.h"
+#include "features/group/presentation/chat/chat_composer_rules.h"
+#include "features/group/presentation/detail/group_detail_screen.h"
+#include "main/app_root.h"
+
+#include <QDir>
+
+#include <algorithm>
+#include <QJsonArray>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickTextDocument>
+#include <QQuickWindow>
+#include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString longText = u"Pagi ini saya membaca Mazmur 23 dan merenungkan bagaimana Tuhan menuntun kita ke padang "
+                         u"rumput yang hijau; ayat empat selalu menguatkan saya ketika minggu terasa berat."_s;
+
+QJsonObject entry(int id, const QString& type, int author, const QString& name, const QString& content,
+                  const QString& time)
+{
+    return {{"id", id}, {"type", type}, {"user_id", author}, {"user", QJsonObject{{"name", name}}},
+            {"content", content}, {"created_at", time}};
+}
+
+QJsonArray busyHistory()
+{
+    QJsonObject reply = entry(9, u"chat"_s, 2, u"Sari Wulandari"_s, u"@Budi sudah, ayat 4 indah sekali"_s,
+                              u"2026-01-05T03:10:00Z"_s);
+    reply.insert("reply_to", QJsonObject{{"id", 6}, {"user", QJsonObject{{"name", "Budi"}}}, {"content", "Sudah baca?"}});
+    reply.insert("mentions", QJsonArray{QJsonObject{{"user_id", 1}, {"user", QJsonObject{{"name", "Budi"}}}}});
+    return {entry(10, u"chat"_s, 1, u"Budi"_s, longText, u"2026-01-05T03:20:00Z"_s),
+            reply,
+            entry(8, u"chat"_s, 2, u"Sari Wulandari"_s, longText, u"2026-01-05T03:05:00Z"_s),
+            entry(7, u"reading_opened"_s, 0, u""_s, u"Bacaan hari ini sudah dibuka: Mazmur 23"_s, u"2026-01-05T03:00:00Z"_s),
+            entry(6, u"chat"_s, 1, u"Budi"_s, u"Sudah baca?"_s, u"2026-01-04T12:00:00Z"_s),
+            entry(5, u"member_joined"_s, 3, u"Yohanes"_s, u""_s, u"2026-01-04T11:00:00Z"_s)};
+}
+
+QQuickItem* findByName(QQuickItem* root, const QString& name, QList<QQuickItem*>* all = nullptr)
+{
+    QQuickItem* first = nullptr;
+    for (QQuickItem* child : root->childItems()) {
+        if (child->objectName() == name && child->isVisible()) {
+            if (all)
+                *all << child;
+            if (!first)
+                first = child;
+        }
+        if (QQuickItem* found = findByName(child, name, all); found && !first)
+            first = found;
+    }
+    return first;
+}
+
+QQuickItem* findByText(QQuickItem* root, const QString& text)
+{
+    for (QQuickItem* child : root->childItems()) {
+        if (child->isVisible() && child->property("text").toString() == text)
+            return child;
+        if (QQuickItem* found = findByText(child, text))
+            return found;
+    }
+    return nullptr;
+}
+
+// One QML text in a window of the app's theme; warnings are collected.
+struct View
+{
+    AppRoot& app;
+    QQmlEngine engine;
+    QStringList warnings;
+    QQuickWindow window;
+    std::unique_ptr<QObject> root;
+
+    explicit View(AppRoot& app) : app(app)
+    {
+        engine.addImportPath(u"qrc:/qt/qml"_s);
+        engine.setOutputWarningsToStandardError(false);
+        QObject::connect(&engine, &QQmlEngine::warnings, [this](const QList<QQmlError>& list) {
+            for (const QQmlError& e : list)
+                warnings << e.toString();
+        });
+    }
+
+    QQuickItem* load(const QByteArray& qml, const QVariantMap& properties, int width, int height)
+    {
+        QQmlComponent component(&engine);
+        component.setData(qml, QUrl(u"qrc:/test/ChatHost.qml"_s));
+        if (!component.isReady()) {
+            warnings << component.errorString();
+            return nullptr;
+        }
+        root.reset(component.createWithInitialProperties(properties));
+        auto* item = qobject_cast<QQuickItem*>(root.get());
+        if (!item) {
+            warnings << component.errorString();
+            return nullptr;
+        }
+        app.attachTheme(engine);
+        item->setParentItem(window.contentItem());
+        item->setSize(QSizeF(width, height));
+        window.resize(width, height);
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window))
+            return nullptr;
+        return item;
+    }
+
+    AppThemeObject* theme() { return engine.singletonInstance<AppThemeObject*>(qmlTypeId("Tavelin", 1, 0, "Theme")); }
+};
+
+QByteArray wrapped(const QByteArray& body)
+{
+    return "import QtQuick\nimport QtQuick.Controls.Material\nimport Tavelin\n"
+           "Rectangle {\n    id: root\n    color: Theme.surface\n"
+           "    Material.theme: Theme.dark ? Material.Dark : Material.Light\n"
+           + body + "\n}\n";
+}
+
+} // namespace
+
+class ChatViewTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QQuickStyle::setStyle(u"Material"_s);
+        AppEnv::loadFromText("API_BASE_URL=http://127.0.0.1:9/api/v1\n");
+        qputenv("TZ", "Asia/Jakarta");
+        tzset();
+    }
+
+    void bubblesKeepToTheirWidth_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<double>("widest");
+        QTest::newRow("chat-600-light") << 600 << false << 420.0;
+        QTest::newRow("chat-720-dark") << 720 << true << 504.0;
+        QTest::newRow("chat-900-light") << 900 << false << 504.0;
+    }
+
+    void bubblesKeepToTheirWidth()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, dark);
+        QFETCH(double, widest);
+
+        SessionFixture session;
+        FakeChannelServer channels;
+        channels.start();
+        channels.installAuthRoute(session.server, u"/api/v1/broadcasting/auth"_s);
+        const RealtimeSettings settings{u"http"_s, u"127.0.0.1"_s, channels.port(), channels.appKey(),
+                                        session.server.baseUrl() + u"/api/v1"_s};
+        session.container().override(
+            group_realtime_service::realtimeSettingsProvider,
+            std::make_shared<RealtimeSettingsSource>(RealtimeSettingsSource{[settings] { return settings; }}));
+        session.server.onJson("GET", u"/api/v1/user"_s, 200, QJsonObject{{"id", 1}});
+        session.server.onJson(
+            "GET", u"/api/v1/groups/7"_s, 200,
+            QJsonObject{{"data", QJsonObject{{"id", 7}, {"name", "Pemuda"},
+                                             {"members", QJsonArray{QJsonObject{{"user_id", 1}, {"name", "Budi"}},
+                                                                    QJsonObject{{"user_id", 2}, {"name", "Sari Wulandari"}}}}}}});
+        session.server.onJson("GET", u"/api/v1/groups/7/histories"_s, 200,
+                              QJsonObject{{"data", busyHistory()}, {"current_page", 1}, {"last_page", 1}, {"total", 6},
+                                          {"unread_chat_count", 2}, {"last_read_history_id", 7}});
+        session.server.onJson("GET", u"/api/v1/readings"_s, 200, QJsonObject{{"data", QJsonArray()}});
+        session.server.onJson("POST", u"/api/v1/groups/7/histories/mark-read"_s, 200,
+                              QJsonObject{{"last_read_history_id", 10}, {"unread_chat_count", 0}});
+
+        AppRoot app(session.platform.services);
+        GroupDetailScreenState state(session.container(), session.platform.navigator, session.platform.notices,
+                                     u"7"_s, false);
+        state.initState();
+        QTRY_VERIFY_WITH_TIMEOUT(!state.isLoading(), 10000);
+
+        View view(app);
+        QQuickItem* page = view.load(wrapped("    required property GroupDetailScreenState groupPage\n"
+                                             "    GroupChatPage { anchors.fill: parent; groupPage: root.groupPage }"),
+                                     {{u"groupPage"_s, QVariant::fromValue(static_cast<QObject*>(&state))}}, width, 800);
+        QVERIFY2(page, qPrintable(view.warnings.join('\n')));
+        QVERIFY(view.theme());
+        view.theme()->setMode(dark ? 2 : 1);
+        state.onPageChanged(2999);
+
+        QList<QQuickItem*> bubbles;
+        QTRY_VERIFY(findByName(page, u"chatBubble"_s));
+        QTRY_VERIFY(findByText(page, u"Senin, 5 Januari 2026"_s));
+        QVERIFY(findByText(page, u"Minggu, 4 Januari 2026"_s));
+        QVERIFY(findByText(page, u"2 pesan belum dibaca"_s));
+        QVERIFY(findByText(page, u"Yohanes bergabung sebagai anggota."_s));
+        QVERIFY(findByText(page, u"Bacaan hari ini sudah dibuka: Mazmur 23"_s));
+        findByName(page, u"chatBubble"_s, &bubbles);
+        QCOMPARE(bubbles.size(), 4);
+        // Newest first: own long, the reply, others' long, own short.
+        for (QQuickItem* bubble : bubbles)
+            QVERIFY2(bubble->width() <= widest + 0.5, qPrintable(QString::number(bubble->width())));
+        const auto byY = [&](int i) {
+            QList<QQuickItem*> sorted = bubbles;
+            std::sort(sorted.begin(), sorted.end(), [](QQuickItem* a, QQuickItem* b) {
+                return a->mapToScene({0, 0}).y() > b->mapToScene({0, 0}).y();
+            });
+            return sorted.at(i);
+        };
+        QCOMPARE(byY(0)->width(), widest);  // own, long
+        QCOMPARE(byY(2)->width(), widest);  // others', long
+        QVERIFY(byY(3)->width() < 150);     // own, "Sudah baca?"
+        // Own bubbles end 16 from the right edge; others' start after the avatar.
+        QCOMPARE(byY(0)->mapToScene({byY(0)->width(), 0}).x(), width - 16.0);
+        QCOMPARE(byY(2)->mapToScene({0, 0}).x(), 16.0 + 32 + 8);
+
+        const QString dir = qEnvironmentVariable("TAVELIN_SHOT_DIR");
+        if (!dir.isEmpty()) {
+            QTest::qWait(200);
+            view.window.grabWindow().save(QDir(dir).filePath(QString::fromLatin1(QTest::currentDataTag()) + ".png"));
+        }
+        QVERIFY2(view.warnings.isEmpty(), qPrintable(view.warnings.join('\n')));
+        view.theme()->setMode(0);
+    }
+
+    void messageTextIsStyledByRangesNotMarkup()
+    {
+        TestPlatform platform;
+        AppRoot app(platform.services);
+        View view(app);
+        QQuickItem* root = view.load(
+            wrapped("    MentionText { objectName: \"text\"; width: 400; content: \"@Budi <b>baca</b> & budi\";"
+                    " mentionNames: [\"Budi\"]; highlight: \"BUDI\" }"),
+            {}, 420, 100);
+        QVERIFY2(root, qPrintable(view.warnings.join('\n')));
+        auto* text = root->findChild<QQuickItem*>(u"text"_s);
+        QVERIFY(text);
+        QTextDocument* document = text->property("textDocument").value<QQuickTextDocument*>()->textDocument();
+        QCOMPARE(document->toPlainText(), u"@Budi <b>baca</b> & budi"_s);
+        const auto formatAt = [&](int position) {
+            QTextCursor cursor(document);
+            cursor.setPosition(position + 1);
+            return cursor.charFormat();
+        };
+        QCOMPARE(formatAt(0).fontWeight(), int(QFont::Bold));         // "@": mention only
+        QCOMPARE(formatAt(0).background().style(), Qt::NoBrush);
+        QCOMPARE(formatAt(2).fontWeight(), int(QFont::Bold));         // "u" of the mention, also a hit
+        QCOMPARE(formatAt(2).background().color(), QColor::fromRgba(0xFFFFE066));
+        QCOMPARE(formatAt(7).fontWeight() == QFont::Bold, false);     // "b" of "<b>": plain
+        QCOMPARE(formatAt(20).background().color(), QColor::fromRgba(0xFFFFE066));  // "budi": hit
+        QVERIFY2(view.warnings.isEmpty(), qPrintable(view.warnings.join('\n')));
+    }
+
+    void suggestionPanelHeights_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("withNav");
+        QTest::addColumn<double>("height");
+        QTest::addColumn<bool>("scrollbar");
+        QTest::newRow("three") << 3 << false << 156.0 << false;
+        QTest::newRow("four") << 4 << false << 156.0 << true;
+        QTest::newRow("one beside the navigation") << 1 << true << 140.0 << false;
+    }
+
+    void suggestionPanelHeights()
+    {
+        QFETCH(int, count);
+        QFETCH(bool, withNav);
+        QFETCH(double, height);
+        QFETCH(bool, scrollbar);
+
+        TestPlatform platform;
+        AppRoot app(platform.services);
+        ListModel<MentionMember> members{[](const MentionMember& m) { return m.userId; }};
+        QList<MentionMember> rows;
+        for (int i = 0; i < count; ++i)
+            rows << MentionMember{QString::number(i), u"Anggota %1"_s.arg(i), {}, {}, u"A"_s};
+        members.reset(rows);
+        View view(app);
+        const QByteArray nav = withNav ? "nav: Component { MentionNavButtons { hasOlder: true; olderUnread: 2 } }" : "";
+        QQuickItem* root = view.load(
+            wrapped("    required property ListModelBase members\n"
+                    "    MentionSuggestionList { objectName: \"panel\"; anchors.bottom: parent.bottom; width: parent.width;"
+                    " height: implicitHeight; suggestions: root.members; " + nav + " }"),
+            {{u"members"_s, QVariant::fromValue(static_cast<QObject*>(&members))}}, 600, 300);
+        QVERIFY2(root, qPrintable(view.warnings.join('\n')));
+        auto* panel = root->findChild<QQuickItem*>(u"panel"_s);
+        QVERIFY(panel);
+        QCOMPARE(panel->height(), height);
+        QQuickItem* row = findByText(panel, u"Anggota 0"_s);
+        QVERIFY(row);
+        // The single row beside the navigation sits at the panel's bottom.
+        if (withNav)
+            QVERIFY2(qAbs(row->mapToItem(panel, {0, 0}).y() + row->height() / 2 - (height - 26)) < 2,
+                     qPrintable(QString::number(row->mapToItem(panel, {0, 0}).y()) + u" "_s
+                                + QString::number(row->height())));
+        QObject* bar = nullptr;
+        for (QObject* child : panel->findChildren<QObject*>()) {
+            if (child->inherits("QQuickScrollBar"))
+                bar = child;
+        }
+        QVERIFY(bar);
+        QCOMPARE(bar->property("policy").toInt() == 2 /* AlwaysOn */, scrollbar);
+        QVERIFY2(view.warnings.isEmpty(), qPrintable(view.warnings.join('\n')));
+    }
+
+    void aDisabledArrowKeepsItsPlace()
+    {
+        TestPlatform platform;
+        AppRoot app(platform.services);
+        View view(app);
+        QQuickItem* root = view.load(
+            wrapped("    property bool older: true\n"
+                    "    MentionNavButtons { objectName: \"nav\"; hasOlder: root.older; hasNewer: false; olderUnread: 3;"
+                    " olderRead: 1; newerUnread: 120 }"),
+            {}, 200, 200);
+        QVERIFY2(root, qPrintable(view.warnings.join('\n')));
+        auto* nav = root->findChild<QQuickItem*>(u"nav"_s);
+        QVERIFY(nav);
+        const QList<QQuickItem*> slots_ = nav->childItems();
+        QCOMPARE(slots_.size(), 3);
+        const double buttonY = slots_.at(1)->y();
+        QTRY_COMPARE(slots_.at(2)->opacity(), 0.0);
+        QVERIFY(!slots_.at(2)->isEnabled());
+        QCOMPARE(slots_.at(0)->opacity(), 1.0);
+        QVERIFY(findByText(slots_.at(0), u"3"_s));
+        QVERIFY(findByText(slots_.at(0), u"1"_s));
+        root->setProperty("older", false);
+        QTRY_COMPARE(slots_.at(0)->opacity(), 0.0);
+        QCOMPARE(slots_.at(1)->y(), buttonY);
+        QVERIFY2(view.warnings.isEmpty(), qPrintable(view.warnings.join('\n')));
+    }
+
+    void theSearchBarShowsItsStatus()
+    {
+        TestPlatform platform;
+        AppRoot app(platform.services);
+        View view(app);
+        QQuickItem* root = view.load(
+            wrapped("    property bool searched: false\n    property int found: 0\n"
+                    "    ChatSearchBar { objectName: \"bar\"; width: parent.width; hasQuery: root.searched;"
+                    " count: root.found; position: 1 }"),
+            {}, 400, 60);
+        QVERIFY2(root, qPrintable(view.warnings.join('\n')));
+        QVERIFY(!findByText(root, u"Tidak ada"_s));
+        root->setProperty("searched", true);
+        QQuickItem* none = findByText(root, u"Tidak ada"_s);
+        QVERIFY(none);
+        QCOMPARE(none->property("color").value<QColor>(), view.theme()->property("error").value<QColor>());
+        root->setProperty("found", 3);
+        QVERIFY(findByText(root, u"1/3"_s));
+        QVERIFY2(view.warnings.isEmpty(), qPrintable(view.warnings.join('\n')));
+    }
+};
+
+QTEST_MAIN(ChatViewTest)
+#include "tst_chat_view.moc"
