@@ -6,6 +6,7 @@
 #include "core/config/app_env.h"
 #include "core/navigation/route_table.h"
 #include "core/widgets/emoji/emoji_panel_state.h"
+#include "features/alkitab/presentation/screens/alkitab_screen.h"
 #include "features/auth/presentation/screens/login_screen.h"
 #include "features/group/presentation/detail/group_detail_screen.h"
 #include "features/group/presentation/screens/group_list_screen.h"
@@ -76,8 +77,10 @@ private slots:
         DeviceActivityScreenState devices(app.container(), *app.navigator(), *app.notices(),
                                           QStringLiteral("Perangkat & Riwayat"), QStringLiteral("/user/devices"));
         DeleteAccountDialogState deleteAccount;
+        AlkitabScreenState alkitab(app.container(), *app.navigator(), *app.notices());
         // The states a part may declare, handed to a property of their type.
-        const QList<QObject*> states{&login, &groupList, &groupPage, &onboarding, &profile, &devices, &deleteAccount};
+        const QList<QObject*> states{&login, &groupList, &groupPage, &onboarding, &profile, &devices, &deleteAccount,
+                                     &alkitab};
         QQmlComponent component(&engine, QUrl(url));
         QVERIFY2(component.isReady(), qPrintable(component.errorString()));
         if (routePages.contains(url)) {

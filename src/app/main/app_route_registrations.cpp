@@ -6,6 +6,7 @@
 #include "core/navigation/route_table.h"
 #include "core/widgets/device_activity_states.h"
 #include "features/admin/presentation/admin_routes.h"
+#include "features/alkitab/presentation/screens/alkitab_screen.h"
 #include "features/auth/presentation/auth_routes.h"
 #include "features/group/presentation/group_detail_routes.h"
 #include "features/group/presentation/group_routes.h"
@@ -26,7 +27,6 @@ void registerAppRoutes(RouteTable& table)
     // The main pages not built yet stand inside the app's frame.
     const QUrl destinationPlaceholder = route_table::moduleComponent(QStringLiteral("DestinationPlaceholderPage"));
     table.add<DashboardArgs>(destinationPlaceholder);
-    table.add<AlkitabArgs>(destinationPlaceholder);
     table.add<MenuBacaanArgs>(destinationPlaceholder);
     table.add<FeedbackListArgs>(destinationPlaceholder);
     // A list-and-detail layout's detail, pushed on a narrow window.
@@ -38,6 +38,7 @@ void registerAppRoutes(RouteTable& table)
     profile_screen::registerRoutes(table);
     admin_routes::registerAdminRoutes(table);
     tutorial_routes::registerTutorialRoutes(table);
+    alkitab_screen::registerRoutes(table);
 }
 
 } // namespace app_routes

@@ -223,3 +223,12 @@ struct DeviceActivityArgs
     }
     bool operator==(const DeviceActivityArgs&) const = default;
 };
+
+namespace routes {
+inline const QString archive = QStringLiteral("ArchiveScreen");
+inline const QString search = QStringLiteral("SearchScreen");
+} // namespace routes
+
+// The reader's personal archive and its verse search, pushed from its menu.
+TAVELIN_ROUTE_WITHOUT_ARGUMENTS(ArchiveArgs, routes::archive);
+TAVELIN_ROUTE_WITHOUT_ARGUMENTS(SearchArgs, routes::search);
