@@ -14,6 +14,7 @@
 #include "features/alkitab/providers/alkitab_provider.h"
 #include "main/app_root.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>

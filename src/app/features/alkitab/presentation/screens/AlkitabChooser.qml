@@ -26,8 +26,8 @@ ComboBox {
     }
 
     contentItem: Label {
-        leftPadding: 10
-        rightPadding: chooser.indicator.width
+        leftPadding: 8
+        rightPadding: chooser.indicator.width - 8
         text: chooser.displayText
         font: chooser.font
         elide: Text.ElideRight

@@ -76,6 +76,7 @@ AdaptiveScaffold {
                 Layout.preferredWidth: 1
                 enabled: page.screenState.hasPrevious
                 text: page.screenState.previousChapterLabel
+                font.capitalization: Font.MixedCase
                 icon.source: Theme.iconSource("chevron_left")
                 Accessible.name: page.screenState.previousChapterLabel
                 onClicked: page.screenState.previousChapter()
@@ -86,6 +87,7 @@ AdaptiveScaffold {
                 Layout.preferredWidth: 1
                 enabled: page.screenState.hasNext
                 text: page.screenState.nextChapterLabel
+                font.capitalization: Font.MixedCase
                 icon.source: Theme.iconSource("chevron_right")
                 LayoutMirroring.enabled: true
                 Accessible.name: page.screenState.nextChapterLabel
