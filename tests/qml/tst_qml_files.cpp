@@ -7,6 +7,7 @@
 #include "core/navigation/route_table.h"
 #include "core/widgets/emoji/emoji_panel_state.h"
 #include "core/widgets/icon_picker_sheet.h"
+#include "features/alkitab/presentation/screens/alkitab_screen.h"
 #include "features/auth/presentation/screens/login_screen.h"
 #include "features/feedback/presentation/screens/feedback_detail_screen.h"
 #include "features/feedback/presentation/screens/feedback_list_screen.h"
@@ -83,8 +84,9 @@ private slots:
         FeedbackListScreenState feedbackList(app.container(), *app.navigator(), *app.notices());
         FeedbackDetailScreenState feedbackDetail(app.container(), *app.navigator(), *app.notices(), 7, false);
         // The states a part may declare, handed to a property of their type.
-        const QList<QObject*> states{&login,   &groupList, &groupPage,    &onboarding,    &profile,
-                                     &devices, &deleteAccount, &feedbackList, &feedbackDetail};
+        AlkitabScreenState alkitab(app.container(), *app.navigator(), *app.notices());
+        const QList<QObject*> states{&login,   &groupList,     &groupPage,    &onboarding,     &profile,
+                                     &devices, &deleteAccount, &feedbackList, &feedbackDetail, &alkitab};
         QQmlComponent component(&engine, QUrl(url));
         QVERIFY2(component.isReady(), qPrintable(component.errorString()));
         if (routePages.contains(url)) {

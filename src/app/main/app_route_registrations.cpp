@@ -6,6 +6,7 @@
 #include "core/navigation/route_table.h"
 #include "core/widgets/device_activity_states.h"
 #include "features/admin/presentation/admin_routes.h"
+#include "features/alkitab/presentation/screens/alkitab_screen.h"
 #include "features/auth/presentation/auth_routes.h"
 #include "features/feedback/presentation/feedback_routes.h"
 #include "features/group/presentation/group_detail_routes.h"
@@ -28,7 +29,6 @@ void registerAppRoutes(RouteTable& table)
     // The main pages not built yet stand inside the app's frame.
     const QUrl destinationPlaceholder = route_table::moduleComponent(QStringLiteral("DestinationPlaceholderPage"));
     table.add<DashboardArgs>(destinationPlaceholder);
-    table.add<AlkitabArgs>(destinationPlaceholder);
     // A list-and-detail layout's detail, pushed on a narrow window.
     table.add<MasterDetailPageArgs>(route_table::moduleComponent(QStringLiteral("MasterDetailPage")));
     auth_routes::registerAuthRoutes(table);
@@ -40,6 +40,7 @@ void registerAppRoutes(RouteTable& table)
     tutorial_routes::registerTutorialRoutes(table);
     feedback_routes::registerFeedbackRoutes(table);
     menu_bacaan_routes::registerMenuBacaanRoutes(table);
+    alkitab_screen::registerRoutes(table);
 }
 
 } // namespace app_routes

@@ -316,3 +316,12 @@ struct PrologBacaanArgs
 // KataPengantarPage and PengaturanTampilanPage take no arguments.
 TAVELIN_ROUTE_WITHOUT_ARGUMENTS(KataPengantarArgs, routes::kataPengantar);
 TAVELIN_ROUTE_WITHOUT_ARGUMENTS(PengaturanTampilanArgs, routes::pengaturanTampilan);
+
+namespace routes {
+inline const QString archive = QStringLiteral("ArchiveScreen");
+inline const QString search = QStringLiteral("SearchScreen");
+} // namespace routes
+
+// The reader's personal archive and its verse search, pushed from its menu.
+TAVELIN_ROUTE_WITHOUT_ARGUMENTS(ArchiveArgs, routes::archive);
+TAVELIN_ROUTE_WITHOUT_ARGUMENTS(SearchArgs, routes::search);

@@ -26,6 +26,11 @@ QString bodyFamily()
     return QStringLiteral("Lato");
 }
 
+QString readerFamily()
+{
+    return QStringLiteral("Merriweather");
+}
+
 QStringList bundledFilesOf(const QString& family)
 {
     const QString prefix = filePrefixOf(family);
@@ -42,7 +47,7 @@ QStringList registerBundledFonts()
 {
     static const QStringList families = [] {
         QStringList available;
-        for (const auto& family : {displayFamily(), bodyFamily()}) {
+        for (const auto& family : {displayFamily(), bodyFamily(), readerFamily()}) {
             if (!QFontDatabase::hasFamily(family)) {
                 for (const auto& file : bundledFilesOf(family))
                     QFontDatabase::addApplicationFont(file);

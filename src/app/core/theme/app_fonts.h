@@ -3,12 +3,14 @@
 #include <QString>
 #include <QStringList>
 
-// The two typefaces of the app: the serif display face for titles, names,
-// initials and large figures, and the body face for other texts. Both are
-// bundled; a face the system already has is used from the system.
+// The typefaces of the app: the serif display face for titles, names,
+// initials and large figures, the body face for other texts, and the
+// scripture reader's default face. All are bundled; a face the system
+// already has is used from the system.
 namespace app_fonts {
 QString displayFamily();  // "Playfair Display"
 QString bodyFamily();     // "Lato"
+QString readerFamily();   // "Merriweather"
 
 // Registers, once, the bundled files of each face the system lacks, and
 // makes the body face the application's default font. Returns the faces now

@@ -126,6 +126,11 @@ void PositionedListController::jumpTo(int index, double alignment)
 
 void PositionedListController::scrollTo(int index, int durationMs, bool cubic, double alignment)
 {
+    scrollTo(index, durationMs, cubic ? QEasingCurve::OutCubic : QEasingCurve::OutQuad, alignment);
+}
+
+void PositionedListController::scrollTo(int index, int durationMs, QEasingCurve::Type curve, double alignment)
+{
     if (!view_)
         return;
     if (animation_)
@@ -144,7 +149,7 @@ void PositionedListController::scrollTo(int index, int durationMs, bool cubic, d
     animation->setStartValue(start);
     animation->setEndValue(end);
     animation->setDuration(durationMs);
-    animation->setEasingCurve(cubic ? QEasingCurve::OutCubic : QEasingCurve::OutQuad);
+    animation->setEasingCurve(curve);
     QPointer<QQuickItem> view = view_;
     connect(animation, &QVariantAnimation::valueChanged, this, [view](const QVariant& value) {
         if (view)

@@ -6,6 +6,7 @@
 // from the list's leading side (the bottom of a reversed list): an item is
 // visible when its leading edge is below 1 and its trailing edge above 0.
 
+#include <QEasingCurve>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -71,6 +72,8 @@ public:
     // Scrolls to the index over `durationMs`, with an ease-out cubic
     // (`cubic` true) or quadratic curve. Nothing while detached.
     Q_INVOKABLE void scrollTo(int index, int durationMs, bool cubic = true, double alignment = 0);
+    // The same along any easing curve (the reader's ease-in-out).
+    void scrollTo(int index, int durationMs, QEasingCurve::Type curve, double alignment = 0);
 
     // Requests made while no view is attached are dropped; these count the
     // requests that reached a view (tests read them).

@@ -292,6 +292,7 @@ private slots:
         QTest::addColumn<int>("files");
         QTest::newRow("display") << app_fonts::displayFamily() << 3;
         QTest::newRow("body") << app_fonts::bodyFamily() << 4;
+        QTest::newRow("reader") << app_fonts::readerFamily() << 3;
     }
 
     void bundledFilesBelongToTheirFamily()
@@ -309,14 +310,16 @@ private slots:
         }
         const QStringList all = QDir(QStringLiteral(":/fonts")).entryList({QStringLiteral("*.ttf")});
         QCOMPARE(all.size(), app_fonts::bundledFilesOf(app_fonts::displayFamily()).size() +
-                                 app_fonts::bundledFilesOf(app_fonts::bodyFamily()).size());
+                                 app_fonts::bundledFilesOf(app_fonts::bodyFamily()).size() +
+                                 app_fonts::bundledFilesOf(app_fonts::readerFamily()).size());
     }
 
-    void bothTypefacesAreBundled()
+    void everyTypefaceIsBundled()
     {
         const QStringList families = app_fonts::registerBundledFonts();
         QVERIFY2(families.contains(app_fonts::displayFamily()), qPrintable(families.join(", ")));
         QVERIFY2(families.contains(app_fonts::bodyFamily()), qPrintable(families.join(", ")));
+        QVERIFY2(families.contains(app_fonts::readerFamily()), qPrintable(families.join(", ")));
         QCOMPARE(app_fonts::displayFamily(), QStringLiteral("Playfair Display"));
         QCOMPARE(app_fonts::bodyFamily(), QStringLiteral("Lato"));
         // Dialogs over the overlay take the application's font.

@@ -1,0 +1,326 @@
+// The scripture reader in the root view, in a real window, against the fake
+// server with a 176-verse chapter: a switch between paragraphs and single
+// verses and a window resize keep the verse at the top; at 399 wide the
+// cover layout (the chapter as title, a bottom bar, no floating buttons), at
+// 400 the ordinary one; another chapter empties the selection and opens at
+// its top. No QML warning is allowed. With TAVELIN_SHOT_DIR set it saves a
+// screenshot per case.
+#include "console_capture.h"
+#include "session_fixture.h"
+
+#include "core/navigation/app_routes.h"
+#include "core/navigation/page_stack_view.h"
+#include "core/theme/app_theme_object.h"
+#include "features/alkitab/presentation/screens/alkitab_screen.h"
+#include "features/alkitab/providers/reader_settings_provider.h"
+#include "main/app_root.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QStringList messages;
+void recordMessage(QtMsgType type, const QMessageLogContext&, const QString& text)
+{
+    if (type != QtDebugMsg && type != QtInfoMsg)
+        messages << text;
+}
+
+QJsonObject ok(const QJsonValue& data)
+{
+    return QJsonObject{{"data", data}, {"meta", QJsonObject{{"status", 200}}}};
+}
+
+// Mazmur 119 has 176 verses in titled sections of eight; Mazmur 118 has 29.
+QJsonArray versesOf(int chapter)
+{
+    QJsonArray verses;
+    const int count = chapter == 119 ? 176 : 29;
+    for (int v = 1; v <= count; ++v) {
+        QJsonObject verse{{"id", chapter * 1000 + v},
+                          {"scripture_book_id", 3},
+                          {"abbr", "Mzm"},
+                          {"chapter", QString::number(chapter)},
+                          {"verse", QString::number(v)},
+                          {"text", u"Berbahagialah orang-orang yang hidupnya tidak bercela, yang hidup menurut "
+                                   "Taurat TUHAN (ayat %1)."_s.arg(v)}};
+        if ((v - 1) % 8 == 0)
+            verse.insert("title", u"Bagian %1"_s.arg((v - 1) / 8 + 1));
+        if (v % 5 == 0)
+            verse.insert("reference", u"Mzm 1:%1"_s.arg(v));
+        verses.append(verse);
+    }
+    return verses;
+}
+
+void serveScripture(FakeApiServer& server)
+{
+    const QString api = u"/api/v1"_s;
+    server.onJson("GET", api + "/scriptures/types", 200, ok(QJsonArray{QJsonObject{{"id", 1}, {"name", "TB"}}}));
+    server.onJson("GET", api + "/scriptures/books", 200,
+                  ok(QJsonArray{QJsonObject{{"id", 2}, {"abbr", "Ayb"}, {"name", "Ayub"}},
+                                QJsonObject{{"id", 3}, {"abbr", "Mzm"}, {"name", "Mazmur"}},
+                                QJsonObject{{"id", 4}, {"abbr", "Ams"}, {"name", "Amsal"}}}));
+    server.onPattern("GET", api + "/scriptures/books/([0-9]+)/chapters", [](const RecordedRequest&) {
+        return FakeResponse::json(200, ok(QJsonArray{117, 118, 119}));
+    });
+    server.on("GET", api + "/scriptures/verses", [](const RecordedRequest& r) {
+        return FakeResponse::json(200, ok(versesOf(r.query.queryItemValue("chapter").toInt())));
+    });
+    server.onJson("GET", api + "/user/last-read", 200,
+                  ok(QJsonObject{{"scripture_type_id", 1}, {"book_id", 3}, {"chapter", "119"}}));
+    server.on("POST", api + "/user/reading-history", [](const RecordedRequest& r) {
+        return FakeResponse::json(200, ok(r.json().toObject()));
+    });
+    server.onJson("GET", api + "/user/archives", 200,
+                  ok(QJsonObject{{"highlights", QJsonArray{QJsonObject{{"id", 1},
+                                                                       {"book_id", 3},
+                                                                       {"chapter", "119"},
+                                                                       {"verses", QJsonArray{"1", "2"}},
+                                                                       {"color", "4294947770"},
+                                                                       {"reference", "Mazmur 119:1-2"}}}},
+                                 {"notes", QJsonArray{}},
+                                 {"history", QJsonArray{}}}));
+}
+
+// The reader shown in the root view of a window `width` wide.
+struct ReaderWindow
+{
+    SessionFixture session;
+    ConsoleCapture console;
+    std::unique_ptr<AppRoot> app;
+    QQmlEngine engine;
+    QQuickWindow window;
+    std::unique_ptr<QObject> object;
+    QQuickItem* rootItem = nullptr;
+    AlkitabScreenState* state = nullptr;
+
+    bool open(int width, bool dark)
+    {
+        serveScripture(session.server);
+        app = std::make_unique<AppRoot>(session.platform.services);
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        window.resize(width, 800);
+        QQmlComponent root(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Tavelin/Main.qml")));
+        if (!root.isReady()) {
+            qWarning() << root.errorString();
+            return false;
+        }
+        object.reset(root.createWithInitialProperties({{QStringLiteral("app"), QVariant::fromValue(app.get())}}));
+        rootItem = qobject_cast<QQuickItem*>(object.get());
+        if (!rootItem)
+            return false;
+        app->attachTheme(engine);
+        auto* theme = engine.singletonInstance<AppThemeObject*>(qmlTypeId("Tavelin", 1, 0, "Theme"));
+        theme->setMode(dark ? 2 : 1);
+        rootItem->setParentItem(window.contentItem());
+        rootItem->setSize(QSizeF(width, 800));
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window))
+            return false;
+        app->navigator()->replaceAll(Route(routes::alkitab, {}));
+        auto* view = rootItem->findChild<PageStackView*>();
+        if (!view || !QTest::qWaitFor([&] { return !view->busy() && view->currentItem(); }, 5000)) {
+            fprintf(stderr, "no page: %s\n", qPrintable(console.lines.join(u'\n')));
+            return false;
+        }
+        state = view->currentItem()->property("screenState").value<AlkitabScreenState*>();
+        const bool shown = state && QTest::qWaitFor(
+                            [&] {
+                                return state->content() == AlkitabScreenState::Content::Text &&
+                                       state->listController()->isAttached() &&
+                                       !state->listController()->positions().isEmpty() &&
+                                       !state->highlights().isEmpty() && !state->isSettling();
+                            },
+                            10000);
+        if (!shown && state)
+            fprintf(stderr, "reader not shown: content %d, error '%s', attached %d, %d positions, %d highlights\n",
+                    int(state->content()), qPrintable(state->errorText()), state->listController()->isAttached(),
+                    int(state->listController()->positions().size()), int(state->highlights().size()));
+        return shown;
+    }
+
+    void resize(int width)
+    {
+        window.resize(width, 800);
+        rootItem->setSize(QSizeF(width, 800));
+    }
+
+    int topItem() const { return alkitab_screen::anchorFromPositions(state->listController()->positions(), -1); }
+
+    QQuickItem* item(const char* name) const { return rootItem->findChild<QQuickItem*>(QLatin1String(name)); }
+
+    void saveMode(const QString& mode)
+    {
+        auto& settings = app->container().read(reader_settings_provider::readerSettingsProvider);
+        const ReaderSettings& now = settings.settings();
+        runTask(settings.saveSettings(ReaderSettings(mode, now.fontSize(), now.fontFamily(), now.fontColor())));
+    }
+
+    void shoot(const QString& name)
+    {
+        const QString dir = qEnvironmentVariable("TAVELIN_SHOT_DIR");
+        if (dir.isEmpty())
+            return;
+        QTest::qWait(300);
+        window.grabWindow().save(QDir(dir).filePath(name + u".png"_s));
+    }
+};
+
+} // namespace
+
+class AlkitabReaderViewTest : public QObject
+{
+    Q_OBJECT
+
+    ConsoleCapture* console = nullptr;
+    QtMessageHandler previous = nullptr;
+
+private slots:
+    void initTestCase() { QQuickStyle::setStyle(QStringLiteral("Material")); }
+
+    void init()
+    {
+        messages.clear();
+        previous = qInstallMessageHandler(recordMessage);
+    }
+
+    void cleanup()
+    {
+        qInstallMessageHandler(previous);
+        QVERIFY2(messages.isEmpty(), qPrintable(messages.join('\n')));
+    }
+
+    // Paragraph block 6 at the top opens the list at its first verse (41);
+    // switching back opens block 6 again.
+    void aLayoutSwitchKeepsTheTopVerse_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+
+    void aLayoutSwitchKeepsTheTopVerse()
+    {
+        QFETCH(bool, dark);
+        ReaderWindow reader;
+        QVERIFY(reader.open(1300, dark));
+        auto* state = reader.state;
+        QVERIFY(!state->listMode());
+        QCOMPARE(state->items()->rowCount(), 22);
+
+        state->listController()->jumpTo(5);
+        QTRY_COMPARE(state->anchorIndex(), 5);
+        state->toggleSelection(u"42"_s);
+        reader.shoot(u"alkitab-paragraph-1300-"_s + (dark ? u"dark"_s : u"light"_s));
+
+        reader.saveMode(ReaderSettings::listMode);
+        QTRY_VERIFY(state->listMode());
+        QCOMPARE(state->items()->rowCount(), 176);
+        QTRY_VERIFY(!state->isSettling());
+        QTRY_COMPARE(state->anchorIndex(), 40);
+        QTRY_COMPARE(reader.topItem(), 40);
+        reader.shoot(u"alkitab-list-1300-"_s + (dark ? u"dark"_s : u"light"_s));
+
+        reader.saveMode(ReaderSettings::paragraphMode);
+        QTRY_COMPARE(state->items()->rowCount(), 22);
+        QTRY_VERIFY(!state->isSettling());
+        QTRY_COMPARE(state->anchorIndex(), 5);
+        QTRY_COMPARE(reader.topItem(), 5);
+        QCOMPARE(state->selectedVerses(), QStringList{u"42"_s});
+    }
+
+    // The verse at the top stays at the top when the window narrows and
+    // widens (the text reflows under it).
+    void aResizeKeepsTheTopVerse_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<int>("index");
+        QTest::newRow("paragraphs") << ReaderSettings::paragraphMode << 9;
+        QTest::newRow("verses") << ReaderSettings::listMode << 97;
+    }
+
+    void aResizeKeepsTheTopVerse()
+    {
+        QFETCH(QString, mode);
+        QFETCH(int, index);
+        ReaderWindow reader;
+        QVERIFY(reader.open(1300, false));
+        auto* state = reader.state;
+        reader.saveMode(mode);
+        QTRY_COMPARE(state->listMode(), mode == ReaderSettings::listMode);
+        QTRY_VERIFY(!state->isSettling());
+        state->listController()->jumpTo(index);
+        QTRY_COMPARE(state->anchorIndex(), index);
+        for (const int width : {900, 640, 1300}) {
+            reader.resize(width);
+            QTest::qWait(150);
+            QTRY_COMPARE(reader.topItem(), index);
+            QCOMPARE(state->anchorIndex(), index);
+        }
+    }
+
+    void coverLayoutBelow400_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("cover");
+        QTest::newRow("399") << 399 << true;
+        QTest::newRow("400") << 400 << false;
+    }
+
+    void coverLayoutBelow400()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, cover);
+        ReaderWindow reader;
+        QVERIFY(reader.open(width, false));
+        auto* state = reader.state;
+        QTRY_COMPARE(state->coverScreen(), cover);
+        QQuickItem* title = reader.item("alkitabTitle");
+        QVERIFY(title);
+        QCOMPARE(title->property("text").toString(), cover ? u"Mazmur 119"_s : u"Alkitab"_s);
+        QCOMPARE(reader.item("alkitabTitleBar")->implicitHeight(), cover ? 44.0 : 56.0);
+        QCOMPARE(reader.item("alkitabBottomBar")->isVisible(), cover);
+        QCOMPARE(reader.item("nextChapterButton")->isVisible(), !cover);
+        QCOMPARE(reader.item("previousChapterButton")->isVisible(), !cover);
+        reader.shoot(u"alkitab-cover-"_s + QString::number(width));
+    }
+
+    // A selected verse hides the floating buttons; another chapter empties
+    // the selection and opens at its top.
+    void anotherChapterClearsTheSelection()
+    {
+        ReaderWindow reader;
+        QVERIFY(reader.open(900, false));
+        auto* state = reader.state;
+        state->listController()->jumpTo(8);
+        QTRY_COMPARE(state->anchorIndex(), 8);
+        state->toggleSelection(u"3"_s);
+        state->toggleSelection(u"70"_s);
+        QCOMPARE(state->selectionText(), u"Mazmur 119:3, 70"_s);
+        QVERIFY(!reader.item("nextChapterButton")->isVisible());
+        state->toggleSelection(u"3"_s);
+        QCOMPARE(state->selectedVerses(), QStringList{u"70"_s});
+
+        state->chooseChapter(1);
+        QTRY_COMPARE(state->chapter(), u"118"_s);
+        QVERIFY(state->selectedVerses().isEmpty());
+        QTRY_COMPARE(state->content(), AlkitabScreenState::Content::Text);
+        QTRY_COMPARE(state->items()->rowCount(), 4);
+        QCOMPARE(state->anchorIndex(), 0);
+        QTRY_COMPARE(reader.topItem(), 0);
+        QTRY_VERIFY(reader.item("nextChapterButton")->isVisible());
+    }
+};
+
+QTEST_MAIN(AlkitabReaderViewTest)
+#include "tst_alkitab_reader_view.moc"
