@@ -6,3 +6,12 @@ class FakeApiServer;
 // admin and developer accounts, "all"; groups in every status, with start
 // dates before, on and after today) and GET "/api/v1/user" per demo account.
 void installDemoGroups(FakeApiServer& server);
+
+struct RecordedRequest;
+class QJsonObject;
+
+// The demo account a request's bearer token belongs to; 0 for none.
+int demoGroupsUserOf(const RecordedRequest& request);
+// A group the demo account `ownerId` made: its record (with an "id" of its
+// own) is listed from then on, for the owner and in scope "all".
+void addDemoGroup(int ownerId, const QJsonObject& record);

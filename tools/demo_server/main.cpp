@@ -12,6 +12,7 @@
 #include "demo_auth.h"
 #include "demo_group_detail.h"
 #include "demo_groups.h"
+#include "demo_join_codes.h"
 #include "demo_profile.h"
 #include "demo_routes.h"
 #include "demo_wa_verify.h"
@@ -52,6 +53,7 @@ int main(int argc, char* argv[])
     installDemoGroups(server);
     installDemoProfile(server);
     installDemoAdmin(server);
+    installDemoJoinCodes(server);
     installDemoTutorials(server, parser.value(QStringLiteral("data")) + QStringLiteral("/tutorial"));
     QTextStream err(stderr);
     if (!error.isEmpty())
