@@ -69,10 +69,59 @@ class JoinCodePagesTest : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QQuickStyle::setStyle(QStringLiteral("Material")); }
+    void initTestCase();
+    void cleanupTestCase();
     void showsEachCase_data();
     void showsEachCase();
+
+private:
+    // One signed-in app in one window for every case.
+    std::unique_ptr<SessionFixture> session;
+    std::unique_ptr<AppRoot> app;
+    std::unique_ptr<QQmlEngine> engine;
+    std::unique_ptr<QQuickWindow> window;
+    std::unique_ptr<QObject> object;
+    QQuickItem* rootItem = nullptr;
+    AppThemeObject* theme = nullptr;
+    QtMessageHandler previousHandler = nullptr;
 };
+
+void JoinCodePagesTest::initTestCase()
+{
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+    session = std::make_unique<SessionFixture>();
+    runTask(session->store().saveUser(u"Budi"_s, u"62812"_s, std::nullopt, u"admin"_s));
+    app = std::make_unique<AppRoot>(session->platform.services);
+    previousHandler = qInstallMessageHandler(recordMessage);
+    engine = std::make_unique<QQmlEngine>();
+    engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    window = std::make_unique<QQuickWindow>();
+    window->resize(900, 800);
+    QQmlComponent root(engine.get(), QUrl(QStringLiteral("qrc:/qt/qml/Tavelin/Main.qml")));
+    QVERIFY2(root.isReady(), qPrintable(root.errorString()));
+    object.reset(root.createWithInitialProperties({{QStringLiteral("app"), QVariant::fromValue(app.get())}}));
+    rootItem = qobject_cast<QQuickItem*>(object.get());
+    QVERIFY(rootItem);
+    app->attachTheme(*engine);
+    theme = engine->singletonInstance<AppThemeObject*>(qmlTypeId("Tavelin", 1, 0, "Theme"));
+    QVERIFY(theme);
+    rootItem->setParentItem(window->contentItem());
+    rootItem->setSize(QSizeF(900, 800));
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+}
+
+void JoinCodePagesTest::cleanupTestCase()
+{
+    if (theme)
+        theme->setMode(0);
+    object.reset();
+    window.reset();
+    engine.reset();
+    app.reset();
+    session.reset();
+    qInstallMessageHandler(previousHandler);
+}
 
 void JoinCodePagesTest::showsEachCase_data()
 {
@@ -97,8 +146,7 @@ void JoinCodePagesTest::showsEachCase()
     QFETCH(int, width);
     QFETCH(bool, dark);
 
-    SessionFixture session;
-    auto& server = session.server;
+    auto& server = session->server;
     const QJsonValue none(QJsonValue::Null);
     server.onJson("GET", u"/api/v1/join-codes/ABCD1234"_s, 200, preview("valid", none));
     if (kase == u"detail-closed")
@@ -116,32 +164,13 @@ void JoinCodePagesTest::showsEachCase()
     server.onJson("GET", u"/api/v1/groups"_s, 200, QJsonObject{{"data", QJsonArray{}}});
     server.onJson("GET", u"/api/v1/user"_s, 200, QJsonObject{{"id", 2}});
     server.onJson("GET", u"/api/v1/system-parameters"_s, 200, QJsonObject{{"data", QJsonObject{{"group_start_min_days", 1}}}});
-    runTask(session.store().saveUser(u"Budi"_s, u"62812"_s, std::nullopt, u"admin"_s));
 
-    AppRoot app(session.platform.services);
     ConsoleCapture console;
     messages.clear();
-    const QtMessageHandler previous = qInstallMessageHandler(recordMessage);
-    auto restore = qScopeGuard([previous] { qInstallMessageHandler(previous); });
-
-    QQmlEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    QQuickWindow window;
-    window.resize(width, 800);
-    QQmlComponent root(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Tavelin/Main.qml")));
-    QVERIFY2(root.isReady(), qPrintable(root.errorString()));
-    std::unique_ptr<QObject> object(root.createWithInitialProperties({{QStringLiteral("app"), QVariant::fromValue(&app)}}));
-    auto* rootItem = qobject_cast<QQuickItem*>(object.get());
-    QVERIFY(rootItem);
-    app.attachTheme(engine);
-    auto* theme = engine.singletonInstance<AppThemeObject*>(qmlTypeId("Tavelin", 1, 0, "Theme"));
-    QVERIFY(theme);
     theme->setMode(dark ? 2 : 1);
-    auto resetTheme = qScopeGuard([theme] { theme->setMode(0); });
-    rootItem->setParentItem(window.contentItem());
+    window->resize(width, 800);
     rootItem->setSize(QSizeF(width, 800));
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QQuickItem* content = window->contentItem();
 
     Route route = routes::to(JoinCodeDetailArgs{u"ABCD1234"_s});
     if (kase.startsWith(u"share"))
@@ -153,7 +182,7 @@ void JoinCodePagesTest::showsEachCase()
                                                      u"Membaca Injil bersama setiap pagi sebelum bekerja."_s});
     else if (kase.startsWith(u"create"))
         route = routes::to(GroupListArgs{});
-    app.navigator()->replaceAll(route);
+    app->navigator()->replaceAll(route);
     auto* view = rootItem->findChild<PageStackView*>();
     QVERIFY(view);
     QTRY_VERIFY(!view->busy());
@@ -164,33 +193,33 @@ void JoinCodePagesTest::showsEachCase()
     if (kase.startsWith(u"detail")) {
         QTRY_VERIFY(!state->property("loading").toBool());
         const bool error = kase == u"detail-error";
-        QCOMPARE(findByText(rootItem, u"Kode gabung tidak ditemukan."_s) != nullptr, error);
-        QCOMPARE(findByText(rootItem, u"Keluarga Berkat"_s) != nullptr, !error);
-        QCOMPARE(findByText(rootItem, u"Terima"_s) != nullptr, kase == u"detail-valid");
-        QCOMPARE(findByText(rootItem, u"Lihat Grup"_s) != nullptr, kase == u"detail-valid" || kase == u"detail-closed");
-        QCOMPARE(findByText(rootItem, u"Buka Grup"_s) != nullptr, kase == u"detail-member");
-        QCOMPARE(findByText(rootItem, u"Kode ini tidak bisa digunakan."_s) != nullptr,
+        QCOMPARE(findByText(content, u"Kode gabung tidak ditemukan."_s) != nullptr, error);
+        QCOMPARE(findByText(content, u"Keluarga Berkat"_s) != nullptr, !error);
+        QCOMPARE(findByText(content, u"Terima"_s) != nullptr, kase == u"detail-valid");
+        QCOMPARE(findByText(content, u"Lihat Grup"_s) != nullptr, kase == u"detail-valid" || kase == u"detail-closed");
+        QCOMPARE(findByText(content, u"Buka Grup"_s) != nullptr, kase == u"detail-member");
+        QCOMPARE(findByText(content, u"Kode ini tidak bisa digunakan."_s) != nullptr,
                  kase == u"detail-invalid" || kase == u"detail-missing");
     } else if (kase.startsWith(u"share")) {
         QTRY_VERIFY(!state->property("loading").toBool());
-        QVERIFY(findByText(rootItem, u"ABCD-1234"_s));
-        QVERIFY(findByText(rootItem, u"Bagikan"_s));
-        QCOMPARE(findByText(rootItem, u"Sudah dipakai 3 orang."_s) != nullptr, kase == u"share-unused");
+        QVERIFY(findByText(content, u"ABCD-1234"_s));
+        QVERIFY(findByText(content, u"Bagikan"_s));
+        QCOMPARE(findByText(content, u"Sudah dipakai 3 orang."_s) != nullptr, kase == u"share-unused");
     } else if (kase.startsWith(u"join")) {
-        QVERIFY(findByText(rootItem, u"Scan QR"_s));
+        QVERIFY(findByText(content, u"Scan QR"_s));
         if (kase == u"join-scanner") {
             QMetaObject::invokeMethod(state, "startScan");
-            QTRY_VERIFY(findByText(rootItem, u"Masukkan kode saja"_s));
-            QVERIFY(findByText(rootItem, u"Arahkan kamera ke QR undangan grup"_s));
+            QTRY_VERIFY(findByText(content, u"Masukkan kode saja"_s));
+            QVERIFY(findByText(content, u"Arahkan kamera ke QR undangan grup"_s));
         } else {
             state->setProperty("code", u"abcd-1234"_s);
         }
     } else if (kase.startsWith(u"invitation")) {
-        QVERIFY(findByText(rootItem, u"Budi Admin"_s));
-        QVERIFY(findByText(rootItem, u"Terima"_s));
+        QVERIFY(findByText(content, u"Budi Admin"_s));
+        QVERIFY(findByText(content, u"Terima"_s));
         if (kase == u"invitation-dialog") {
             QMetaObject::invokeMethod(state, "showRejectionDialog");
-            QTRY_VERIFY(findByText(rootItem, u"Kirim & Tolak"_s));
+            QTRY_VERIFY(findByText(content, u"Kirim & Tolak"_s));
             state->setProperty("reason", u"Sudah ikut grup lain."_s);
         }
     } else {
@@ -198,8 +227,8 @@ void JoinCodePagesTest::showsEachCase()
         QVERIFY(list);
         QTRY_VERIFY(!list->isLoading());
         list->openCreateGroup();
-        QTRY_VERIFY(findByText(rootItem, u"Buat Grup TVL Baru"_s));
-        QTRY_VERIFY(findByText(rootItem, u"Pilih tanggal (wajib)"_s));
+        QTRY_VERIFY(findByText(content, u"Buat Grup TVL Baru"_s));
+        QTRY_VERIFY(findByText(content, u"Pilih tanggal (wajib)"_s));
         list->setNewGroupName(u"Pemuda Sion"_s);
         if (kase == u"create-picker") {
             list->newGroupStart()->open();
@@ -209,7 +238,7 @@ void JoinCodePagesTest::showsEachCase()
 
     const QString dir = qEnvironmentVariable("TAVELIN_SHOT_DIR");
     QTest::qWait(dir.isEmpty() ? 50 : 500);
-    const QImage frame = window.grabWindow();
+    const QImage frame = window->grabWindow();
     QVERIFY(!frame.isNull());
     if (!dir.isEmpty())
         frame.save(QDir(dir).filePath(QString::fromLatin1(QTest::currentDataTag()) + ".png"));

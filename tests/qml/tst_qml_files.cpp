@@ -9,6 +9,7 @@
 #include "features/auth/presentation/screens/login_screen.h"
 #include "features/group/presentation/detail/group_detail_screen.h"
 #include "features/group/presentation/screens/group_list_screen.h"
+#include "features/group/presentation/join/join_group_screen.h"
 #include "features/tutorial/presentation/onboarding_dialog.h"
 #include "core/widgets/device_activity_states.h"
 #include "features/profile/presentation/screens/profile_screen.h"
@@ -76,8 +77,10 @@ private slots:
         DeviceActivityScreenState devices(app.container(), *app.navigator(), *app.notices(),
                                           QStringLiteral("Perangkat & Riwayat"), QStringLiteral("/user/devices"));
         DeleteAccountDialogState deleteAccount;
+        JoinGroupScreenState joinGroup(app.container(), *app.navigator(), *app.notices());
         // The states a part may declare, handed to a property of their type.
-        const QList<QObject*> states{&login, &groupList, &groupPage, &onboarding, &profile, &devices, &deleteAccount};
+        const QList<QObject*> states{&login, &groupList, &groupPage, &onboarding, &profile, &devices, &deleteAccount,
+                                    &joinGroup};
         QQmlComponent component(&engine, QUrl(url));
         QVERIFY2(component.isReady(), qPrintable(component.errorString()));
         if (routePages.contains(url)) {

@@ -115,15 +115,25 @@ Page {
 
             Button {
                 flat: true
+                font.capitalization: Font.MixedCase
                 text: page.screenState.cancelLabel
-                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
                 onClicked: page.screenState.cancelRejection()
             }
             Button {
+                id: sendReject
+
                 objectName: "sendRejectButton"
                 flat: true
                 text: page.screenState.sendRejectLabel
-                Material.foreground: Theme.error
+                Accessible.name: page.screenState.sendRejectLabel
+                // A label of its own: the "&" of the text is no shortcut mark.
+                contentItem: Label {
+                    text: sendReject.text
+                    font.bold: true
+                    color: Theme.error
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                }
                 onClicked: page.screenState.submitRejection()
             }
         }

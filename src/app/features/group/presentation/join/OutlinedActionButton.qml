@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Material
-import QtQuick.Controls.impl
 import Tavelin
 
 // An outlined button: its label, icon and border in `tint`.

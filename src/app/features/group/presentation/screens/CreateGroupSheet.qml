@@ -138,6 +138,7 @@ BottomSheet {
             Layout.alignment: Qt.AlignHCenter
             Layout.bottomMargin: 16
             flat: true
+            font.capitalization: Font.MixedCase
             text: sheet.screenState.cancelLabel
             Accessible.name: sheet.screenState.cancelLabel
             onClicked: sheet.screenState.sheets.dismiss()
