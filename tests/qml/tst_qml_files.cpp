@@ -13,6 +13,7 @@
 #include "features/feedback/presentation/screens/feedback_list_screen.h"
 #include "features/group/presentation/detail/group_detail_screen.h"
 #include "features/group/presentation/screens/group_list_screen.h"
+#include "features/group/presentation/join/join_group_screen.h"
 #include "features/tutorial/presentation/onboarding_dialog.h"
 #include "core/widgets/device_activity_states.h"
 #include "features/profile/presentation/screens/profile_screen.h"
@@ -85,8 +86,9 @@ private slots:
         FeedbackDetailScreenState feedbackDetail(app.container(), *app.navigator(), *app.notices(), 7, false);
         // The states a part may declare, handed to a property of their type.
         AlkitabScreenState alkitab(app.container(), *app.navigator(), *app.notices());
-        const QList<QObject*> states{&login,   &groupList,     &groupPage,    &onboarding,     &profile,
-                                     &devices, &deleteAccount, &feedbackList, &feedbackDetail, &alkitab};
+        JoinGroupScreenState joinGroup(app.container(), *app.navigator(), *app.notices());
+        const QList<QObject*> states{&login,    &groupList,     &groupPage,    &onboarding,     &profile, &devices,
+                                     &deleteAccount, &feedbackList, &feedbackDetail, &alkitab, &joinGroup};
         QQmlComponent component(&engine, QUrl(url));
         QVERIFY2(component.isReady(), qPrintable(component.errorString()));
         if (routePages.contains(url)) {

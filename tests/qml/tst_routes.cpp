@@ -44,6 +44,13 @@ QVariantMap sampleArguments(const QString& route)
         {routes::dashboard, routes::to(DashboardArgs{QStringLiteral("Budi"), QStringLiteral("62812")}).arguments},
         {routes::joinCodeDetail, routes::to(JoinCodeDetailArgs{QStringLiteral("ABCD1234")}).arguments},
         {routes::groupDetail, routes::to(GroupDetailArgs{QStringLiteral("7"), false}).arguments},
+        {routes::joinCodeShare, routes::to(JoinCodeShareArgs{QStringLiteral("7"), QStringLiteral("Grup Baca Pagi")}).arguments},
+        {routes::invitationDetailBlank,
+         routes::to(InvitationDetailBlankArgs{QStringLiteral("3"), QStringLiteral("7"), QStringLiteral("Budi"),
+                                              QStringLiteral("Grup Baca Pagi"), QStringLiteral("Membaca Injil.")})
+             .arguments},
+        {routes::groupSettings,
+         routes::to(GroupSettingsArgs{QStringLiteral("7"), true, true, {}, QStringLiteral("ABCD1234")}).arguments},
         {auth_routes::otp, routes::to(OtpArgs{QStringLiteral("62812")}).arguments},
         {auth_routes::waVerify,
          routes::to(WaVerifyArgs{QStringLiteral("62812"),

@@ -81,6 +81,13 @@ QJsonObject recordOf(const DemoGroup& group, int userId)
             {"start_date", QDate::currentDate().addDays(group.startInDays).toString(Qt::ISODate)}};
 }
 
+// Groups made while the demo server runs, with their owner.
+QList<QPair<int, QJsonObject>>& createdGroups()
+{
+    static QList<QPair<int, QJsonObject>> made;
+    return made;
+}
+
 FakeResponse unauthenticated()
 {
     return FakeResponse::json(401, QJsonObject{{"message", "Unauthenticated."}});
@@ -101,6 +108,10 @@ void installDemoGroups(FakeApiServer& server)
             if (all || group.memberIds.contains(user->id) || group.leftIds.contains(user->id))
                 data.append(recordOf(group, user->id));
         }
+        for (const auto& [owner, record] : std::as_const(createdGroups())) {
+            if (all || owner == user->id)
+                data.append(record);
+        }
         return FakeResponse::json(200, QJsonObject{{"data", data}, {"meta", QJsonObject{{"status", 200}, {"message", "OK"}}}});
     });
     server.on("GET", QStringLiteral("/api/v1/user"), [](const RecordedRequest& request) {
@@ -118,4 +129,15 @@ std::optional<DemoGroupSummary> demoGroupSummary(const QString& id)
             return DemoGroupSummary{QString::fromUtf8(group.name), group.memberIds};
     }
     return std::nullopt;
+}
+
+int demoGroupsUserOf(const RecordedRequest& request)
+{
+    const DemoUser* user = userOf(request);
+    return user ? user->id : 0;
+}
+
+void addDemoGroup(int ownerId, const QJsonObject& record)
+{
+    createdGroups().append({ownerId, record});
 }

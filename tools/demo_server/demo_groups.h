@@ -20,3 +20,11 @@ struct DemoGroupSummary
     QList<int> memberIds;
 };
 std::optional<DemoGroupSummary> demoGroupSummary(const QString& id);
+struct RecordedRequest;
+class QJsonObject;
+
+// The demo account a request's bearer token belongs to; 0 for none.
+int demoGroupsUserOf(const RecordedRequest& request);
+// A group the demo account `ownerId` made: its record (with an "id" of its
+// own) is listed from then on, for the owner and in scope "all".
+void addDemoGroup(int ownerId, const QJsonObject& record);

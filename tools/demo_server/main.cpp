@@ -14,6 +14,7 @@
 #include "demo_feedback.h"
 #include "demo_group_detail.h"
 #include "demo_groups.h"
+#include "demo_join_codes.h"
 #include "demo_profile.h"
 #include "demo_routes.h"
 #include "demo_wa_verify.h"
@@ -56,6 +57,7 @@ int main(int argc, char* argv[])
     installDemoAdmin(server);
     installDemoFeedback(server);
     installDemoMenuBacaan(server);
+    installDemoJoinCodes(server);
     installDemoTutorials(server, parser.value(QStringLiteral("data")) + QStringLiteral("/tutorial"));
     QTextStream err(stderr);
     if (!error.isEmpty())

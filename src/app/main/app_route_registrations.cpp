@@ -21,9 +21,6 @@ void registerAppRoutes(RouteTable& table)
 {
     // Screens not built yet: a placeholder with the route's name and arguments.
     const QUrl placeholder = route_table::moduleComponent(QStringLiteral("PlaceholderPage"));
-    table.add<JoinCodeDetailArgs>(placeholder);
-    table.add<JoinGroupArgs>(placeholder);
-    table.add<InvitationDetailBlankArgs>(placeholder);
     table.add<MemberStatisticsArgs>(placeholder);
     table.add<ReadingDetailArgs>(placeholder);
     // The main pages not built yet stand inside the app's frame.

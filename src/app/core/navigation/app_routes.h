@@ -2,8 +2,10 @@
 
 #include "route_arguments.h"
 
+#include <QMetaType>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // Route names of the app's pages (the screens' own names) and one argument
@@ -56,7 +58,6 @@ inline std::optional<QString> optionalText(const QVariantMap& arguments, const Q
 TAVELIN_ROUTE_WITHOUT_ARGUMENTS(SplashArgs, routes::splash);
 TAVELIN_ROUTE_WITHOUT_ARGUMENTS(LoginArgs, routes::login);
 TAVELIN_ROUTE_WITHOUT_ARGUMENTS(JoinGroupArgs, routes::joinGroup);
-TAVELIN_ROUTE_WITHOUT_ARGUMENTS(InvitationDetailBlankArgs, routes::invitationDetailBlank);
 TAVELIN_ROUTE_WITHOUT_ARGUMENTS(GroupListArgs, routes::groupList);
 TAVELIN_ROUTE_WITHOUT_ARGUMENTS(MemberStatisticsArgs, routes::memberStatistics);
 TAVELIN_ROUTE_WITHOUT_ARGUMENTS(ReadingDetailArgs, routes::readingDetail);
@@ -325,3 +326,107 @@ inline const QString search = QStringLiteral("SearchScreen");
 // The reader's personal archive and its verse search, pushed from its menu.
 TAVELIN_ROUTE_WITHOUT_ARGUMENTS(ArchiveArgs, routes::archive);
 TAVELIN_ROUTE_WITHOUT_ARGUMENTS(SearchArgs, routes::search);
+
+namespace routes {
+inline const QString joinCodeShare = QStringLiteral("JoinCodeShareScreen");
+inline const QString groupSettings = QStringLiteral("GroupSettingsScreen");
+} // namespace routes
+
+// JoinCodeShareScreen(groupId, groupName): a group's current join code as a
+// QR image and as text, to copy, share or replace.
+struct JoinCodeShareArgs
+{
+    static const QString& routeName() { return routes::joinCodeShare; }
+    QString groupId;
+    QString groupName;
+
+    QVariantMap toArguments() const
+    {
+        return {{QStringLiteral("groupId"), groupId}, {QStringLiteral("groupName"), groupName}};
+    }
+    static JoinCodeShareArgs fromArguments(const QVariantMap& arguments)
+    {
+        return {arguments.value(QStringLiteral("groupId")).toString(),
+                arguments.value(QStringLiteral("groupName")).toString()};
+    }
+    bool operator==(const JoinCodeShareArgs&) const = default;
+};
+
+// InvitationDetailBlankScreen(inviteId, groupId, invitedByName, groupName,
+// description): one personal invitation, all of it given by the opener. The
+// page closes with true once the invitation was accepted or rejected.
+struct InvitationDetailBlankArgs
+{
+    static const QString& routeName() { return routes::invitationDetailBlank; }
+    QString inviteId;
+    QString groupId;
+    QString invitedByName;
+    QString groupName;
+    std::optional<QString> description;
+
+    QVariantMap toArguments() const
+    {
+        QVariantMap arguments{{QStringLiteral("inviteId"), inviteId},
+                              {QStringLiteral("groupId"), groupId},
+                              {QStringLiteral("invitedByName"), invitedByName},
+                              {QStringLiteral("groupName"), groupName}};
+        route_arguments::insertIfGiven(arguments, QStringLiteral("description"), description);
+        return arguments;
+    }
+    static InvitationDetailBlankArgs fromArguments(const QVariantMap& arguments)
+    {
+        return {arguments.value(QStringLiteral("inviteId")).toString(),
+                arguments.value(QStringLiteral("groupId")).toString(),
+                arguments.value(QStringLiteral("invitedByName")).toString(),
+                arguments.value(QStringLiteral("groupName")).toString(),
+                route_arguments::optionalText(arguments, QStringLiteral("description"))};
+    }
+    bool operator==(const InvitationDetailBlankArgs&) const = default;
+};
+
+// A callback handed to a page through its route arguments.
+struct RouteCallback
+{
+    std::function<void()> call;
+};
+Q_DECLARE_METATYPE(RouteCallback)
+
+// GroupSettingsScreen(groupId, readOnly, showAppBar, onLeft, joinCode): a
+// group's settings and members; `readOnly` only shows them, `showAppBar`
+// gives the page its own title bar (false when embedded), `onLeft` runs after
+// the user left the group in place of returning to the first page, and
+// `joinCode` goes with the group's load for somebody not yet a member.
+struct GroupSettingsArgs
+{
+    static const QString& routeName() { return routes::groupSettings; }
+    QString groupId;
+    bool readOnly = false;
+    bool showAppBar = true;
+    std::function<void()> onLeft;
+    std::optional<QString> joinCode;
+
+    QVariantMap toArguments() const
+    {
+        QVariantMap arguments{{QStringLiteral("groupId"), groupId},
+                              {QStringLiteral("readOnly"), readOnly},
+                              {QStringLiteral("showAppBar"), showAppBar}};
+        if (onLeft)
+            arguments.insert(QStringLiteral("onLeft"), QVariant::fromValue(RouteCallback{onLeft}));
+        route_arguments::insertIfGiven(arguments, QStringLiteral("joinCode"), joinCode);
+        return arguments;
+    }
+    static GroupSettingsArgs fromArguments(const QVariantMap& arguments)
+    {
+        return {arguments.value(QStringLiteral("groupId")).toString(),
+                arguments.value(QStringLiteral("readOnly")).toBool(),
+                arguments.value(QStringLiteral("showAppBar"), true).toBool(),
+                arguments.value(QStringLiteral("onLeft")).value<RouteCallback>().call,
+                route_arguments::optionalText(arguments, QStringLiteral("joinCode"))};
+    }
+    // Callbacks compare by presence.
+    bool operator==(const GroupSettingsArgs& other) const
+    {
+        return groupId == other.groupId && readOnly == other.readOnly && showAppBar == other.showAppBar
+            && bool(onLeft) == bool(other.onLeft) && joinCode == other.joinCode;
+    }
+};

@@ -1,5 +1,9 @@
 #include "group_routes.h"
 
+#include "join/invitation_detail_blank_screen.h"
+#include "join/join_code_detail_screen.h"
+#include "join/join_code_share_screen.h"
+#include "join/join_group_screen.h"
 #include "screens/group_list_screen.h"
 
 #include "core/navigation/app_routes.h"
@@ -13,6 +17,31 @@ void registerGroupRoutes(RouteTable& table)
                              [](const PageContext& c, const GroupListArgs&) -> ScreenState* {
                                  return new GroupListScreenState(c.container, c.navigator, c.notices);
                              });
+    table.add<JoinCodeDetailArgs>(route_table::moduleComponent(QStringLiteral("JoinCodeDetailScreen")),
+                                  [](const PageContext& c, const JoinCodeDetailArgs& args) -> ScreenState* {
+                                      auto* state =
+                                          new JoinCodeDetailScreenState(c.container, c.navigator, c.notices, args.code);
+                                      state->initState();
+                                      return state;
+                                  });
+    table.add<JoinCodeShareArgs>(route_table::moduleComponent(QStringLiteral("JoinCodeShareScreen")),
+                                 [](const PageContext& c, const JoinCodeShareArgs& args) -> ScreenState* {
+                                     auto* state = new JoinCodeShareScreenState(c.container, c.navigator, c.notices,
+                                                                                args.groupId, args.groupName);
+                                     state->initState();
+                                     return state;
+                                 });
+    table.add<JoinGroupArgs>(route_table::moduleComponent(QStringLiteral("JoinGroupScreen")),
+                             [](const PageContext& c, const JoinGroupArgs&) -> ScreenState* {
+                                 return new JoinGroupScreenState(c.container, c.navigator, c.notices);
+                             });
+    table.add<InvitationDetailBlankArgs>(
+        route_table::moduleComponent(QStringLiteral("InvitationDetailBlankScreen")),
+        [](const PageContext& c, const InvitationDetailBlankArgs& args) -> ScreenState* {
+            return new InvitationDetailBlankScreenState(c.container, c.navigator, c.notices, args);
+        });
+    // The group settings page is still to come.
+    table.add<GroupSettingsArgs>(route_table::moduleComponent(QStringLiteral("PlaceholderPage")));
 }
 
 } // namespace group_routes

@@ -90,33 +90,7 @@ AdaptiveScaffold {
         screenState: page.screenState
     }
 
-    BottomSheet {
-        host: page.screenState.sheets
-        name: "create"
-        accessibleName: page.screenState.createSheetTitle
-
-        ColumnLayout {
-            width: parent.width
-            spacing: 16
-
-            Label {
-                Layout.fillWidth: true
-                Layout.leftMargin: 24
-                Layout.rightMargin: 24
-                text: page.screenState.createSheetTitle
-                font.pixelSize: 20
-                font.bold: true
-                wrapMode: Text.Wrap
-            }
-
-            Button {
-                Layout.alignment: Qt.AlignRight
-                Layout.rightMargin: 16
-                Layout.bottomMargin: 16
-                flat: true
-                text: page.screenState.cancelLabel
-                onClicked: page.screenState.sheets.dismiss()
-            }
-        }
+    CreateGroupSheet {
+        screenState: page.screenState
     }
 }

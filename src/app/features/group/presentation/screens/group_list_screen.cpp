@@ -3,10 +3,14 @@
 #include "features/group/presentation/group_session.h"
 
 #include "features/group/data/group_realtime_service.h"
+#include "features/group/presentation/screens/group_start_window.h"
+#include "features/admin/data/system_parameter_api.h"
 
 #include "core/di/provider_container.h"
 #include "core/navigation/app_routes.h"
 #include "core/navigation/notice_area.h"
+#include "core/navigation/themed_notices.h"
+#include "core/network/reply_envelope.h"
 #include "core/network/http_recipes.h"
 #include "core/platform/platform_services.h"
 #include "core/platform/system_appearance.h"
@@ -15,6 +19,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/theme_mode_provider.h"
 #include "core/utils/async.h"
+#include "core/utils/clock.h"
 #include "core/utils/user_roles.h"
 
 #include <QJsonArray>
@@ -87,6 +92,7 @@ GroupListScreenState::GroupListScreenState(ProviderContainer& container, Navigat
         field->setFirstDate(QDate(2020, 1, 1));
         field->setLastDate(QDate(2100, 1, 1));
     }
+    newGroupStart_.setLabel(group_list_screen::startDatePlaceholder);
     // Clearing the selection closes the page of the group shown.
     connect(&selection_, &MasterDetailController::valueChanged, this, [this] {
         if (!selection_.hasValue() && !openDetailId_.isEmpty())
@@ -222,7 +228,38 @@ void GroupListScreenState::openJoin()
 
 void GroupListScreenState::openCreateGroup()
 {
-    launch(createGroupSheet());
+    launch(showCreateGroupSheet());
+}
+
+void GroupListScreenState::setNewGroupName(const QString& name)
+{
+    if (name == newGroupName_)
+        return;
+    newGroupName_ = name;
+    emit newGroupChanged();
+}
+
+void GroupListScreenState::setNewGroupDescription(const QString& description)
+{
+    if (description == newGroupDescription_)
+        return;
+    newGroupDescription_ = description;
+    emit newGroupChanged();
+}
+
+void GroupListScreenState::submitCreateGroup()
+{
+    if (!sheets_.isOpen() || sheets_.sheet() != QLatin1String("create"))
+        return;
+    if (newGroupName_.trimmed().isEmpty()) {
+        notices().show(themed_notices::error(container(), group_list_screen::nameRequired));
+        return;
+    }
+    if (!newGroupStart_.hasDate()) {
+        notices().show(themed_notices::error(container(), group_list_screen::startRequired));
+        return;
+    }
+    sheets_.finish(true);
 }
 
 void GroupListScreenState::openFilterSheet()
@@ -465,10 +502,63 @@ QCoro::Task<> GroupListScreenState::joinPage()
     co_await std::move(loading);
 }
 
-QCoro::Task<> GroupListScreenState::createGroupSheet()
+QCoro::Task<> GroupListScreenState::showCreateGroupSheet()
 {
+    auto reading = container().read(system_parameter_api::systemParameterApiProvider).intValue();
+    const int leadDays = co_await guarded(reading);
+    const auto window = group_start_window::of(container().services().require<Clock>().now(), leadDays);
+
+    setNewGroupName(QString());
+    setNewGroupDescription(QString());
+    newGroupStart_.setDate({});
+    newGroupStart_.setFirstDate(window.earliest);
+    newGroupStart_.setLastDate(window.latest);
+    newGroupStart_.setInitialWhenEmpty(window.earliest);
+
     auto presenting = sheets_.present(QStringLiteral("create"));
-    co_await guarded(presenting);
+    const QVariant submitted = co_await guarded(presenting);
+    if (!submitted.isValid())
+        co_return;
+    launch(createGroup(newGroupName_.trimmed(), newGroupDescription_.trimmed(), newGroupStart_.date()));
+}
+
+QCoro::Task<> GroupListScreenState::createGroup(QString name, QString description, QDate startDate)
+{
+    auto readingToken = container().read(session_store::sessionStoreProvider).getToken();
+    const QString token = (co_await guarded(readingToken)).value_or(QString());
+
+    QJsonObject body;
+    body.insert(QStringLiteral("name"), name);
+    body.insert(QStringLiteral("description"), description);
+    body.insert(QStringLiteral("start_date"), startDate.toString(QStringLiteral("yyyy-MM-dd")));
+    HttpRequestOptions options;
+    options.headers = bearer(token);
+    auto sending = http_.post(QStringLiteral("/groups"), HttpBody::json(body), std::move(options));
+    std::optional<HttpReply> reply;
+    QString failure;
+    try {
+        reply = co_await guarded(sending);
+    } catch (const HttpException& error) {
+        failure = error.message();
+    }
+
+    if (reply && (reply->status == 200 || reply->status == 201)) {
+        Notice notice = themed_notices::success(container(), group_list_screen::created);
+        notice.floating = true;
+        notices().show(std::move(notice));
+        auto loading = loadGroups();
+        co_await std::move(loading);
+        co_return;
+    }
+    if (reply && reply->status == 401) {
+        auto expiring = group_session::handleSessionFailure(*this);
+        co_await guarded(expiring);
+        co_return;
+    }
+    const QString why = reply ? QStringLiteral("Exception: ")
+                                    + reply_envelope::metaMessage(reply->json).value_or(group_list_screen::createFailed)
+                              : failure;
+    notices().show(themed_notices::error(container(), QStringLiteral("Error: ") + why));
 }
 
 QCoro::Task<> GroupListScreenState::filterSheet()

@@ -44,6 +44,17 @@ inline const QString statusSection = QStringLiteral("Status");
 inline const QString bucketSection = QStringLiteral("Jumlah Anggota");
 inline const QString dateSection = QStringLiteral("Periode Tanggal Mulai");
 inline const QString clearSearchLabel = QStringLiteral("Hapus pencarian");
+inline const QString groupNameLabel = QStringLiteral("Nama Grup");
+inline const QString groupDescriptionLabel = QStringLiteral("Deskripsi Grup");
+inline const QString startDateLabel = QStringLiteral("Tanggal Mulai Baca");
+inline const QString startDateHelp = QStringLiteral(
+    "Tanggal dimulainya bacaan menu pertama (Matius 1-3). Waktu dari hari ini sampai tanggal ini dipakai untuk "
+    "mengumpulkan orang agar bergabung, lalu mulai membaca bersama-sama di tanggal ini.");
+inline const QString startDatePlaceholder = QStringLiteral("Pilih tanggal (wajib)");
+inline const QString nameRequired = QStringLiteral("Nama grup wajib diisi.");
+inline const QString startRequired = QStringLiteral("Tanggal mulai wajib diisi.");
+inline const QString created = QStringLiteral("Grup baru berhasil dibuat.");
+inline const QString createFailed = QStringLiteral("Gagal membuat grup.");
 } // namespace group_list_screen
 
 // One card of the group list, as the view reads it.
@@ -125,6 +136,14 @@ class GroupListScreenState : public ScreenState
     Q_PROPERTY(QString bucketSection READ bucketSection CONSTANT)
     Q_PROPERTY(QString dateSection READ dateSection CONSTANT)
     Q_PROPERTY(QString clearSearchLabel READ clearSearchLabel CONSTANT)
+    // The create-group sheet's fields (one opening of the sheet).
+    Q_PROPERTY(QString newGroupName READ newGroupName WRITE setNewGroupName NOTIFY newGroupChanged)
+    Q_PROPERTY(QString newGroupDescription READ newGroupDescription WRITE setNewGroupDescription NOTIFY newGroupChanged)
+    Q_PROPERTY(DateFieldState* newGroupStart READ newGroupStart CONSTANT)
+    Q_PROPERTY(QString groupNameLabel READ groupNameLabel CONSTANT)
+    Q_PROPERTY(QString groupDescriptionLabel READ groupDescriptionLabel CONSTANT)
+    Q_PROPERTY(QString startDateLabel READ startDateLabel CONSTANT)
+    Q_PROPERTY(QString startDateHelp READ startDateHelp CONSTANT)
 public:
     enum BorderKind { NoBorder, SelectedBorder, OwnerBorder };
     Q_ENUM(BorderKind)
@@ -176,6 +195,16 @@ public:
     QString bucketSection() const { return group_list_screen::bucketSection; }
     QString dateSection() const { return group_list_screen::dateSection; }
     QString clearSearchLabel() const { return group_list_screen::clearSearchLabel; }
+    QString groupNameLabel() const { return group_list_screen::groupNameLabel; }
+    QString groupDescriptionLabel() const { return group_list_screen::groupDescriptionLabel; }
+    QString startDateLabel() const { return group_list_screen::startDateLabel; }
+    QString startDateHelp() const { return group_list_screen::startDateHelp; }
+
+    QString newGroupName() const { return newGroupName_; }
+    void setNewGroupName(const QString& name);
+    QString newGroupDescription() const { return newGroupDescription_; }
+    void setNewGroupDescription(const QString& description);
+    DateFieldState* newGroupStart() { return &newGroupStart_; }
 
     // The records of the last successful load, in the server's order.
     const QList<QVariantMap>& groups() const { return groups_; }
@@ -191,8 +220,11 @@ public:
     Q_INVOKABLE void reload();
     // "Gabung": the join page; the list reloads when it ends.
     Q_INVOKABLE void openJoin();
-    // "Buat Grup".
+    // "Buat Grup": the create-group sheet, its start window read anew.
     Q_INVOKABLE void openCreateGroup();
+    // The sheet's "Buat Grup": a name and a start date close the sheet and
+    // create the group; a missing one is named in a notice.
+    Q_INVOKABLE void submitCreateGroup();
     Q_INVOKABLE void openFilterSheet();
     // The filter sheet's "Reset": its copies back to the defaults.
     Q_INVOKABLE void resetDraft();
@@ -210,6 +242,11 @@ public:
     void handleChatActivity(const QString& groupId, const QVariantMap& payload);
     // Starts a load now; the task ends with it (tests await it).
     QCoro::Task<> loadGroups();
+    // Opens the create-group sheet and, when it is submitted, creates the
+    // group (without waiting for it).
+    QCoro::Task<> showCreateGroupSheet();
+    // POST "/groups"; the list reloads after a success.
+    QCoro::Task<> createGroup(QString name, QString description, QDate startDate);
 
 signals:
     void isLoadingChanged();
@@ -218,6 +255,7 @@ signals:
     void userRoleChanged();
     void filtersChanged();
     void draftChanged();
+    void newGroupChanged();
 
 protected:
     void onDispose() override;
@@ -227,7 +265,6 @@ private:
     QCoro::Task<> loadUserInfo();
     QCoro::Task<> ensureUserId(QString token);
     QCoro::Task<> filterSheet();
-    QCoro::Task<> createGroupSheet();
     QCoro::Task<> joinPage();
     QCoro::Task<> reloadQuietly();
     void subscribeMemberGroups();
@@ -243,6 +280,7 @@ private:
     PullToRefreshController refresher_;
     DateFieldState draftFrom_;
     DateFieldState draftTo_;
+    DateFieldState newGroupStart_;
     QPointer<GroupRealtimeService> realtime_;
 
     QList<QVariantMap> groups_;
@@ -254,5 +292,7 @@ private:
     GroupFilters draft_;
     QSet<QString> subscribedGroupIds_;
     QString openDetailId_;
+    QString newGroupName_;
+    QString newGroupDescription_;
     std::uint64_t loadGeneration_ = 0;
 };
