@@ -44,6 +44,10 @@ QVariantMap sampleArguments(const QString& route)
         {routes::dashboard, routes::to(DashboardArgs{QStringLiteral("Budi"), QStringLiteral("62812")}).arguments},
         {routes::joinCodeDetail, routes::to(JoinCodeDetailArgs{QStringLiteral("ABCD1234")}).arguments},
         {routes::groupDetail, routes::to(GroupDetailArgs{QStringLiteral("7"), false}).arguments},
+        {routes::invitationDetailBlank,
+         routes::to(InvitationDetailBlankArgs{QStringLiteral("3"), QStringLiteral("7"), QStringLiteral("Budi"),
+                                              QStringLiteral("Grup Baca Pagi"), QStringLiteral("Membaca Injil.")})
+             .arguments},
         {auth_routes::otp, routes::to(OtpArgs{QStringLiteral("62812")}).arguments},
         {auth_routes::waVerify,
          routes::to(WaVerifyArgs{QStringLiteral("62812"),

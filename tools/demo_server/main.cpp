@@ -10,6 +10,7 @@
 #include "demo_alkitab.h"
 #include "demo_admin.h"
 #include "demo_auth.h"
+#include "demo_dashboard.h"
 #include "demo_group_detail.h"
 #include "demo_groups.h"
 #include "demo_profile.h"
@@ -52,6 +53,7 @@ int main(int argc, char* argv[])
     installDemoGroups(server);
     installDemoProfile(server);
     installDemoAdmin(server);
+    installDemoDashboard(server);
     installDemoTutorials(server, parser.value(QStringLiteral("data")) + QStringLiteral("/tutorial"));
     QTextStream err(stderr);
     if (!error.isEmpty())

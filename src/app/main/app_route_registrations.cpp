@@ -6,6 +6,7 @@
 #include "core/navigation/route_table.h"
 #include "core/widgets/device_activity_states.h"
 #include "features/admin/presentation/admin_routes.h"
+#include "features/dashboard/presentation/dashboard_routes.h"
 #include "features/auth/presentation/auth_routes.h"
 #include "features/group/presentation/group_detail_routes.h"
 #include "features/group/presentation/group_routes.h"
@@ -25,7 +26,6 @@ void registerAppRoutes(RouteTable& table)
     table.add<ReadingDetailArgs>(placeholder);
     // The main pages not built yet stand inside the app's frame.
     const QUrl destinationPlaceholder = route_table::moduleComponent(QStringLiteral("DestinationPlaceholderPage"));
-    table.add<DashboardArgs>(destinationPlaceholder);
     table.add<AlkitabArgs>(destinationPlaceholder);
     table.add<MenuBacaanArgs>(destinationPlaceholder);
     table.add<FeedbackListArgs>(destinationPlaceholder);
@@ -38,6 +38,7 @@ void registerAppRoutes(RouteTable& table)
     profile_screen::registerRoutes(table);
     admin_routes::registerAdminRoutes(table);
     tutorial_routes::registerTutorialRoutes(table);
+    dashboard_routes::registerDashboardRoutes(table);
 }
 
 } // namespace app_routes

@@ -56,7 +56,6 @@ inline std::optional<QString> optionalText(const QVariantMap& arguments, const Q
 TAVELIN_ROUTE_WITHOUT_ARGUMENTS(SplashArgs, routes::splash);
 TAVELIN_ROUTE_WITHOUT_ARGUMENTS(LoginArgs, routes::login);
 TAVELIN_ROUTE_WITHOUT_ARGUMENTS(JoinGroupArgs, routes::joinGroup);
-TAVELIN_ROUTE_WITHOUT_ARGUMENTS(InvitationDetailBlankArgs, routes::invitationDetailBlank);
 TAVELIN_ROUTE_WITHOUT_ARGUMENTS(GroupListArgs, routes::groupList);
 TAVELIN_ROUTE_WITHOUT_ARGUMENTS(MemberStatisticsArgs, routes::memberStatistics);
 TAVELIN_ROUTE_WITHOUT_ARGUMENTS(ReadingDetailArgs, routes::readingDetail);
@@ -222,4 +221,36 @@ struct DeviceActivityArgs
         return {arguments.value(QStringLiteral("title")).toString(), arguments.value(QStringLiteral("path")).toString()};
     }
     bool operator==(const DeviceActivityArgs&) const = default;
+};
+
+// InvitationDetailBlankScreen(inviteId, groupId, invitedByName, groupName,
+// description): one personal invitation, all of it given by the opener. The
+// page closes with true once the invitation was accepted or rejected.
+struct InvitationDetailBlankArgs
+{
+    static const QString& routeName() { return routes::invitationDetailBlank; }
+    QString inviteId;
+    QString groupId;
+    QString invitedByName;
+    QString groupName;
+    std::optional<QString> description;
+
+    QVariantMap toArguments() const
+    {
+        QVariantMap arguments{{QStringLiteral("inviteId"), inviteId},
+                              {QStringLiteral("groupId"), groupId},
+                              {QStringLiteral("invitedByName"), invitedByName},
+                              {QStringLiteral("groupName"), groupName}};
+        route_arguments::insertIfGiven(arguments, QStringLiteral("description"), description);
+        return arguments;
+    }
+    static InvitationDetailBlankArgs fromArguments(const QVariantMap& arguments)
+    {
+        return {arguments.value(QStringLiteral("inviteId")).toString(),
+                arguments.value(QStringLiteral("groupId")).toString(),
+                arguments.value(QStringLiteral("invitedByName")).toString(),
+                arguments.value(QStringLiteral("groupName")).toString(),
+                route_arguments::optionalText(arguments, QStringLiteral("description"))};
+    }
+    bool operator==(const InvitationDetailBlankArgs&) const = default;
 };
