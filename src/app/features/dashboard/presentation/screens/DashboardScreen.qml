@@ -55,9 +55,14 @@ AdaptiveScaffold {
         text: "?"
         font.pixelSize: 22
         font.bold: true
-        Material.background: Theme.primaryContainer
         Material.foreground: Theme.onPrimaryContainer
         Accessible.name: page.screenState.helpTooltip
+        background: Rectangle {
+            radius: width / 2
+            color: helpButton.hovered ? Qt.darker(Theme.primaryContainer, 1.06) : Theme.primaryContainer
+            border.width: helpButton.visualFocus ? 2 : 0
+            border.color: Theme.primary
+        }
         ToolTip.visible: hovered
         ToolTip.text: page.screenState.helpTooltip
         onClicked: page.screenState.openHelp()
