@@ -4,15 +4,15 @@
 #include "features/dashboard/presentation/widgets/pending_invitation_card.h"
 #include "features/group/data/group_realtime_service.h"
 #include "features/group/data/group_record.h"
-#include "features/group/presentation/group_session.h"
-#include "features/tutorial/presentation/onboarding_dialog.h"
 
 #include "core/di/provider_container.h"
 #include "core/layout/shell_user.h"
 #include "core/navigation/app_routes.h"
+#include "core/navigation/onboarding_check.h"
 #include "core/navigation/waiting_join_code.h"
 #include "core/network/http_recipes.h"
 #include "core/platform/platform_services.h"
+#include "core/session/session_manager.h"
 #include "core/session/session_store.h"
 #include "core/utils/async.h"
 #include "core/utils/clock.h"
@@ -137,7 +137,7 @@ QCoro::Task<> DashboardScreenState::afterFirstFrame()
     container().read(waiting_join_code::waitingJoinCodeProvider).openIfAny(navigator());
     auto reading = container().read(session_store::sessionStoreProvider).getUserPhone();
     std::optional<QString> phone = co_await guarded(reading);
-    auto checking = onboarding_dialog::showOnboardingIfFirstTime(*this, std::move(phone));
+    auto checking = container().read(onboarding_check::onboardingCheckProvider).showIfFirstTime(*this, std::move(phone));
     co_await guarded(checking);
 }
 
@@ -196,7 +196,7 @@ QCoro::Task<> DashboardScreenState::loadPendingInvitations()
         co_return;
     }
     if (outcome.reply->status == 401) {
-        auto expiring = group_session::handleSessionFailure(*this);
+        auto expiring = container().read(session_manager::sessionManagerProvider).handleSessionExpired();
         co_await guarded(expiring);
         co_return;
     }
@@ -218,7 +218,7 @@ QCoro::Task<> DashboardScreenState::loadGroups()
         co_return;
     }
     if (outcome.reply->status == 401) {
-        auto expiring = group_session::handleSessionFailure(*this);
+        auto expiring = container().read(session_manager::sessionManagerProvider).handleSessionExpired();
         co_await guarded(expiring);
         co_return;
     }
@@ -355,7 +355,7 @@ QCoro::Task<> DashboardScreenState::joinPage()
 
 QCoro::Task<> DashboardScreenState::helpDialog()
 {
-    auto showing = onboarding_dialog::showOnboardingDialog(*this);
+    auto showing = container().read(onboarding_check::onboardingCheckProvider).show(*this);
     co_await guarded(showing);
 }
 
