@@ -114,13 +114,15 @@ ItemDelegate {
                         model: card.cardState.timeLeftText.split("")
 
                         Label {
+                            id: cell
+
                             required property string modelData
 
-                            width: modelData === ":" ? implicitWidth : Math.ceil(figures.advanceWidth("0"))
+                            width: cell.modelData === ":" ? cell.implicitWidth : Math.ceil(figures.advanceWidth("0")) // qmllint disable unqualified
                             horizontalAlignment: Text.AlignHCenter
-                            text: modelData
+                            text: cell.modelData
                             color: Theme.error
-                            font: figures.font
+                            font: figures.font // qmllint disable unqualified
                         }
                     }
                 }
