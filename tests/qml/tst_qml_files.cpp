@@ -11,6 +11,8 @@
 #include "features/auth/presentation/screens/login_screen.h"
 #include "features/feedback/presentation/screens/feedback_detail_screen.h"
 #include "features/feedback/presentation/screens/feedback_list_screen.h"
+#include "features/dashboard/presentation/screens/dashboard_screen.h"
+#include "features/dashboard/presentation/widgets/pending_invitation_card.h"
 #include "features/group/presentation/detail/group_detail_screen.h"
 #include "features/group/presentation/screens/group_list_screen.h"
 #include "features/group/presentation/join/join_group_screen.h"
@@ -87,8 +89,13 @@ private slots:
         // The states a part may declare, handed to a property of their type.
         AlkitabScreenState alkitab(app.container(), *app.navigator(), *app.notices());
         JoinGroupScreenState joinGroup(app.container(), *app.navigator(), *app.notices());
-        const QList<QObject*> states{&login,    &groupList,     &groupPage,    &onboarding,     &profile, &devices,
-                                     &deleteAccount, &feedbackList, &feedbackDetail, &alkitab, &joinGroup};
+        DashboardScreenState dashboard(app.container(), *app.navigator(), *app.notices(), QStringLiteral("Ana"),
+                                       QStringLiteral("62812"));
+        PendingInvitationCardState invitationCard(*platform.clock, *platform.clock,
+                                                  {{QStringLiteral("group_name"), QStringLiteral("Grup Pagi")}});
+        const QList<QObject*> states{&login,         &groupList,    &groupPage,      &onboarding, &profile,
+                                     &devices,       &deleteAccount, &feedbackList,  &feedbackDetail,
+                                     &alkitab,       &joinGroup,    &dashboard,      &invitationCard};
         QQmlComponent component(&engine, QUrl(url));
         QVERIFY2(component.isReady(), qPrintable(component.errorString()));
         if (routePages.contains(url)) {
@@ -127,7 +134,16 @@ private slots:
             {QStringLiteral("duration"), QStringLiteral("5 menit")},
             {QStringLiteral("compact"), false},
         };
+        available.insert(QStringLiteral("cardState"), QVariant::fromValue(static_cast<QObject*>(&invitationCard)));
         // A delegate takes one row of its list.
+        if (url.endsWith(QLatin1String("/DashboardGroupTile.qml"))) {
+            const DashboardGroupCard card = DashboardGroupCard::of(
+                {{QStringLiteral("id"), 1}, {QStringLiteral("name"), QStringLiteral("Grup Pagi")}}, 2, QDate::currentDate());
+            for (int i = 0; i < DashboardGroupCard::staticMetaObject.propertyCount(); ++i) {
+                const QMetaProperty property = DashboardGroupCard::staticMetaObject.property(i);
+                available.insert(QString::fromLatin1(property.name()), property.readOnGadget(&card));
+            }
+        }
         if (url.endsWith(QLatin1String("/GroupCardView.qml"))) {
             const GroupCard card = GroupCard::of({{QStringLiteral("id"), 1}, {QStringLiteral("name"), QStringLiteral("Grup Pagi")}},
                                                  QDate::currentDate());

@@ -12,6 +12,7 @@
 #include "demo_menu_bacaan.h"
 #include "demo_auth.h"
 #include "demo_feedback.h"
+#include "demo_dashboard.h"
 #include "demo_group_detail.h"
 #include "demo_groups.h"
 #include "demo_join_codes.h"
@@ -58,6 +59,7 @@ int main(int argc, char* argv[])
     installDemoFeedback(server);
     installDemoMenuBacaan(server);
     installDemoJoinCodes(server);
+    installDemoDashboard(server);
     installDemoTutorials(server, parser.value(QStringLiteral("data")) + QStringLiteral("/tutorial"));
     QTextStream err(stderr);
     if (!error.isEmpty())

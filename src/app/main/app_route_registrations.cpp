@@ -7,6 +7,7 @@
 #include "core/widgets/device_activity_states.h"
 #include "features/admin/presentation/admin_routes.h"
 #include "features/alkitab/presentation/screens/alkitab_screen.h"
+#include "features/dashboard/presentation/dashboard_routes.h"
 #include "features/auth/presentation/auth_routes.h"
 #include "features/feedback/presentation/feedback_routes.h"
 #include "features/group/presentation/group_detail_routes.h"
@@ -23,9 +24,6 @@ void registerAppRoutes(RouteTable& table)
     const QUrl placeholder = route_table::moduleComponent(QStringLiteral("PlaceholderPage"));
     table.add<MemberStatisticsArgs>(placeholder);
     table.add<ReadingDetailArgs>(placeholder);
-    // The main pages not built yet stand inside the app's frame.
-    const QUrl destinationPlaceholder = route_table::moduleComponent(QStringLiteral("DestinationPlaceholderPage"));
-    table.add<DashboardArgs>(destinationPlaceholder);
     // A list-and-detail layout's detail, pushed on a narrow window.
     table.add<MasterDetailPageArgs>(route_table::moduleComponent(QStringLiteral("MasterDetailPage")));
     auth_routes::registerAuthRoutes(table);
@@ -38,6 +36,7 @@ void registerAppRoutes(RouteTable& table)
     feedback_routes::registerFeedbackRoutes(table);
     menu_bacaan_routes::registerMenuBacaanRoutes(table);
     alkitab_screen::registerRoutes(table);
+    dashboard_routes::registerDashboardRoutes(table);
 }
 
 } // namespace app_routes

@@ -20,3 +20,10 @@ namespace pending_join_code {
 const Provider<PendingJoinCode> pendingJoinCodeProvider{
     "pendingJoinCodeProvider", [](ProviderContainer&) { return std::make_shared<PendingJoinCode>(); }};
 } // namespace pending_join_code
+
+namespace waiting_join_code {
+const Provider<WaitingJoinCode> waitingJoinCodeProvider{
+    "waitingJoinCodeProvider", [](ProviderContainer& container) -> std::shared_ptr<WaitingJoinCode> {
+        return container.readShared(pending_join_code::pendingJoinCodeProvider);
+    }};
+} // namespace waiting_join_code
