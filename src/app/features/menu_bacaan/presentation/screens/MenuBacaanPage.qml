@@ -14,7 +14,6 @@ AdaptiveScaffold {
     id: page
 
     required property MenuBacaanPageState screenState
-    required property QtObject navigator
     readonly property cardMetrics metrics: page.screenState.metricsFor(page.screenState.ukuran, page.Window.width > 0 ? page.Window.width : page.width)
 
     currentRoute: "/admin/menu-readings"
