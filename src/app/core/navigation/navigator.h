@@ -46,6 +46,10 @@ public:
     virtual bool maybePop(QVariant result = {}) = 0;
     // Removes one page wherever it is, without animation.
     virtual void removePage(PageId page) = 0;
+    // Closes every page above the first one: the pages in between leave
+    // without animation, the current one as a pop. Their pushes complete
+    // with none.
+    virtual void popToFirst() = 0;
 
     virtual bool isActive(PageId page) const = 0;
     virtual bool contains(PageId page) const = 0;

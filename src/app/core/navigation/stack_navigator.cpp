@@ -106,6 +106,14 @@ bool StackNavigator::maybePop(QVariant result)
     return true;
 }
 
+void StackNavigator::popToFirst()
+{
+    while (stack_.size() > 2)
+        removePage(stack_[stack_.size() - 2].page.id);
+    if (stack_.size() == 2)
+        pop();
+}
+
 void StackNavigator::removePage(PageId page)
 {
     auto it = std::find_if(stack_.begin(), stack_.end(), [page](const Entry& e) { return e.page.id == page; });

@@ -28,6 +28,7 @@ public:
     void pop(QVariant result = {}) override;
     bool maybePop(QVariant result = {}) override;
     void removePage(PageId page) override;
+    void popToFirst() override;
 
     bool isActive(PageId page) const override;
     bool contains(PageId page) const override;

@@ -76,6 +76,7 @@ private slots:
         QTest::newRow("replace") << "replace";
         QTest::newRow("replaceAll") << "replaceAll";
         QTest::newRow("remove") << "remove";
+        QTest::newRow("popToFirst") << "popToFirst";
         QTest::newRow("destroyed") << "destroyed";
     }
     void closedPagesCompleteWithNone()
@@ -93,6 +94,8 @@ private slots:
             navigator->replaceAll({QStringLiteral("/login")});
         else if (how == "remove")
             navigator->removePage(detail);
+        else if (how == "popToFirst")
+            navigator->popToFirst();
         else
             navigator.reset();
 
@@ -127,6 +130,17 @@ private slots:
         navigator.replaceAll({QStringLiteral("/login")});
         QCOMPARE(navigator.depth(), 1);
         QCOMPARE(navigator.currentRoute().name, QStringLiteral("/login"));
+
+        // Back to the first page from three deep; on the first page it stays.
+        const PageId login = navigator.currentPage();
+        navigator.push({QStringLiteral("/x")});
+        navigator.push({QStringLiteral("/y")});
+        navigator.push({QStringLiteral("/z")});
+        navigator.popToFirst();
+        QCOMPARE(navigator.depth(), 1);
+        QVERIFY(navigator.isActive(login));
+        navigator.popToFirst();
+        QCOMPARE(navigator.depth(), 1);
     }
 
     void backIsRefusedOnBlockedOrLastPage()
