@@ -13,6 +13,7 @@
 #include "core/widgets/version_gate.h"
 #include "features/admin/presentation/admin_routes.h"
 #include "features/admin/presentation/screens/admin_user_management_screen.h"
+#include "features/alkitab/presentation/screens/note_editor_args.h"
 #include "features/auth/presentation/auth_routes.h"
 #include "features/tutorial/presentation/tutorial_routes.h"
 #include "main/app_root.h"
@@ -51,6 +52,10 @@ QVariantMap sampleArguments(const QString& route)
              .arguments},
         {routes::groupSettings,
          routes::to(GroupSettingsArgs{QStringLiteral("7"), true, true, {}, QStringLiteral("ABCD1234")}).arguments},
+        {routes::noteEditor,
+         routes::to(NoteEditorArgs{43, QStringLiteral("3"), {QStringLiteral("16"), QStringLiteral("17")},
+                                   QStringLiteral("Yohanes 3:16-17"), QStringLiteral("16. Karena begitu besar"), {}, false})
+             .arguments},
         {auth_routes::otp, routes::to(OtpArgs{QStringLiteral("62812")}).arguments},
         {auth_routes::waVerify,
          routes::to(WaVerifyArgs{QStringLiteral("62812"),

@@ -4,6 +4,7 @@
 #include "core/navigation/app_routes.h"
 #include "core/navigation/route_table.h"
 #include "core/theme/app_theme.h"
+#include "features/alkitab/presentation/screens/note_editor_args.h"
 #include "features/alkitab/providers/alkitab_provider.h"
 #include "features/alkitab/providers/archive_provider.h"
 #include "features/alkitab/providers/reader_settings_provider.h"
@@ -25,6 +26,7 @@ void registerRoutes(RouteTable& table)
     const QUrl placeholder = route_table::moduleComponent(QStringLiteral("PlaceholderPage"));
     table.add<ArchiveArgs>(placeholder);
     table.add<SearchArgs>(placeholder);
+    table.add<NoteEditorArgs>(placeholder);
 }
 
 } // namespace alkitab_screen
