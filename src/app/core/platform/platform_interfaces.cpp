@@ -21,6 +21,11 @@ SystemAppearance::~SystemAppearance() = default;
 DeviceInfo::~DeviceInfo() = default;
 AppVersionInfo::~AppVersionInfo() = default;
 ShareService::~ShareService() = default;
+
+QString ShareService::copiedNotice()
+{
+    return QStringLiteral("Berbagi tidak tersedia di sini; teks disalin ke clipboard.");
+}
 Clipboard::~Clipboard() = default;
 PushMessaging::~PushMessaging() = default;
 ApplicationSupport::~ApplicationSupport() = default;

@@ -11,6 +11,9 @@ public:
 
     virtual ~ShareService();
     virtual Outcome shareText(const QString& text, const QString& subject = {}) = 0;
+
+    // What a caller shows when the text went to the clipboard instead.
+    static QString copiedNotice();
 };
 
 class Clipboard
