@@ -73,6 +73,7 @@ private slots:
     void cleanupTestCase();
     void showsEachCase_data();
     void showsEachCase();
+    void typingACodeAndPressingEnterOpensIt();
 
 private:
     // One signed-in app in one window for every case.
@@ -244,6 +245,37 @@ void JoinCodePagesTest::showsEachCase()
         frame.save(QDir(dir).filePath(QString::fromLatin1(QTest::currentDataTag()) + ".png"));
     QVERIFY2(messages.isEmpty(), qPrintable(messages.join('\n')));
     QVERIFY2(console.lines.isEmpty(), qPrintable(console.lines.join('\n')));
+}
+
+// Keyboard alone: the code field has the focus when the page opens, takes the
+// typed code and opens it on Enter, the same as "Lanjutkan".
+void JoinCodePagesTest::typingACodeAndPressingEnterOpensIt()
+{
+    session->server.onJson("GET", u"/api/v1/join-codes/ABCD1234"_s, 200, preview("valid", QJsonValue(QJsonValue::Null)));
+    ConsoleCapture console;
+    messages.clear();
+    theme->setMode(1);
+    window->resize(900, 800);
+    rootItem->setSize(QSizeF(900, 800));
+    app->navigator()->replaceAll(routes::to(JoinGroupArgs{}));
+    auto* view = rootItem->findChild<PageStackView*>();
+    QVERIFY(view);
+    QTRY_VERIFY(!view->busy());
+    auto* field = view->currentItem()->findChild<QQuickItem*>(u"codeField"_s);
+    QVERIFY(field);
+    rootItem->setFocus(true);  // as the app window's content item has it
+    window->requestActivate();
+    QTRY_VERIFY(field->hasActiveFocus());
+
+    for (const char key : QByteArrayLiteral("abcd-1234"))
+        QTest::keyClick(window.get(), key);
+    QCOMPARE(view->currentItem()->property("screenState").value<QObject*>()->property("code").toString(),
+             u"abcd-1234"_s);
+    QTest::keyClick(window.get(), Qt::Key_Return);
+    QTRY_COMPARE(app->navigator()->currentRoute().name, routes::joinCodeDetail);
+    QCOMPARE(app->navigator()->currentRoute(), routes::to(JoinCodeDetailArgs{u"ABCD1234"_s}));
+    QTRY_VERIFY(!view->busy());
+    QVERIFY2(messages.isEmpty(), qPrintable(messages.join('\n')));
 }
 
 QTEST_MAIN(JoinCodePagesTest)

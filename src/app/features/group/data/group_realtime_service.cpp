@@ -254,3 +254,45 @@ void GroupRealtimeService::disconnectNow()
     client_.reset();
     initFuture_.reset();
 }
+
+namespace group_realtime_service {
+
+namespace {
+QString textOf(const QVariant& value)
+{
+    return !value.isValid() || value.isNull() ? QString() : value.toString();
+}
+} // namespace
+
+bool isOtherMembersChat(const QVariantMap& payload, const std::optional<QString>& myUserId)
+{
+    const QVariant historyValue = payload.value(QStringLiteral("history"));
+    if (historyValue.typeId() != QMetaType::QVariantMap)
+        return false;
+    const QVariantMap history = historyValue.toMap();
+    if (textOf(history.value(QStringLiteral("type"))) != QLatin1String("chat"))
+        return false;
+    return !myUserId || textOf(history.value(QStringLiteral("user_id"))) != *myUserId;
+}
+
+void subscribeEach(GroupRealtimeService& service, const QStringList& groupIds, QSet<QString>& subscribed,
+                   QObject* owner, std::function<void(const QString& groupId, const QVariantMap& payload)> onActivity,
+                   const QString& consolePrefix)
+{
+    for (const QString& id : groupIds) {
+        if (id.isEmpty() || subscribed.contains(id))
+            continue;
+        subscribed.insert(id);
+        QPointer<QObject> alive(owner);
+        fireAndForget(service.subscribeGroup(
+                          id,
+                          [alive, id, onActivity](const QVariantMap& payload) {
+                              if (alive)
+                                  onActivity(id, payload);
+                          },
+                          [](const QVariantMap&) {}),
+                      consolePrefix);
+    }
+}
+
+} // namespace group_realtime_service

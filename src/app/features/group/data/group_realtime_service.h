@@ -10,6 +10,8 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QSet>
+#include <QStringList>
 #include <QString>
 #include <QVariantMap>
 
@@ -133,5 +135,17 @@ extern const Provider<ChannelAuthorizer> channelAuthorizerProvider;
 // _PORT, _APP_KEY and API_BASE_URL, each with its default); throws while the
 // environment file is not loaded.
 RealtimeSettings environmentRealtimeSettings();
+
+// Whether a group's activity payload is a chat message written by somebody
+// else: its "history" is an object of type "chat" whose "user_id" is not
+// `myUserId` (anybody's counts while the own id is unknown).
+bool isOtherMembersChat(const QVariantMap& payload, const std::optional<QString>& myUserId);
+
+// Subscribes every group of `groupIds` not yet in `subscribed`, adding it
+// there. A group's activity goes to `onActivity` while `owner` lives; a
+// failed subscription goes to the console after `consolePrefix`.
+void subscribeEach(GroupRealtimeService& service, const QStringList& groupIds, QSet<QString>& subscribed,
+                   QObject* owner, std::function<void(const QString& groupId, const QVariantMap& payload)> onActivity,
+                   const QString& consolePrefix);
 
 } // namespace group_realtime_service

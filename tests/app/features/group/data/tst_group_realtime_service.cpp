@@ -612,6 +612,37 @@ private slots:
         QCOMPARE(settings.apiBaseUrl, QStringLiteral("https://api.example.org/v1"));
         AppEnv::reset();
     }
+
+    // Which activity counts as another member's chat (the list's and the
+    // dashboard's unread counters): a chat history only, never the own one,
+    // anybody's while the own id is unknown; ids compare as text.
+    void anotherMembersChat_data()
+    {
+        QTest::addColumn<QVariantMap>("payload");
+        QTest::addColumn<QString>("myId");  // empty: unknown
+        QTest::addColumn<bool>("counts");
+        const auto history = [](const QVariant& type, const QVariant& userId) {
+            return QVariantMap{{QStringLiteral("history"),
+                                QVariantMap{{QStringLiteral("type"), type}, {QStringLiteral("user_id"), userId}}}};
+        };
+        QTest::newRow("another member") << history(QStringLiteral("chat"), 8) << QStringLiteral("5") << true;
+        QTest::newRow("own, numeric id") << history(QStringLiteral("chat"), 5) << QStringLiteral("5") << false;
+        QTest::newRow("own, text id") << history(QStringLiteral("chat"), QStringLiteral("5")) << QStringLiteral("5") << false;
+        QTest::newRow("own id unknown") << history(QStringLiteral("chat"), 5) << QString() << true;
+        QTest::newRow("not chat") << history(QStringLiteral("attendance"), 8) << QStringLiteral("5") << false;
+        QTest::newRow("no type") << history(QVariant(), 8) << QStringLiteral("5") << false;
+        QTest::newRow("history not an object")
+            << QVariantMap{{QStringLiteral("history"), QStringLiteral("chat")}} << QStringLiteral("5") << false;
+        QTest::newRow("no history") << QVariantMap{} << QString() << false;
+    }
+    void anotherMembersChat()
+    {
+        QFETCH(QVariantMap, payload);
+        QFETCH(QString, myId);
+        QFETCH(bool, counts);
+        const std::optional<QString> me = myId.isEmpty() ? std::nullopt : std::optional<QString>(myId);
+        QCOMPARE(group_realtime_service::isOtherMembersChat(payload, me), counts);
+    }
 };
 
 QTEST_GUILESS_MAIN(GroupRealtimeServiceTest)

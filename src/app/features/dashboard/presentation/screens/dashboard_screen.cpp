@@ -270,34 +270,18 @@ void DashboardScreenState::subscribeAllGroups()
 {
     if (!realtime_)
         return;
-    for (const QVariantMap& group : std::as_const(groups_)) {
-        const QString id = group_record::idOf(group);
-        if (id.isEmpty() || subscribedGroupIds_.contains(id))
-            continue;
-        subscribedGroupIds_.insert(id);
-        QPointer<DashboardScreenState> self(this);
-        fireAndForget(realtime_->subscribeGroup(
-                          id,
-                          [self, id](const QVariantMap& payload) {
-                              if (self)
-                                  self->handleChatActivity(id, payload);
-                          },
-                          [](const QVariantMap&) {}),
-                      QStringLiteral("[Dashboard] "));
-    }
+    QStringList ids;
+    for (const QVariantMap& group : std::as_const(groups_))
+        ids.append(group_record::idOf(group));
+    group_realtime_service::subscribeEach(
+        *realtime_, ids, subscribedGroupIds_, this,
+        [this](const QString& id, const QVariantMap& payload) { handleChatActivity(id, payload); },
+        QStringLiteral("[Dashboard] "));
 }
 
 void DashboardScreenState::handleChatActivity(const QString& groupId, const QVariantMap& payload)
 {
-    if (!mounted())
-        return;
-    const QVariant historyValue = payload.value(QStringLiteral("history"));
-    if (historyValue.typeId() != QMetaType::QVariantMap)
-        return;
-    const QVariantMap history = historyValue.toMap();
-    if (textOr(history, QStringLiteral("type"), QString()) != QLatin1String("chat"))
-        return;
-    if (myUserId_ && textOr(history, QStringLiteral("user_id"), QString()) == *myUserId_)
+    if (!mounted() || !group_realtime_service::isOtherMembersChat(payload, myUserId_))
         return;
     for (QVariantMap& group : groups_) {
         if (group_record::idOf(group) != groupId)

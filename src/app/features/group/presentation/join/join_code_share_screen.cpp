@@ -103,7 +103,7 @@ void JoinCodeShareScreenState::share()
         return;
     if (sharing->shareText(join_code_share_screen::shareText(groupName_, *info_))
         == ShareService::Outcome::CopiedToClipboard)
-        notices().show(themed_notices::plain(join_code_share_screen::shareCopied));
+        notices().show(themed_notices::plain(ShareService::copiedNotice()));
 }
 
 void JoinCodeShareScreenState::regenerate()

@@ -15,8 +15,6 @@ inline const QString title = QStringLiteral("QR & Kode Gabung");
 inline const QString instruction = QStringLiteral("Minta calon anggota memindai QR ini atau memasukkan kode di menu Gabung.");
 inline const QString copyTooltip = QStringLiteral("Salin kode");
 inline const QString copied = QStringLiteral("Kode disalin");
-// Where the desktop has no share sheet the text goes to the clipboard.
-inline const QString shareCopied = QStringLiteral("Teks undangan disalin ke clipboard");
 inline const QString shareLabel = QStringLiteral("Bagikan");
 inline const QString regenerateLabel = QStringLiteral("Buat kode baru");
 inline const QString regenerateTitle = QStringLiteral("Buat kode baru?");

@@ -445,34 +445,20 @@ void GroupListScreenState::subscribeMemberGroups()
 {
     if (!realtime_)
         return;
+    QStringList ids;
     for (const QVariantMap& group : std::as_const(groups_)) {
-        const QString id = group_record::idOf(group);
-        if (id.isEmpty() || !group_record::isSet(group, QStringLiteral("is_member")) || subscribedGroupIds_.contains(id))
-            continue;
-        subscribedGroupIds_.insert(id);
-        QPointer<GroupListScreenState> self(this);
-        fireAndForget(realtime_->subscribeGroup(
-                          id,
-                          [self, id](const QVariantMap& payload) {
-                              if (self)
-                                  self->handleChatActivity(id, payload);
-                          },
-                          [](const QVariantMap&) {}),
-                      QStringLiteral("[GroupList] "));
+        if (group_record::isSet(group, QStringLiteral("is_member")))
+            ids.append(group_record::idOf(group));
     }
+    group_realtime_service::subscribeEach(
+        *realtime_, ids, subscribedGroupIds_, this,
+        [this](const QString& id, const QVariantMap& payload) { handleChatActivity(id, payload); },
+        QStringLiteral("[GroupList] "));
 }
 
 void GroupListScreenState::handleChatActivity(const QString& groupId, const QVariantMap& payload)
 {
-    if (!mounted())
-        return;
-    const QVariant historyValue = payload.value(QStringLiteral("history"));
-    if (historyValue.typeId() != QMetaType::QVariantMap)
-        return;
-    const QVariantMap history = historyValue.toMap();
-    if (textOf(history.value(QStringLiteral("type"))) != QLatin1String("chat"))
-        return;
-    if (currentUserId_ && textOf(history.value(QStringLiteral("user_id"))) == *currentUserId_)
+    if (!mounted() || !group_realtime_service::isOtherMembersChat(payload, currentUserId_))
         return;
     for (QVariantMap& group : groups_) {
         if (group_record::idOf(group) != groupId)

@@ -327,7 +327,7 @@ private slots:
         // Where the desktop has no share sheet, the user is told the text was copied.
         f.platform.share->outcome = ShareService::Outcome::CopiedToClipboard;
         state.share();
-        QCOMPARE(f.platform.notices.texts().last(), join_code_share_screen::shareCopied);
+        QCOMPARE(f.platform.notices.texts().last(), ShareService::copiedNotice());
     }
 
     // "Buat kode baru": a no sends nothing; a yes replaces the code; a failed
