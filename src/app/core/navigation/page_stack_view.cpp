@@ -11,6 +11,7 @@
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QQuickWindow>
 
 namespace {
 constexpr qreal kSlideFraction = 0.08;
@@ -33,6 +34,54 @@ void PageStackView::finishAnimation(const QQuickItem* item)
 PageStackView::PageStackView(QQuickItem* parent) : QQuickItem(parent)
 {
     setClip(true);
+}
+
+void PageStackView::itemChange(ItemChange change, const ItemChangeData& value)
+{
+    QQuickItem::itemChange(change, value);
+    if (change != ItemSceneChange)
+        return;
+    QObject::disconnect(focusWatch_);
+    lastFocused_ = nullptr;
+    if (value.window)
+        focusWatch_ = connect(value.window, &QQuickWindow::activeFocusItemChanged, this, &PageStackView::focusMoved);
+}
+
+namespace {
+bool insidePopup(const QQuickItem* item)
+{
+    for (; item; item = item->parentItem()) {
+        if (item->inherits("QQuickPopupItem"))
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+// A popup that closes hands the keyboard back to the window's root, not to
+// the page that opened meanwhile (a dialog that opens a page and closes): the
+// keyboard would reach no page at all. The top page takes it back then.
+void PageStackView::focusMoved()
+{
+    QQuickWindow* shownIn = window();
+    if (!shownIn)
+        return;
+    QQuickItem* focused = shownIn->activeFocusItem();
+    const bool leftPopup = insidePopup(lastFocused_);
+    lastFocused_ = focused;
+    if (leftPopup && (!focused || focused == shownIn->contentItem()))
+        QMetaObject::invokeMethod(this, &PageStackView::reclaimLostFocus, Qt::QueuedConnection);
+}
+
+void PageStackView::reclaimLostFocus()
+{
+    QQuickWindow* shownIn = window();
+    QQuickItem* top = currentItem();
+    if (!shownIn || !top || !isVisible())
+        return;
+    QQuickItem* focused = shownIn->activeFocusItem();
+    if (!focused || focused == shownIn->contentItem())
+        top->forceActiveFocus();
 }
 
 PageStackView::~PageStackView()

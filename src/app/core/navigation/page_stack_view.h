@@ -51,6 +51,7 @@ signals:
 
 protected:
     void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+    void itemChange(ItemChange change, const ItemChangeData& value) override;
 
 private:
     struct Shown
@@ -71,12 +72,16 @@ private:
     void leave(QQuickItem* item);
     void discard(QQuickItem* item);
     void settle();
+    void focusMoved();
+    void reclaimLostFocus();
     void track(QAbstractAnimation* animation);
     Shown take(PageId page);
     QAbstractAnimation* runningAnimation(const QQuickItem* item) const;
     void finishAnimation(const QQuickItem* item);
 
     QPointer<QmlNavigator> navigator_;
+    QMetaObject::Connection focusWatch_;
+    QPointer<QQuickItem> lastFocused_;
     std::vector<Shown> stack_;
     QHash<QUrl, QQmlComponent*> components_;
     QHash<const QQuickItem*, QPointer<QAbstractAnimation>> animations_;

@@ -11,6 +11,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickStyle>
+#include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -287,6 +288,56 @@ private slots:
         f.navigator.replaceAll(Route(QStringLiteral("NoSuchScreen")));
         QVERIFY(f.top());
         QCOMPARE(f.top()->property("routeName").toString(), QStringLiteral("NoSuchScreen"));
+    }
+
+    // A page pushed while a focused popup is open (a dialog that opens a
+    // page and closes) gets the keyboard once the popup has closed, so that
+    // Escape and its keys reach it; a page pushed with no popup keeps it.
+    void aPageOpenedFromAClosingPopupGetsTheKeyboard()
+    {
+        Fixture f;
+        QQuickWindow window;
+        window.resize(400, 300);
+        // The app's stack sits inside a focus scope (its shortcuts).
+        QQmlComponent scopeComponent(&f.engine);
+        scopeComponent.setData("import QtQuick\nFocusScope { width: 400; height: 300; focus: true }", QUrl());
+        std::unique_ptr<QQuickItem> scope(qobject_cast<QQuickItem*>(scopeComponent.create()));
+        QVERIFY(scope);
+        scope->setParentItem(window.contentItem());
+        f.view->setParentItem(scope.get());
+        f.view->setFocus(true);
+        f.navigator.replaceAll(Route(QStringLiteral("A")));
+        f.view->setNavigator(&f.navigator);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.requestActivate();
+        QTRY_VERIFY(f.top()->hasActiveFocus());
+
+        QQmlComponent popupComponent(&f.engine);
+        popupComponent.setData("import QtQuick.Controls\n"
+                               "Popup { focus: true; modal: true; width: 100; height: 100\n"
+                               "        Button { focus: true; text: 'x' } }",
+                               QUrl());
+        std::unique_ptr<QObject> popup(popupComponent.create());
+        QVERIFY2(popup, qPrintable(popupComponent.errorString()));
+        popup->setProperty("parent", QVariant::fromValue(window.contentItem()));
+        QMetaObject::invokeMethod(popup.get(), "open");
+        QTRY_VERIFY(popup->property("opened").toBool());
+        QVERIFY(!f.top()->hasActiveFocus());
+
+        f.navigator.open(QStringLiteral("B"));
+        QMetaObject::invokeMethod(popup.get(), "close");
+        QTRY_VERIFY(!popup->property("visible").toBool());
+        QTRY_VERIFY(!f.view->busy());
+        QCOMPARE(f.top()->property("routeName").toString(), QStringLiteral("B"));
+        QTRY_VERIFY(f.top()->hasActiveFocus());
+
+        f.navigator.open(QStringLiteral("A"));
+        QTRY_VERIFY(!f.view->busy());
+        QTRY_VERIFY(f.top()->hasActiveFocus());
+        popup.reset();
+        f.view->setParentItem(nullptr);
+        scope->setParentItem(nullptr);
     }
 };
 
