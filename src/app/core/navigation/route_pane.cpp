@@ -83,7 +83,7 @@ void RoutePane::rebuild()
     if (!wanted)
         return;
     if (hostPage_ == 0)
-        hostPage_ = navigator_->currentPage();
+        hostPage_ = findHostPage();
     ScreenState* state = nullptr;
     QQuickItem* item = build(*wanted, state);
     shown_ = wanted;
@@ -91,6 +91,18 @@ void RoutePane::rebuild()
     state_ = state;
     emit pageItemChanged();
     emit screenStateChanged();
+}
+
+// The page this pane stands in: the nearest enclosing page item, which is not
+// always the top page (a detail pushed above may be about to close).
+PageId RoutePane::findHostPage() const
+{
+    for (const QQuickItem* item = parentItem(); item; item = item->parentItem()) {
+        const QVariant id = item->property("pageId");
+        if (id.isValid() && id.toDouble() > 0)
+            return PageId(id.toDouble());
+    }
+    return navigator_->currentPage();
 }
 
 void RoutePane::drop()

@@ -63,6 +63,7 @@ protected:
     void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
 
 private:
+    PageId findHostPage() const;
     void rebuild();
     void drop();
     QQuickItem* build(const Route& route, ScreenState*& state);

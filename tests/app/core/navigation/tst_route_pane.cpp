@@ -132,6 +132,28 @@ private slots:
         QVERIFY(state->mounted() == false);
     }
 
+    // A pane made inside a page below the top one (a list page whose detail
+    // pane appears while the detail pushed above it is still open) belongs to
+    // the page it stands in: the pushed page closing leaves it mounted.
+    void aPaneBelongsToThePageItStandsInNotToTheTopOne()
+    {
+        Fixture f;
+        const PageId host = f.navigator.currentPage();
+        QQuickItem hostItem;
+        hostItem.setProperty("pageId", double(host));
+        f.pane->setParentItem(&hostItem);
+        f.navigator.open(QStringLiteral("Plain"));
+        const PageId above = f.navigator.currentPage();
+
+        f.pane->setRoute(paneRoute(QStringLiteral("Pane"), QStringLiteral("1")));
+        QPointer<PaneState> state = f.state();
+        QVERIFY(state);
+        QCOMPARE(f.pane->hostPage(), host);
+        f.navigator.removePage(above);
+        QVERIFY(state->mounted());
+        f.pane->setParentItem(nullptr);
+    }
+
     void thePaneGoingAwayUnmountsTheState()
     {
         Fixture f;
