@@ -79,14 +79,14 @@ Dialog {
                     anchors.margins: 8
                     radius: width / 2
                     color: cell.modelData.none ? Theme.onSurface : cell.modelData.color
-                    border.width: grid.activeFocus && grid.currentIndex === cell.index ? 3 : 1
-                    border.color: grid.activeFocus && grid.currentIndex === cell.index ? Theme.primary : Theme.outline
+                    border.width: grid.activeFocus && grid.currentIndex === cell.index ? 3 : 1 // qmllint disable unqualified
+                    border.color: grid.activeFocus && grid.currentIndex === cell.index ? Theme.primary : Theme.outline // qmllint disable unqualified
                     Accessible.role: Accessible.Button
                     Accessible.name: cell.modelData.name
-                    Accessible.onPressAction: dialog.host.choose(cell.index)
+                    Accessible.onPressAction: dialog.host.choose(cell.index) // qmllint disable unqualified
 
                     TapHandler {
-                        onTapped: dialog.host.choose(cell.index)
+                        onTapped: dialog.host.choose(cell.index) // qmllint disable unqualified
                     }
                 }
             }

@@ -1,13 +1,12 @@
 #pragma once
 
 #include "core/navigation/screen_state.h"
+#include "core/widgets/text_color_palette.h"
+#include "features/menu_bacaan/presentation/widgets/html_text_editing_controller.h"
 
 #include <QJsonObject>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
-
-class HtmlTextEditingController;
-class TextColorPickerHost;
 
 namespace prolog_bacaan_page {
 inline const QString title = QStringLiteral("Prolog Bacaan");

@@ -1,16 +1,15 @@
 #pragma once
 
 #include "core/navigation/screen_state.h"
+#include "core/widgets/confirm_dialog_host.h"
+#include "core/widgets/icon_picker_sheet.h"
+#include "core/widgets/text_color_palette.h"
+#include "features/menu_bacaan/presentation/widgets/html_text_editing_controller.h"
 
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
-
-class ConfirmDialogHost;
-class HtmlTextEditingController;
-class IconPickerSheetState;
-class TextColorPickerHost;
 
 namespace tambah_kata_pengantar_page {
 inline const QString addTitle = QStringLiteral("Tambah Kata Pengantar");

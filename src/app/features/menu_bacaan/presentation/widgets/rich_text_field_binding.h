@@ -1,12 +1,13 @@
 #pragma once
 
+#include "features/menu_bacaan/presentation/widgets/html_text_editing_controller.h"
+
 #include <QColor>
 #include <QObject>
 #include <QPointer>
+#include <QQuickTextDocument>
 #include <QtQml/qqmlregistration.h>
 
-class HtmlTextEditingController;
-class QQuickTextDocument;
 class QTextDocument;
 class ProloguePainter;
 
