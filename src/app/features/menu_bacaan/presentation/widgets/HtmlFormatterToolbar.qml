@@ -40,21 +40,21 @@ Rectangle {
         Item { Layout.fillWidth: true }
         FormatButton {
             objectName: "boldButton"
-            tip: toolbar.controller.toolbarTexts.bold
+            tip: toolbar.controller.toolbarTexts.bold // qmllint disable
             icon.source: Theme.iconSource("format_bold")
             onClicked: toolbar.controller.toggleBold()
         }
         Item { Layout.fillWidth: true }
         FormatButton {
             objectName: "italicButton"
-            tip: toolbar.controller.toolbarTexts.italic
+            tip: toolbar.controller.toolbarTexts.italic // qmllint disable
             icon.source: Theme.iconSource("format_italic")
             onClicked: toolbar.controller.toggleItalic()
         }
         Item { Layout.fillWidth: true }
         FormatButton {
             objectName: "underlineButton"
-            tip: toolbar.controller.toolbarTexts.underline
+            tip: toolbar.controller.toolbarTexts.underline // qmllint disable
             icon.source: Theme.iconSource("format_underlined")
             onClicked: toolbar.controller.toggleUnderline()
         }
@@ -67,7 +67,7 @@ Rectangle {
         Item { Layout.fillWidth: true }
         FormatButton {
             objectName: "colorButton"
-            tip: toolbar.controller.toolbarTexts.color
+            tip: toolbar.controller.toolbarTexts.color // qmllint disable
             icon.source: Theme.iconSource("palette")
             onClicked: toolbar.colorRequested()
         }

@@ -49,17 +49,17 @@ LabeledBox {
             Accessible.name: box.label
 
             Shortcut {
-                sequence: StandardKey.Bold
+                sequence: "Ctrl+B"
                 enabled: area.activeFocus
                 onActivated: box.controller.toggleBold()
             }
             Shortcut {
-                sequence: StandardKey.Italic
+                sequence: "Ctrl+I"
                 enabled: area.activeFocus
                 onActivated: box.controller.toggleItalic()
             }
             Shortcut {
-                sequence: StandardKey.Underline
+                sequence: "Ctrl+U"
                 enabled: area.activeFocus
                 onActivated: box.controller.toggleUnderline()
             }
