@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Material
-import QtQuick.Layouts
 import Tavelin
 
 // The multi-line rich-text field of the reading-menu pages, in a labelled
