@@ -44,8 +44,8 @@ const QByteArray harnessQml = "import QtQuick\n"
                               "import Tavelin\n"
                               "Pane {\n"
                               "    id: root\n"
-                              "    required property HtmlTextEditingController controller\n"
-                              "    required property TextColorPickerHost picker\n"
+                              "    required property QtObject controller\n"
+                              "    required property QtObject picker\n"
                               "    padding: 16\n"
                               "    Material.theme: Theme.dark ? Material.Dark : Material.Light\n"
                               "    Material.background: Theme.surface\n"
@@ -85,7 +85,6 @@ struct Harness
             for (const auto& warning : list)
                 warnings << warning.toString();
         });
-        app.attachTheme(engine);
         QQmlComponent component(&engine);
         component.setData(harnessQml, QUrl(QStringLiteral("qrc:/harness/RichTextHarness.qml")));
         if (!component.isReady())

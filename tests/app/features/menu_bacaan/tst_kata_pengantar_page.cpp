@@ -122,7 +122,8 @@ private slots:
         ListScreen screen(status, body);
         QVERIFY(screen.loaded());
         const QString expected = error.contains("%1") ? error.arg(screen.base()) : error;
-        QVERIFY2(screen.state->error().startsWith(expected), qPrintable(screen.state->error()));
+        QVERIFY2(expected.isEmpty() ? screen.state->error().isEmpty() : screen.state->error().startsWith(expected),
+                 qPrintable(screen.state->error()));
         if (expected.endsWith("Error: "))
             QVERIFY(screen.state->error().size() > expected.size());
         else
