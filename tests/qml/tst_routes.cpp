@@ -15,6 +15,7 @@
 #include "features/admin/presentation/screens/admin_user_management_screen.h"
 #include "features/alkitab/presentation/screens/note_editor_args.h"
 #include "features/auth/presentation/auth_routes.h"
+#include "features/menu_bacaan/presentation/screens/tambah_kata_pengantar_args.h"
 #include "features/tutorial/presentation/tutorial_routes.h"
 #include "main/app_root.h"
 
@@ -80,6 +81,11 @@ QVariantMap sampleArguments(const QString& route)
              .arguments},
         {routes::prologBacaan,
          routes::to(PrologBacaanArgs{QVariantMap{{QStringLiteral("id"), 12}, {QStringLiteral("day"), 2}}, true}).arguments},
+        {routes::tambahKataPengantar,
+         routes::to(TambahKataPengantarArgs{QVariantMap{{QStringLiteral("id"), 3}, {QStringLiteral("days_before"), 7},
+                                                        {QStringLiteral("title"), QStringLiteral("Salam")},
+                                                        {QStringLiteral("content"), QStringLiteral("<b>Halo</b>")}}})
+             .arguments},
         {admin_routes::adminEditUser,
          routes::to(AdminEditUserArgs{QJsonObject{{QStringLiteral("id"), 42}, {QStringLiteral("name"), QStringLiteral("Sari")},
                                                   {QStringLiteral("role"), QStringLiteral("member")}},

@@ -75,7 +75,17 @@ struct DemoMenu
                 record.insert("icon", QStringLiteral("\U0001F411"));  // sheep
             else if (day == 22)
                 record.insert("icon", QStringLiteral("\u2728"));      // sparkles
-            if (day == 1 || day == 12 || day == 26) {
+            if (day == 12) {
+                record.insert("has_prologue", true);
+                record.insert("prologue_text",
+                              QStringLiteral("<b>Renungan hari ke-12</b>\r\n<i>Tuhan adalah gembalaku</i>, "
+                                             "<u>takkan kekurangan</u> aku.\r\n"
+                                             "<span style=\"color:#F44336\"><b>Merah tebal</b></span>, "
+                                             "<span style=\"color:#2196F3\"><i><u>biru miring bergaris</u></i></span>, "
+                                             "<span style=\"color:#1A2B4C\">biru tua</span> dan "
+                                             "<span style=\"color:#4CAF50\">hijau</span>.\r\n"
+                                             "Ayat\u00A023:1 &amp; doa pagi."));
+            } else if (day == 1 || day == 26) {
                 record.insert("has_prologue", true);
                 record.insert("prologue_text",
                               QStringLiteral("<b>Renungan hari ke-%1</b>\nBacalah perlahan dan catat satu ayat yang "
@@ -114,6 +124,62 @@ bool signedIn(const RecordedRequest& request)
 {
     return request.header("authorization").startsWith("Bearer ") && request.header("authorization").size() > 7;
 }
+
+// The introductions of menu 1, in the order the server lists them.
+struct DemoIntroductions
+{
+    QJsonArray items;
+    int nextId = 5;
+
+    DemoIntroductions()
+    {
+        items.append(QJsonObject{{"id", 1}, {"menu_id", 1}, {"title", "Selamat Datang di Tavelin"}, {"days_before", 7},
+                                 {"icon", "\U0001F44B"},
+                                 {"content", "<b>Selamat datang!</b>\nSeminggu lagi kelompokmu mulai membaca. "
+                                             "Siapkan waktu <i>sepuluh menit</i> setiap pagi."}});
+        items.append(QJsonObject{{"id", 2}, {"menu_id", 1}, {"title", "Tata Tertib Komunitas TVL"}, {"days_before", 3},
+                                 {"icon", QJsonValue::Null},
+                                 {"content", "<u>Hormati</u> sesama anggota, &amp; bagikan renungan dengan "
+                                             "<span style=\"color:#F44336\">santun</span>."}});
+        items.append(QJsonObject{{"id", 3}, {"menu_id", 1}, {"title", "  "}, {"days_before", 1}, {"icon", ""},
+                                 {"content", "Besok kita mulai. Sampai jumpa di hari pertama!"}});
+        QString longText;
+        for (int i = 1; i <= 12; ++i)
+            longText += QStringLiteral("Bagian %1: bacalah perikop hari ini dengan tenang, catat satu ayat yang "
+                                       "menyentuh hatimu, lalu bagikan kepada kelompokmu. ")
+                            .arg(i);
+        items.append(QJsonObject{{"id", 4}, {"menu_id", 1},
+                                 {"title", "Panduan panjang untuk anggota baru yang ingin memahami cara membaca "
+                                           "bersama, mencatat renungan, dan berbagi di ruang obrolan kelompok"},
+                                 {"days_before", 14}, {"icon", "\U0001F4DC"},
+                                 {"content", "<b>Panduan</b>\n" + longText.trimmed()}});
+    }
+
+    int indexOf(const QString& id) const
+    {
+        for (int i = 0; i < items.size(); ++i) {
+            if (QString::number(items.at(i).toObject().value("id").toInteger()) == id)
+                return i;
+        }
+        return -1;
+    }
+
+    // The fields of an add or update body, or a refusal text.
+    static QString apply(const QJsonObject& body, QJsonObject& record)
+    {
+        const QString title = body.value("title").toString().trimmed();
+        const int days = body.value("days_before").toInt();
+        const QString content = body.value("content").toString();
+        if (title.isEmpty() || content.trimmed().isEmpty() || days < 1 || days > 30)
+            return QStringLiteral("Data tidak lengkap.");
+        record.insert("title", title);
+        record.insert("days_before", days);
+        record.insert("content", content);
+        const QJsonValue icon = body.value("icon");
+        record.insert("icon", icon.isString() && !icon.toString().isEmpty() ? icon : QJsonValue(QJsonValue::Null));
+        return {};
+    }
+};
 
 } // namespace
 
@@ -173,5 +239,52 @@ void installDemoMenuBacaan(FakeApiServer& server)
             }
         }
         return FakeResponse::json(404, refusal(404, QStringLiteral("Bacaan tidak ditemukan.")));
+    });
+
+    auto introductions = std::make_shared<DemoIntroductions>();
+
+    server.on("GET", "/api/v1/admin/kata-pengantars", [introductions](const RecordedRequest& request) {
+        if (!signedIn(request))
+            return FakeResponse::json(401, refusal(401, QStringLiteral("Unauthenticated.")));
+        if (request.query.queryItemValue("menu_id") != QStringLiteral("1"))
+            return FakeResponse::json(200, envelope(QJsonArray{}));
+        return FakeResponse::json(200, envelope(introductions->items));
+    });
+
+    server.on("POST", "/api/v1/admin/kata-pengantars", [introductions](const RecordedRequest& request) {
+        if (!signedIn(request))
+            return FakeResponse::json(401, refusal(401, QStringLiteral("Unauthenticated.")));
+        const QJsonObject body = request.json().toObject();
+        QJsonObject record{{"id", introductions->nextId}, {"menu_id", body.value("menu_id").toInt(1)}};
+        const QString refused = DemoIntroductions::apply(body, record);
+        if (!refused.isEmpty())
+            return FakeResponse::json(422, refusal(422, refused));
+        ++introductions->nextId;
+        introductions->items.append(record);
+        return FakeResponse::json(201, envelope(record, QStringLiteral("Kata pengantar disimpan.")));
+    });
+
+    server.onPattern("PUT", "/api/v1/admin/kata-pengantars/([^/]+)", [introductions](const RecordedRequest& request) {
+        if (!signedIn(request))
+            return FakeResponse::json(401, refusal(401, QStringLiteral("Unauthenticated.")));
+        const int at = introductions->indexOf(request.match.captured(1));
+        if (at < 0)
+            return FakeResponse::json(404, refusal(404, QStringLiteral("Kata pengantar tidak ditemukan.")));
+        QJsonObject record = introductions->items.at(at).toObject();
+        const QString refused = DemoIntroductions::apply(request.json().toObject(), record);
+        if (!refused.isEmpty())
+            return FakeResponse::json(422, refusal(422, refused));
+        introductions->items.replace(at, record);
+        return FakeResponse::json(200, envelope(record, QStringLiteral("Kata pengantar diperbarui.")));
+    });
+
+    server.onPattern("DELETE", "/api/v1/admin/kata-pengantars/([^/]+)", [introductions](const RecordedRequest& request) {
+        if (!signedIn(request))
+            return FakeResponse::json(401, refusal(401, QStringLiteral("Unauthenticated.")));
+        const int at = introductions->indexOf(request.match.captured(1));
+        if (at < 0)
+            return FakeResponse::json(404, refusal(404, QStringLiteral("Kata pengantar tidak ditemukan.")));
+        introductions->items.removeAt(at);
+        return FakeResponse::json(200, envelope(QJsonValue::Null, QStringLiteral("Kata pengantar dihapus.")));
     });
 }

@@ -27,7 +27,8 @@ QString iconPath(const QString& id)
     return listPath + u'/' + pathSegment(id) + u"/icon"_s;
 }
 
-QCoro::Task<HttpReply> send(ProviderContainer& container, QByteArray method, QString path, HttpBody body)
+QCoro::Task<HttpReply> send(ProviderContainer& container, QByteArray method, QString path, HttpBody body,
+                            QList<QPair<QString, QString>> query)
 {
     auto& sessions = container.read(session_store::sessionStoreProvider);
     auto reading = sessions.getToken();
@@ -35,6 +36,7 @@ QCoro::Task<HttpReply> send(ProviderContainer& container, QByteArray method, QSt
     auto client = std::make_unique<HttpClient>(requestOptions());
     HttpRequestOptions options;
     options.headers = bearer(token.value_or(QString()));
+    options.query = std::move(query);
     auto request = client->send(std::move(method), std::move(path), std::move(body), std::move(options));
     co_return co_await std::move(request);
 }

@@ -28,8 +28,10 @@ HttpOptions requestOptions();
 // "/admin/menu-readings/<id>/icon", the id as one path segment.
 QString iconPath(const QString& id);
 
-// One request on its own client, with "Authorization: Bearer <stored token>".
-QCoro::Task<HttpReply> send(ProviderContainer& container, QByteArray method, QString path, HttpBody body = {});
+// One request on its own client, with "Authorization: Bearer <stored token>"
+// and the given query.
+QCoro::Task<HttpReply> send(ProviderContainer& container, QByteArray method, QString path, HttpBody body = {},
+                            QList<QPair<QString, QString>> query = {});
 
 // GET "/admin/menu-readings".
 QCoro::Task<HttpReply> fetch(ProviderContainer& container);

@@ -12,6 +12,14 @@ HtmlTextEditingController::HtmlTextEditingController(const QString& html, QObjec
     previousText_ = text_;
 }
 
+QVariantMap HtmlTextEditingController::toolbarTexts()
+{
+    return {{QStringLiteral("bold"), QStringLiteral("Bold")},
+            {QStringLiteral("italic"), QStringLiteral("Italic")},
+            {QStringLiteral("underline"), QStringLiteral("Underline")},
+            {QStringLiteral("color"), QStringLiteral("Pilih Warna")}};
+}
+
 StyledText HtmlTextEditingController::parseHtml(const QString& html)
 {
     return prologue_html::parse(html);
@@ -60,6 +68,7 @@ void HtmlTextEditingController::toggle(bool CharStyle::*flag)
         allSet = allSet && styles_[i].*flag;
     for (qsizetype i = start; i < last; ++i)
         styles_[i].*flag = !allSet;
+    restyled(start, end);
     notifyListeners();
 }
 
@@ -86,6 +95,7 @@ void HtmlTextEditingController::changeColor(std::optional<QColor> color)
     const std::optional<QRgb> value = color ? std::optional<QRgb>(color->rgba()) : std::nullopt;
     for (qsizetype i = start; i < std::min(end, styles_.size()); ++i)
         styles_[i].color = value;
+    restyled(start, end);
     notifyListeners();
 }
 
@@ -93,27 +103,89 @@ QList<HtmlTextEditingController::StyledRun> HtmlTextEditingController::buildText
 {
     if (text_.isEmpty())
         return {StyledRun{}};
+    return buildTextSpan(surface, 0, text_.size());
+}
+
+QList<HtmlTextEditingController::StyledRun> HtmlTextEditingController::buildTextSpan(const QColor& surface,
+                                                                                   qsizetype from, qsizetype to) const
+{
+    from = std::clamp<qsizetype>(from, 0, text_.size());
+    to = std::clamp<qsizetype>(to, from, text_.size());
     QList<StyledRun> runs;
-    CharStyle current;
-    qsizetype runStart = 0;
-    const auto styleAt = [this](qsizetype i) { return i < styles_.size() ? styles_[i] : CharStyle{}; };
+    if (from == to)
+        return runs;
+    const CharStyle plain;
+    const auto styleAt = [&](qsizetype i) -> const CharStyle& { return i < styles_.size() ? styles_[i] : plain; };
+    qsizetype runStart = from;
+    const CharStyle* current = &styleAt(from);
     const auto flush = [&](qsizetype end) {
-        StyledRun run{text_.mid(runStart, end - runStart), current.bold, current.italic, current.underline, {}};
-        if (current.color)
-            run.color = readable_html_styles::readableTextColor(QColor::fromRgba(*current.color), surface);
+        StyledRun run{text_.mid(runStart, end - runStart), current->bold, current->italic, current->underline, {}};
+        if (current->color)
+            run.color = displayColor(*current->color, surface);
         runs.append(std::move(run));
     };
-    current = styleAt(0);
-    for (qsizetype i = 1; i < text_.size(); ++i) {
-        const CharStyle style = styleAt(i);
-        if (style != current) {
+    for (qsizetype i = from + 1; i < to; ++i) {
+        const CharStyle& style = styleAt(i);
+        if (style != *current) {
             flush(i);
             runStart = i;
-            current = style;
+            current = &style;
         }
     }
-    flush(text_.size());
+    flush(to);
     return runs;
+}
+
+QColor HtmlTextEditingController::displayColor(QRgb stored, const QColor& surface) const
+{
+    if (cacheSurface_ != surface.rgba()) {
+        displayColors_.clear();
+        cacheSurface_ = surface.rgba();
+    }
+    auto found = displayColors_.constFind(stored);
+    if (found == displayColors_.cend())
+        found = displayColors_.insert(stored,
+                                      readable_html_styles::readableTextColor(QColor::fromRgba(stored), surface));
+    return *found;
+}
+
+void HtmlTextEditingController::normalizeLineBreaks()
+{
+    QString text;
+    QList<CharStyle> styles;
+    text.reserve(text_.size());
+    styles.reserve(text_.size());
+    bool changedAny = false;
+    for (qsizetype i = 0; i < text_.size(); ++i) {
+        const QChar c = text_.at(i);
+        const CharStyle style = i < styles_.size() ? styles_.at(i) : CharStyle{};
+        if (c == u'\r' || c == QChar::ParagraphSeparator) {
+            changedAny = true;
+            text.append(u'\n');
+            styles.append(style);
+            if (c == u'\r' && i + 1 < text_.size() && text_.at(i + 1) == u'\n')
+                ++i;
+            continue;
+        }
+        text.append(c);
+        styles.append(style);
+    }
+    if (!changedAny)
+        return;
+    text_ = std::move(text);
+    styles_ = std::move(styles);
+    previousText_ = text_;
+    const auto clamp = [this](int position) { return position < 0 ? position : std::min<int>(position, int(text_.size())); };
+    selectionBase_ = clamp(selectionBase_);
+    selectionExtent_ = clamp(selectionExtent_);
+    restyled(0, text_.size());
+    emit changed();
+}
+
+void HtmlTextEditingController::restyled(qsizetype start, qsizetype end)
+{
+    ++restyleCount_;
+    lastRestyled_ = {start, end};
 }
 
 void HtmlTextEditingController::notifyListeners()

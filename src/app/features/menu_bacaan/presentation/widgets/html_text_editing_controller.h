@@ -3,7 +3,10 @@
 #include "features/menu_bacaan/presentation/widgets/prologue_html.h"
 
 #include <QColor>
+#include <QHash>
 #include <QObject>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
 
 #include <algorithm>
 #include <optional>
@@ -19,6 +22,10 @@
 class HtmlTextEditingController : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the page that edits the text")
+    // The formatter toolbar's tooltips: "bold", "italic", "underline", "color".
+    Q_PROPERTY(QVariantMap toolbarTexts READ toolbarTexts CONSTANT)
 public:
     // One run of equally styled characters, as the field shows it.
     struct StyledRun
@@ -35,6 +42,7 @@ public:
     explicit HtmlTextEditingController(const QString& html = {}, QObject* parent = nullptr);
 
     static StyledText parseHtml(const QString& html);
+    static QVariantMap toolbarTexts();
     QString toHtml() const;
 
     const QString& text() const { return text_; }
@@ -54,15 +62,29 @@ public:
 
     // On the selection only; a collapsed or absent selection changes nothing
     // and notifies nobody.
-    void toggleBold();
-    void toggleItalic();
-    void toggleUnderline();
+    Q_INVOKABLE void toggleBold();
+    Q_INVOKABLE void toggleItalic();
+    Q_INVOKABLE void toggleUnderline();
     void changeColor(std::optional<QColor> color);
+
+    // Makes the text fit a text field: "\r\n", "\r" and U+2029 become "\n",
+    // each keeping the style of its first character, so no style moves.
+    // Notifies only when something changed.
+    void normalizeLineBreaks();
+
+    // Counts every change of styles that is not an edit of the text (toggles,
+    // colours, line-break normalising); `lastRestyled` is the range of the
+    // latest one, for a view that repaints only that stretch.
+    quint64 restyleCount() const { return restyleCount_; }
+    std::pair<qsizetype, qsizetype> lastRestyled() const { return lastRestyled_; }
 
     // The runs of the field on a surface of the current theme: coloured runs
     // get `readable_html_styles::readableTextColor(color, surface)`; the stored
     // colour is unchanged. An empty text gives one empty plain run.
     QList<StyledRun> buildTextSpan(const QColor& surface) const;
+    // The runs of the code units from `from` up to `to` only (clamped to the
+    // text); a run is cut at both ends of the range. Empty for an empty range.
+    QList<StyledRun> buildTextSpan(const QColor& surface, qsizetype from, qsizetype to) const;
 
 signals:
     void changed();
@@ -72,10 +94,17 @@ private:
     void toggle(bool CharStyle::*flag);
     void notifyListeners();
     void onTextChanged();
+    void restyled(qsizetype start, qsizetype end);
+    QColor displayColor(QRgb stored, const QColor& surface) const;
 
     QString text_;
     int selectionBase_ = -1;
     int selectionExtent_ = -1;
     QList<CharStyle> styles_;
     QString previousText_;
+    quint64 restyleCount_ = 0;
+    std::pair<qsizetype, qsizetype> lastRestyled_{0, 0};
+    // The readable display colour of each stored colour on `cacheSurface_`.
+    mutable QHash<QRgb, QColor> displayColors_;
+    mutable QRgb cacheSurface_ = 0;
 };
