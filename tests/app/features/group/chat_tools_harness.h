@@ -39,6 +39,16 @@ struct HistorySetup
     std::function<QJsonObject(int id)> item = [](int id) { return chatMessage(id); };
 };
 
+inline HistorySetup history(int total, QList<int> mentions = {}, QList<int> unread = {}, QJsonObject group = {})
+{
+    HistorySetup setup;
+    setup.total = total;
+    setup.mentions = std::move(mentions);
+    setup.unreadMentions = std::move(unread);
+    setup.group = std::move(group);
+    return setup;
+}
+
 struct ChatHarness : SessionFixture
 {
     FakeChannelServer channels;

@@ -90,12 +90,12 @@ private slots:
 
     void theNavigationShowsWhileAMentionIsUnreadOrBeingWritten()
     {
-        ChatHarness harness({.total = 5, .mentions = {2, 4}, .unreadMentions = {4}});
+        ChatHarness harness(history(5, {2, 4}, {4}));
         auto& state = harness.open();
         QVERIFY(state.showMentionNav());
         QCOMPARE(state.unreadMentionIds(), QSet<qint64>{4});
 
-        ChatHarness allRead({.total = 5, .mentions = {2, 4}});
+        ChatHarness allRead(history(5, {2, 4}));
         auto& read = allRead.open();
         QVERIFY(!read.showMentionNav());
         read.composerEdited(u"@"_s, 1, 1, 1);
@@ -105,7 +105,7 @@ private slots:
     void aJumpWalksOlderPagesOneAtATime()
     {
         // 300 messages, 30 a page: the mention 45 is on page 9.
-        ChatHarness harness({.total = 300, .mentions = {45, 290}, .unreadMentions = {45}});
+        ChatHarness harness(history(300, {45, 290}, {45}));
         auto& state = harness.open();
         QCOMPARE(harness.pagesRequested(), 1);
 
@@ -133,7 +133,7 @@ private slots:
 
     void aMentionNeverFoundKeepsTheCursorAndSaysSo()
     {
-        ChatHarness harness({.total = 40, .mentions = {3, 35}, .unreadMentions = {}});
+        ChatHarness harness(history(40, {3, 35}, {}));
         harness.setup.item = [](int id) { return id == 3 ? chatMessage(4) : chatMessage(id); };
         auto& state = harness.open();
         state.onMentionButton();  // the newest: loaded
@@ -147,7 +147,7 @@ private slots:
 
     void aMentionJumpAndASearchJumpBothLand()
     {
-        ChatHarness harness({.total = 300, .mentions = {45}, .unreadMentions = {45}});
+        ChatHarness harness(history(300, {45}, {45}));
         harness.server.onJson("GET", u"/api/v1/groups/7/histories/search"_s, 200,
                               QJsonObject{{"history_ids", QJsonArray{100}}});
         auto& state = harness.open();
@@ -166,7 +166,7 @@ private slots:
 
     void closingThePageDuringAJumpShowsNothing()
     {
-        ChatHarness harness({.total = 300, .mentions = {45}, .unreadMentions = {45}});
+        ChatHarness harness(history(300, {45}, {45}));
         auto& state = harness.open();
         harness.server.on("GET", u"/api/v1/groups/7/histories"_s, [&harness](const RecordedRequest& request) {
             return FakeResponse::withheld(
@@ -198,7 +198,7 @@ private slots:
         QFETCH(double, trailing);
         QFETCH(bool, reported);
 
-        ChatHarness harness({.total = 5, .mentions = {2, 4}, .unreadMentions = {2, 4}});
+        ChatHarness harness(history(5, {2, 4}, {2, 4}));
         auto& state = harness.open();
         harness.showChat();
         // Row 1 is the mention 4.
@@ -223,7 +223,7 @@ private slots:
 
     void scrollingPostponesTheCheckAndReportsTogether()
     {
-        ChatHarness harness({.total = 5, .mentions = {2, 4}, .unreadMentions = {2, 4}});
+        ChatHarness harness(history(5, {2, 4}, {2, 4}));
         auto& state = harness.open();
         harness.showChat();
         state.chatList()->setPositions(rows({{1, 0.5, 0.7}}));  // the mention 4
@@ -244,7 +244,7 @@ private slots:
 
     void leavingTheChatPageFirstReportsNothing()
     {
-        ChatHarness harness({.total = 5, .mentions = {4}, .unreadMentions = {4}});
+        ChatHarness harness(history(5, {4}, {4}));
         auto& state = harness.open();
         harness.showChat();
         state.chatList()->setPositions(rows({{1, 0.2, 0.4}}));
@@ -264,7 +264,7 @@ private slots:
 
     void mentionsReadWithinTheBatchGoOutInOneReport()
     {
-        ChatHarness harness({.total = 9, .mentions = {3, 5, 7}, .unreadMentions = {3, 5, 7}});
+        ChatHarness harness(history(9, {3, 5, 7}, {3, 5, 7}));
         auto& state = harness.open();
         state.markMentionsSeen({7});
         harness.platform.clock->advance(300ms);
@@ -285,7 +285,7 @@ private slots:
 
     void readsQueuedAtCloseAreNotSent()
     {
-        ChatHarness harness({.total = 5, .mentions = {4}, .unreadMentions = {4}});
+        ChatHarness harness(history(5, {4}, {4}));
         auto& state = harness.open();
         state.markMentionsSeen({4});
         harness.closePage();

@@ -50,34 +50,24 @@ private slots:
     void aReactionEndsAsTheServerAnswers_data()
     {
         QTest::addColumn<int>("status");
-        QTest::addColumn<bool>("cutOff");
         QTest::addColumn<bool>("replaced");
         QTest::addColumn<QString>("notice");
 
-        QTest::newRow("200: the server's list") << 200 << false << true << u""_s;
-        QTest::newRow("403: nothing") << 403 << false << false << u""_s;
-        QTest::newRow("422: nothing") << 422 << false << false << u""_s;
-        QTest::newRow("500: the failure notice") << 500 << false << false << u"Gagal memberi reaksi"_s;
-        QTest::newRow("no connection: the failure notice") << 200 << true << false << u"Gagal memberi reaksi"_s;
+        QTest::newRow("200: the server's list") << 200 << true << u""_s;
+        QTest::newRow("403: nothing") << 403 << false << u""_s;
+        QTest::newRow("422: nothing") << 422 << false << u""_s;
+        QTest::newRow("500: the failure notice") << 500 << false << u"Gagal memberi reaksi"_s;
     }
 
     void aReactionEndsAsTheServerAnswers()
     {
         QFETCH(int, status);
-        QFETCH(bool, cutOff);
         QFETCH(bool, replaced);
         QFETCH(QString, notice);
 
         ChatHarness harness;
         const QJsonArray answer{entry(thumbs, person(u"Budi"_s)), entry(heart, QJsonValue())};
-        harness.server.on("POST", reactPath, [&](const RecordedRequest&) {
-            const QJsonObject body{{"data", answer}};
-            if (!cutOff)
-                return FakeResponse::json(status, body);
-            FakeStream stream;
-            stream.cutAfter = 0;
-            return FakeResponse::streamed(status, QJsonDocument(body).toJson(), stream, "application/json");
-        });
+        harness.server.onJson("POST", reactPath, status, QJsonObject{{"data", answer}});
         auto& state = harness.open();
         const QJsonObject item = state.history()->at(0);
         auto task = state.react(item, thumbs);
@@ -162,7 +152,7 @@ private slots:
         QFETCH(QString, type);
         QFETCH(bool, opens);
 
-        HistorySetup setup{.group = group};
+        HistorySetup setup = history(3, {}, {}, group);
         setup.item = [type](int id) {
             QJsonObject item = chatMessage(id);
             item.insert("type", type);

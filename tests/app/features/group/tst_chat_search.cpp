@@ -46,7 +46,7 @@ private slots:
     {
         QFETCH(int, total);
         QFETCH(bool, shown);
-        ChatHarness harness({.total = total});
+        ChatHarness harness(history(total));
         auto& state = harness.open();
         QCOMPARE(state.showSearchArea(), shown);
         state.openSearch();
@@ -57,7 +57,7 @@ private slots:
 
     void aSearchStartsFromTwoCharactersAfterTheLastChange()
     {
-        ChatHarness harness({.total = 60});
+        ChatHarness harness(history(60));
         harness.server.on("GET", searchPath, [](const RecordedRequest&) { return hits({58, 12}); });
         auto& state = harness.open();
         state.openSearch();
@@ -98,7 +98,7 @@ private slots:
 
     void theQueryGoesOutIntact()
     {
-        ChatHarness harness({.total = 60});
+        ChatHarness harness(history(60));
         harness.server.on("GET", searchPath, [](const RecordedRequest&) { return hits({}); });
         auto& state = harness.open();
         state.openSearch();
@@ -112,7 +112,7 @@ private slots:
 
     void onlyTheReplyOfTheFinalTextCounts()
     {
-        ChatHarness harness({.total = 60});
+        ChatHarness harness(history(60));
         harness.server.on("GET", searchPath, [](const RecordedRequest& request) {
             if (request.query.queryItemValue(u"q"_s) == u"ab"_s) {
                 FakeResponse late = hits({1});
@@ -138,7 +138,7 @@ private slots:
 
     void backToTheShownQueryStopsTheRing()
     {
-        ChatHarness harness({.total = 60});
+        ChatHarness harness(history(60));
         harness.server.on("GET", searchPath, [](const RecordedRequest& request) {
             if (request.query.queryItemValue(u"q"_s) == u"abc"_s)
                 return FakeResponse::withheld(hits({3}));
@@ -163,7 +163,7 @@ private slots:
 
     void theResultsAreWalkedFromTheNewest()
     {
-        ChatHarness harness({.total = 60});
+        ChatHarness harness(history(60));
         harness.server.on("GET", searchPath, [](const RecordedRequest&) { return hits({u"30"_s, 10, 55, u"x"_s}); });
         auto& state = harness.open();
         state.openSearch();
@@ -208,7 +208,7 @@ private slots:
 
     void aHitFarBackIsReachedPageByPage()
     {
-        ChatHarness harness({.total = 300});
+        ChatHarness harness(history(300));
         harness.server.on("GET", searchPath, [](const RecordedRequest&) { return hits({15}); });
         auto& state = harness.open();
         state.openSearch();
@@ -231,7 +231,7 @@ private slots:
     {
         QFETCH(int, status);
         QFETCH(QJsonValue, body);
-        ChatHarness harness({.total = 60});
+        ChatHarness harness(history(60));
         harness.server.onJson("GET", searchPath, status, body);
         auto& state = harness.open();
         state.openSearch();
@@ -248,7 +248,7 @@ private slots:
 
     void aFailedSearchKeepsTheResults()
     {
-        ChatHarness harness({.total = 60});
+        ChatHarness harness(history(60));
         harness.server.on("GET", searchPath, [](const RecordedRequest& request) {
             if (request.query.queryItemValue(u"q"_s) == u"ab"_s)
                 return hits({20});
@@ -270,7 +270,7 @@ private slots:
 
     void closingThePageDuringASearchShowsNothing()
     {
-        ChatHarness harness({.total = 60});
+        ChatHarness harness(history(60));
         harness.server.on("GET", searchPath, [](const RecordedRequest&) { return FakeResponse::withheld(hits({5})); });
         auto& state = harness.open();
         state.openSearch();
