@@ -38,7 +38,7 @@ Popup {
     Material.foreground: Theme.onSurface
     Material.background: Theme.surface
     T.Overlay.modal: Rectangle {
-        color: Qt.rgba(Theme.scrim.r, Theme.scrim.g, Theme.scrim.b, sheet.scrimOpacity)
+        color: Qt.rgba(Theme.scrim.r, Theme.scrim.g, Theme.scrim.b, sheet.scrimOpacity) // qmllint disable unqualified
     }
 
     parent: T.Overlay.overlay

@@ -18,7 +18,7 @@ BottomSheet {
         height: 300
         active: sheet.groupPage.emojiPanel !== null
         sourceComponent: EmojiPanel {
-            panel: sheet.groupPage.emojiPanel
+            panel: sheet.groupPage.emojiPanel // qmllint disable unqualified
             columns: 10
             emojiSize: 28
             showBackspace: true

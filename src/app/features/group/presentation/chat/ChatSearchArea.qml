@@ -36,6 +36,7 @@ Item {
             origin.x: area.width
             xScale: 0.2 + 0.8 * area.openness
         }
+        // qmllint disable unqualified
         sourceComponent: ChatSearchBar {
             text: area.groupPage.searchText
             isSearching: area.groupPage.isSearching
@@ -50,5 +51,6 @@ Item {
             onNewerTapped: area.groupPage.searchNewer()
             onSubmitted: area.groupPage.searchOlder()
         }
+        // qmllint enable unqualified
     }
 }

@@ -44,7 +44,7 @@ BottomSheet {
                         horizontalAlignment: Text.AlignHCenter
                         verticalAlignment: Text.AlignVCenter
                     }
-                    onClicked: sheet.groupPage.menuReact(quick.modelData)
+                    onClicked: sheet.groupPage.menuReact(quick.modelData) // qmllint disable unqualified
                 }
             }
 

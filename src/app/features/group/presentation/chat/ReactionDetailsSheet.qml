@@ -12,7 +12,7 @@ BottomSheet {
     host: groupPage.sheets
     name: "reactionDetails"
     topRadius: 24
-    accessibleName: sheet.host.arguments.title ?? ""
+    accessibleName: sheet.groupPage.reactionDetailsTitle
 
     ColumnLayout {
         width: parent.width
@@ -21,7 +21,7 @@ BottomSheet {
         Label {
             Layout.leftMargin: 16
             Layout.bottomMargin: 8
-            text: sheet.host.arguments.title ?? ""
+            text: sheet.groupPage.reactionDetailsTitle
             font.pixelSize: 16
             font.bold: true
         }
@@ -34,7 +34,7 @@ BottomSheet {
             Layout.bottomMargin: 8
             clip: true
             activeFocusOnTab: true
-            model: sheet.host.arguments.rows ?? []
+            model: sheet.groupPage.reactionDetailsRows
             Keys.onEscapePressed: sheet.host.dismiss()
 
             delegate: ItemDelegate {

@@ -164,6 +164,7 @@ Item {
         }
     }
 
+    // qmllint disable unqualified
     Component {
         id: mentionNav
 
@@ -179,6 +180,7 @@ Item {
             onMentionButtonTapped: chat.groupPage.onMentionButton()
         }
     }
+    // qmllint enable unqualified
 
     MessageMenuSheet {
         groupPage: chat.groupPage

@@ -373,9 +373,12 @@ void GroupDetailScreenState::showReactionDetails(const QJsonValue& reactions)
     QJsonObject holder;
     holder.insert(u"reactions"_s, reactions);
     const QList<QJsonObject> entries = chat_reactions::entriesOf(holder);
+    reactionDetailsTitle_ = chat_reactions::detailsTitle(int(entries.size()));
+    reactionDetailsRows_ = chat_reactions::detailRows(entries, http_recipes::apiBaseUrl());
+    emit reactionDetailsChanged();
     QVariantMap arguments;
-    arguments.insert(u"title"_s, chat_reactions::detailsTitle(int(entries.size())));
-    arguments.insert(u"rows"_s, chat_reactions::detailRows(entries, http_recipes::apiBaseUrl()));
+    arguments.insert(u"title"_s, reactionDetailsTitle_);
+    arguments.insert(u"rows"_s, reactionDetailsRows_);
     launch(runReactionDetails(arguments));
 }
 

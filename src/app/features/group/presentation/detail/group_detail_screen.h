@@ -143,6 +143,8 @@ class GroupDetailScreenState : public ScreenState
     Q_PROPERTY(BottomSheetHost* sheets READ sheets CONSTANT)
     Q_PROPERTY(EmojiPanelState* emojiPanel READ emojiPanel NOTIFY emojiPanelChanged)
     Q_PROPERTY(QStringList quickReactions READ quickReactions CONSTANT)
+    Q_PROPERTY(QString reactionDetailsTitle READ reactionDetailsTitle NOTIFY reactionDetailsChanged)
+    Q_PROPERTY(QVariantList reactionDetailsRows READ reactionDetailsRows NOTIFY reactionDetailsChanged)
     Q_PROPERTY(bool showSearchArea READ showSearchArea NOTIFY changed)
     Q_PROPERTY(bool isSearchOpen READ isSearchOpen NOTIFY changed)
     Q_PROPERTY(bool isSearching READ isSearching NOTIFY changed)
@@ -312,6 +314,9 @@ public:
     // The details sheet of the reactions of the message at `row`.
     Q_INVOKABLE void showReactionDetailsOfRow(int row);
     void showReactionDetails(const QJsonValue& reactions);
+    // What the details sheet shows.
+    const QString& reactionDetailsTitle() const { return reactionDetailsTitle_; }
+    const QVariantList& reactionDetailsRows() const { return reactionDetailsRows_; }
 
     // ---- search
     bool showSearchArea() const;
@@ -347,6 +352,7 @@ signals:
     // The message menu of this chat message should open.
     void messageMenuRequested(const QJsonObject& item);
     void emojiPanelChanged();
+    void reactionDetailsChanged();
     void searchTextChanged();
     // The search bar closed: the field gives the keyboard focus back.
     void searchFocusReleased();
@@ -424,6 +430,8 @@ private:
     std::unique_ptr<AppTimer> mentionReadTimer_;
     BottomSheetHost* sheets_ = nullptr;
     EmojiPanelState* emojiPanel_ = nullptr;
+    QString reactionDetailsTitle_;
+    QVariantList reactionDetailsRows_;
     bool isSearchOpen_ = false;
     QString searchText_;
     std::unique_ptr<AppTimer> searchDebounce_;
