@@ -11,6 +11,10 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPair>
+#include <QSet>
+#include <QUrlQuery>
+
+#include <iterator>
 
 namespace {
 
@@ -66,9 +70,15 @@ const DemoUser& authorOf(int id)
     return people[(id * 7) % 6];
 }
 
+// Messages that mention the demo member on several pages, the newest two
+// after what the member has read.
+const int memberMentions[] = {95, 185, 250, 305, 315};
+
 // The person a message mentions: never its author.
 const DemoUser& mentionedIn(int id)
 {
+    if (std::find(std::begin(memberMentions), std::end(memberMentions), id) != std::end(memberMentions))
+        return people[0];
     const DemoUser& candidate = people[(id / 5) % 6];
     return candidate.id == authorOf(id).id ? people[(id / 5 + 1) % 6] : candidate;
 }
@@ -116,6 +126,51 @@ QJsonObject historyItem(int id)
     return item;
 }
 
+// The reactions of a message: a few generated ones (some of someone without
+// a user record) until someone reacts through the demo.
+QHash<QPair<QString, int>, QJsonArray>& reactionTable()
+{
+    static QHash<QPair<QString, int>, QJsonArray> table;
+    return table;
+}
+
+QJsonObject reaction(const char* emoji, const DemoUser* user, int id, int minutes)
+{
+    const QString when = QDateTime(QDate::currentDate().addDays(-(historyCount - id) / 24), QTime(7, minutes))
+                             .toUTC()
+                             .toString(Qt::ISODate);
+    QJsonObject entry{{"emoji", QString::fromUtf8(emoji)}, {"created_at", when}};
+    if (user)
+        entry.insert("user", userRecord(*user));
+    return entry;
+}
+
+QJsonArray reactionsOf(const QString& group, int id)
+{
+    if (const auto stored = reactionTable().constFind({group, id}); stored != reactionTable().cend())
+        return *stored;
+    if (id % 7 == 0)
+        return {reaction("\xF0\x9F\x91\x8D", &people[1], id, 5), reaction("\xE2\x9D\xA4\xEF\xB8\x8F", &people[4], id, 9),
+                reaction("\xF0\x9F\x91\x8D", nullptr, id, 12)};
+    if (id % 11 == 0)
+        return {reaction("\xF0\x9F\x99\x8F", &people[3], id, 20)};
+    return {};
+}
+
+QJsonObject withReactions(const QString& group, QJsonObject item)
+{
+    if (item.value("type") == QStringLiteral("chat"))
+        item.insert("reactions", reactionsOf(group, item.value("id").toInt()));
+    return item;
+}
+
+// The mentions each (group, user) has reported as read.
+QHash<QPair<QString, int>, QSet<int>>& readMentions()
+{
+    static QHash<QPair<QString, int>, QSet<int>> table;
+    return table;
+}
+
 // Messages posted through the demo, per group, newest last.
 QHash<QString, QList<QJsonObject>>& posted()
 {
@@ -135,10 +190,12 @@ std::optional<QJsonObject> findItem(const QString& group, int id)
     return std::nullopt;
 }
 
-QJsonArray mentionIdsOf(int user, int after)
+QJsonArray mentionIdsOf(int user, int after, const QSet<int>& skipped = {})
 {
     QJsonArray ids;
     for (int id = after + 1; id <= historyCount; ++id) {
+        if (skipped.contains(id))
+            continue;
         for (const QJsonValue& mention : historyItem(id).value("mentions").toArray()) {
             if (mention.toObject().value("user_id").toInt() == user)
                 ids.append(id);
@@ -249,7 +306,7 @@ void installDemoGroupDetail(FakeApiServer& server)
                 data.append(*item);
         }
         for (int id = historyCount - (page - 1) * pageSize; id > historyCount - page * pageSize && id > 0; --id)
-            data.append(historyItem(id));
+            data.append(withReactions(group, historyItem(id)));
         return FakeResponse::json(200, QJsonObject{{"data", data},
                                                    {"current_page", page},
                                                    {"last_page", lastPage},
@@ -258,7 +315,8 @@ void installDemoGroupDetail(FakeApiServer& server)
                                                    {"last_read_history_id", lastReadOf(group, user)},
                                                    {"mention_history_ids", mentionIdsOf(user, 0)},
                                                    {"unread_mention_history_ids",
-                                                    mentionIdsOf(user, lastReadOf(group, user))}});
+                                                    mentionIdsOf(user, lastReadOf(group, user),
+                                                                 readMentions().value({group, user}))}});
     });
     server.onPattern("POST", QStringLiteral("^/api/v1/groups/([^/]+)/histories/mark-read$"),
                      [](const RecordedRequest& request) {
@@ -315,5 +373,72 @@ void installDemoGroupChat(FakeApiServer& server, FakeChannelServer& channels)
             channels.push(QStringLiteral("private-group.") + group, QStringLiteral("GroupActivityCreated"),
                           QJsonObject{{"history", item}});
             return FakeResponse::json(201, QJsonObject{{"data", item}, {"message", "Pesan terkirim."}});
+        });
+}
+
+void installDemoGroupChatTools(FakeApiServer& server, FakeChannelServer& channels)
+{
+    server.onPattern("POST", QStringLiteral("^/api/v1/groups/([^/]+)/histories/mentions/read$"),
+                     [](const RecordedRequest& request) {
+                         const int user = userIdOfToken(request.header("authorization"));
+                         if (user == 0)
+                             return FakeResponse::json(401, QJsonObject{{"message", "Unauthenticated."}});
+                         QSet<int>& read = readMentions()[{request.match.captured(1), user}];
+                         for (const QJsonValue& id : request.json().toObject().value("history_ids").toArray())
+                             read.insert(id.toInt());
+                         return FakeResponse::json(200, QJsonObject{{"message", "OK"}});
+                     });
+    server.onPattern("GET", QStringLiteral("^/api/v1/groups/([^/]+)/histories/search$"),
+                     [](const RecordedRequest& request) {
+                         if (userIdOfToken(request.header("authorization")) == 0)
+                             return FakeResponse::json(401, QJsonObject{{"message", "Unauthenticated."}});
+                         const QString group = request.match.captured(1);
+                         const QString q = request.query.queryItemValue("q", QUrl::FullyDecoded).trimmed();
+                         QJsonArray ids;
+                         if (q.isEmpty())
+                             return FakeResponse::json(200, QJsonObject{{"history_ids", ids}});
+                         for (int id = 1; id <= historyCount; ++id) {
+                             const QJsonObject item = historyItem(id);
+                             if (item.value("type") == QStringLiteral("chat")
+                                 && item.value("content").toString().contains(q, Qt::CaseInsensitive))
+                                 ids.append(id);
+                         }
+                         for (const QJsonObject& item : posted().value(group)) {
+                             if (item.value("content").toString().contains(q, Qt::CaseInsensitive))
+                                 ids.append(item.value("id"));
+                         }
+                         return FakeResponse::json(200, QJsonObject{{"history_ids", ids}});
+                     });
+    server.onPattern(
+        "POST", QStringLiteral("^/api/v1/groups/([^/]+)/histories/([^/]+)/reactions$"),
+        [&channels](const RecordedRequest& request) {
+            const int user = userIdOfToken(request.header("authorization"));
+            if (user == 0)
+                return FakeResponse::json(401, QJsonObject{{"message", "Unauthenticated."}});
+            const QString group = request.match.captured(1);
+            const int id = request.match.captured(2).toInt();
+            const QString emoji = request.json().toObject().value("emoji").toString();
+            if (emoji.isEmpty() || !findItem(group, id))
+                return FakeResponse::json(422, QJsonObject{{"message", "Reaksi tidak valid."}});
+            // One reaction per user: the same emoji again takes it back,
+            // another replaces it.
+            QJsonArray kept;
+            bool withdrawn = false;
+            for (const QJsonValue& entry : reactionsOf(group, id)) {
+                const QJsonObject record = entry.toObject();
+                if (record.value("user").toObject().value("id").toInt() == user) {
+                    withdrawn = record.value("emoji").toString() == emoji;
+                    continue;
+                }
+                kept.append(record);
+            }
+            if (!withdrawn)
+                kept.append(QJsonObject{{"emoji", emoji},
+                                        {"user", userRecord(people[user - 1])},
+                                        {"created_at", QDateTime::currentDateTimeUtc().toString(Qt::ISODate)}});
+            reactionTable().insert({group, id}, kept);
+            channels.push(QStringLiteral("private-group.") + group, QStringLiteral("GroupHistoryReactionUpdated"),
+                          QJsonObject{{"history_id", id}, {"reactions", kept}});
+            return FakeResponse::json(200, QJsonObject{{"data", kept}});
         });
 }

@@ -17,3 +17,11 @@ void installDemoGroupDetail(FakeApiServer& server);
 // new message (mentions and the quoted message filled in, shown on page 1
 // from then on) and pushes the same message on the group's channel.
 void installDemoGroupChat(FakeApiServer& server, FakeChannelServer& channels);
+
+// The chat's tools: mention-read reports (remembered, so reported mentions
+// stay read), the search over the history's chat messages ("history_ids",
+// ascending) and reactions (one per user: the same emoji again withdraws
+// it), each reaction change also pushed as "GroupHistoryReactionUpdated".
+// The demo member is mentioned on several pages, two of them unread; some
+// messages carry reactions, one of them of someone without a user record.
+void installDemoGroupChatTools(FakeApiServer& server, FakeChannelServer& channels);

@@ -83,6 +83,7 @@ int main(int argc, char* argv[])
         channels.installAuthRoute(server, QStringLiteral("/api/v1/broadcasting/auth"));
     }
     installDemoGroupChat(server, channels);
+    installDemoGroupChatTools(server, channels);
     QTimer demoEvents;
     int demoId = 900000;
     QObject::connect(&demoEvents, &QTimer::timeout, &channels, [&channels, &demoId] {

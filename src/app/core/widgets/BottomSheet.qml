@@ -22,6 +22,8 @@ Popup {
     property real topRadius: 20
     property bool dragHandle: true
     property bool dismissible: true
+    // How dark the scrim behind the sheet is.
+    property real scrimOpacity: 0.4
     property string accessibleName: ""
     default property alias content: body.data
 
@@ -36,7 +38,7 @@ Popup {
     Material.foreground: Theme.onSurface
     Material.background: Theme.surface
     T.Overlay.modal: Rectangle {
-        color: Qt.rgba(Theme.scrim.r, Theme.scrim.g, Theme.scrim.b, 0.4)
+        color: Qt.rgba(Theme.scrim.r, Theme.scrim.g, Theme.scrim.b, sheet.scrimOpacity) // qmllint disable unqualified
     }
 
     parent: T.Overlay.overlay

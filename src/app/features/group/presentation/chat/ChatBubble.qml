@@ -23,11 +23,14 @@ Item {
     property string replyContent: ""
     property list<string> mentionNames
     property string searchHighlight: ""
+    property list<string> reactionEmojis
+    property int reactionCount: 0
     property real maxBubbleWidth: 504
 
     // A tap on the reply quote; a long press (or a right click) on the bubble.
     signal replyTapped()
     signal longPressed()
+    signal reactionsTapped()
 
     readonly property real avatarSpace: isMine ? 0 : 32 + 8
     readonly property real innerMax: Math.max(0, Math.min(maxBubbleWidth, width - 32 - avatarSpace) - 24)
@@ -36,7 +39,18 @@ Item {
     readonly property real lineWidth: clockInline ? textWidth + 8 + clock.implicitWidth : Math.max(textWidth, clock.implicitWidth)
     readonly property real innerWidth: Math.min(innerMax, Math.max(lineWidth, authorLabel.visible ? authorLabel.implicitWidth : 0, quote.visible ? quote.implicitWidth : 0))
 
-    implicitHeight: bubble.height + 8
+    implicitHeight: bubble.height + 8 + (badge.visible ? badge.height + 4 : 0)
+
+    ReactionBadge {
+        id: badge
+
+        visible: message.reactionCount > 0
+        y: bubble.y + bubble.height + 4
+        x: message.isMine ? message.width - width - 16 : 16 + message.avatarSpace
+        emojis: message.reactionEmojis
+        count: message.reactionCount
+        onTapped: message.reactionsTapped()
+    }
 
     ChatAvatar {
         visible: !message.isMine

@@ -28,11 +28,14 @@ Column {
     required property list<string> mentionNames
     required property bool highlighted
     required property string searchHighlight
+    required property list<string> reactionEmojis
+    required property int reactionCount
 
     property real maxBubbleWidth: 504
 
     signal replyTapped(var id)
     signal longPressed(int index)
+    signal reactionsTapped(int index)
 
     ChatDayHeader {
         visible: row.dayHeader !== ""
@@ -103,9 +106,12 @@ Column {
             replyContent: row.replyContent
             mentionNames: row.mentionNames
             searchHighlight: row.searchHighlight
+            reactionEmojis: row.reactionEmojis
+            reactionCount: row.reactionCount
             maxBubbleWidth: row.maxBubbleWidth
             onReplyTapped: row.replyTapped(row.replyId)
             onLongPressed: row.longPressed(row.index)
+            onReactionsTapped: row.reactionsTapped(row.index)
         }
     }
 

@@ -97,6 +97,12 @@ public:
     Q_PROPERTY(QString newerResultTooltip MEMBER newerResultTooltip_ CONSTANT)
     Q_PROPERTY(QString mentionButtonLabel MEMBER mentionButtonLabel_ CONSTANT)
     Q_PROPERTY(QString searchButtonLabel MEMBER searchButtonLabel_ CONSTANT)
+    // The colour-emoji font of the emoji panel, for reactions.
+    Q_PROPERTY(QString emojiFont MEMBER emojiFont_ CONSTANT)
+    Q_PROPERTY(QString reactionBadgeLabel MEMBER reactionBadgeLabel_ CONSTANT)
+    Q_PROPERTY(QString moreReactionsLabel MEMBER moreReactionsLabel_ CONSTANT)
+    Q_PROPERTY(QString replyText MEMBER replyText_ CONSTANT)
+    Q_PROPERTY(QString copyText MEMBER copyText_ CONSTANT)
 public:
     using QObject::QObject;
     Q_INVOKABLE static QString searchStatus(bool hasQuery, int count, int position)
@@ -120,4 +126,9 @@ private:
     const QString newerResultTooltip_ = chat_mention_widgets::newerResultTooltip;
     const QString mentionButtonLabel_ = chat_mention_widgets::mentionButtonLabel;
     const QString searchButtonLabel_ = chat_mention_widgets::searchButtonLabel;
+    const QString emojiFont_ = QStringLiteral("Noto Color Emoji");
+    const QString reactionBadgeLabel_ = QStringLiteral("Reaksi");
+    const QString moreReactionsLabel_ = QStringLiteral("Reaksi lain");
+    const QString replyText_ = QStringLiteral("Reply");
+    const QString copyText_ = QStringLiteral("Copy");
 };

@@ -5,9 +5,11 @@ import QtQuick.Layouts
 import Tavelin
 
 // The chat page: the history (newest at the bottom) with the jump-to-newest
-// button, the mention suggestions, the reply bar, and the footer: the
-// composer for members and moderators, otherwise a read-only notice. Any
-// press on the page ends the highlight pulse.
+// button, the mention navigation and the search, the mention suggestions, the
+// reply bar, and the footer: the composer for members and moderators,
+// otherwise a read-only notice. The message menu, the emoji picker and the
+// reaction details are sheets of the page. Any press on the page ends the
+// highlight pulse.
 Item {
     id: chat
 
@@ -42,7 +44,29 @@ Item {
                     maxBubbleWidth: ChatRowRules.bubbleMaxWidth(historyList.width) // qmllint disable unqualified
                     onReplyTapped: id => chat.groupPage.scrollToMessage(id) // qmllint disable unqualified
                     onLongPressed: row => chat.groupPage.requestMessageMenu(row) // qmllint disable unqualified
+                    onReactionsTapped: row => chat.groupPage.showReactionDetailsOfRow(row) // qmllint disable unqualified
                 }
+            }
+
+            // The mention navigation floats at the bottom right while no
+            // suggestions are offered (then it stands beside them).
+            Loader {
+                anchors.right: parent.right
+                anchors.rightMargin: 12
+                anchors.bottom: parent.bottom
+                anchors.bottomMargin: 8
+                active: chat.groupPage.showMentionNav && !chat.groupPage.showsSuggestions
+                sourceComponent: mentionNav
+            }
+
+            ChatSearchArea {
+                anchors.top: parent.top
+                anchors.topMargin: 8
+                anchors.right: parent.right
+                anchors.rightMargin: 12
+                width: Math.min(360, parent.width - 24)
+                visible: chat.groupPage.showSearchArea
+                groupPage: chat.groupPage
             }
 
             ScrollToBottomButton {
@@ -61,6 +85,7 @@ Item {
             Layout.preferredHeight: implicitHeight
             visible: chat.groupPage.showsSuggestions
             suggestions: chat.groupPage.mentionSuggestions
+            nav: chat.groupPage.showMentionNav ? mentionNav : null
             onSelected: row => chat.groupPage.insertMention(row)
         }
 
@@ -137,5 +162,35 @@ Item {
                 font.bold: true
             }
         }
+    }
+
+    // qmllint disable unqualified
+    Component {
+        id: mentionNav
+
+        MentionNavButtons {
+            hasOlder: chat.groupPage.hasOlderMention
+            hasNewer: chat.groupPage.hasNewerMention
+            olderUnread: chat.groupPage.olderUnreadMentions
+            olderRead: chat.groupPage.olderReadMentions
+            newerUnread: chat.groupPage.newerUnreadMentions
+            newerRead: chat.groupPage.newerReadMentions
+            onUpTapped: chat.groupPage.onMentionUp()
+            onDownTapped: chat.groupPage.onMentionDown()
+            onMentionButtonTapped: chat.groupPage.onMentionButton()
+        }
+    }
+    // qmllint enable unqualified
+
+    MessageMenuSheet {
+        groupPage: chat.groupPage
+    }
+
+    ChatEmojiPickerSheet {
+        groupPage: chat.groupPage
+    }
+
+    ReactionDetailsSheet {
+        groupPage: chat.groupPage
     }
 }

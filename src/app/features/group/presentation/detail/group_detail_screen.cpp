@@ -4,6 +4,7 @@
 #include "group_detail_rules.h"
 
 #include "features/group/data/group_history.h"
+#include "features/group/presentation/chat/chat_mention_nav.h"
 #include "features/group/presentation/chat/chat_row_rules.h"
 #include "features/group/data/group_realtime_service.h"
 #include "features/group/presentation/group_session.h"
@@ -47,6 +48,7 @@ GroupDetailScreenState::GroupDetailScreenState(ProviderContainer& container, Nav
         if (mounted())
             launch(callMarkRead(pendingMarkReadId_));
     });
+    setUpChatTools(container);
 }
 
 GroupDetailScreenState::~GroupDetailScreenState()
@@ -63,6 +65,7 @@ void GroupDetailScreenState::onDispose()
 {
     markReadTimer_->stop();
     pulseTimer_->stop();
+    stopChatTools();
     releaseSubscription();
 }
 
@@ -372,6 +375,8 @@ void GroupDetailScreenState::onItemPositionsChanged()
     }
     if (newest > lastMarkedReadId_)
         scheduleMarkRead(newest);
+    trackMentionDwell(
+        chat_mention_nav::visibleUnreadMentions(chatList_->positions(), history_->items(), unreadMentionIds_));
 }
 
 void GroupDetailScreenState::scheduleMarkRead(qint64 id)
@@ -565,6 +570,8 @@ void GroupDetailScreenState::onPageChanged(int page)
         isChatVisible_ = chatVisible;
         if (chatVisible)
             onItemPositionsChanged();
+        else
+            mentionFirstSeen_.clear();
     }
 }
 
@@ -621,6 +628,8 @@ void GroupDetailScreenState::onComposerChanged()
         return;
     suggestions_.reset(found);
     mentionNavPinned_ = pinned;
+    if (!showMentionNav())
+        mentionCursor_.reset();
     emit changed();
 }
 
@@ -749,7 +758,7 @@ void GroupDetailScreenState::scrollToMessage(qint64 id)
     if (row < 0)
         return;
     if (chatList_->isAttached())
-        chatList_->scrollTo(row, 350, true, 0.3);
+        chatList_->scrollTo(row, 300, QEasingCurve::InOutCubic, 0.3);
     startPulse(id);
 }
 

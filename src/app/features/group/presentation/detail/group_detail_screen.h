@@ -7,13 +7,18 @@
 
 #include "core/navigation/screen_state.h"
 #include "core/network/http_client.h"
+#include "core/widgets/bottom_sheet_host.h"
+#include "core/widgets/emoji/emoji_panel_state.h"
 #include "core/widgets/positioned_list.h"
 #include "features/group/data/reading_item.h"
 
+#include <QDateTime>
+#include <QHash>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QSet>
 #include <QStringList>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
@@ -56,6 +61,21 @@ inline constexpr int maxPreloadPages = 10;
 inline constexpr int farJumpRows = 60;
 // How long a message reached by a jump pulses.
 inline constexpr std::chrono::milliseconds pulseDuration{10000};
+
+inline const QString mentionNotFound = QStringLiteral("Pesan tidak ditemukan.");
+// A visible unread mention is checked this long after the last change of
+// the visible rows, and counts as read when it was seen `mentionDwell` before.
+inline constexpr std::chrono::milliseconds mentionDwellCheck{1500};
+inline constexpr std::chrono::milliseconds mentionDwell{1450};
+// Mentions read within this time go out in one report.
+inline constexpr std::chrono::milliseconds mentionReadBatch{700};
+inline constexpr std::chrono::milliseconds searchDebounce{400};
+// The search offers itself from this many history entries on.
+inline constexpr int searchFromEntries = 50;
+// Names of the chat's sheets.
+inline const QString messageMenuSheet = QStringLiteral("messageMenu");
+inline const QString emojiPickerSheet = QStringLiteral("emojiPicker");
+inline const QString reactionDetailsSheet = QStringLiteral("reactionDetails");
 } // namespace group_detail_screen
 
 // The page of one reading group: the header with the group's name, day and
@@ -112,6 +132,28 @@ class GroupDetailScreenState : public ScreenState
     Q_PROPERTY(int footer READ footerKind NOTIFY changed)
     Q_PROPERTY(QString infoStandInText READ infoStandInText NOTIFY changed)
     Q_PROPERTY(QString recapText READ recapText NOTIFY changed)
+    // Mention navigation, message menu, reactions and search.
+    Q_PROPERTY(bool showMentionNav READ showMentionNav NOTIFY changed)
+    Q_PROPERTY(bool hasOlderMention READ hasOlderMention NOTIFY changed)
+    Q_PROPERTY(bool hasNewerMention READ hasNewerMention NOTIFY changed)
+    Q_PROPERTY(int olderUnreadMentions READ olderUnreadMentions NOTIFY changed)
+    Q_PROPERTY(int olderReadMentions READ olderReadMentions NOTIFY changed)
+    Q_PROPERTY(int newerUnreadMentions READ newerUnreadMentions NOTIFY changed)
+    Q_PROPERTY(int newerReadMentions READ newerReadMentions NOTIFY changed)
+    Q_PROPERTY(BottomSheetHost* sheets READ sheets CONSTANT)
+    Q_PROPERTY(EmojiPanelState* emojiPanel READ emojiPanel NOTIFY emojiPanelChanged)
+    Q_PROPERTY(QStringList quickReactions READ quickReactions CONSTANT)
+    Q_PROPERTY(QString reactionDetailsTitle READ reactionDetailsTitle NOTIFY reactionDetailsChanged)
+    Q_PROPERTY(QVariantList reactionDetailsRows READ reactionDetailsRows NOTIFY reactionDetailsChanged)
+    Q_PROPERTY(bool showSearchArea READ showSearchArea NOTIFY changed)
+    Q_PROPERTY(bool isSearchOpen READ isSearchOpen NOTIFY changed)
+    Q_PROPERTY(bool isSearching READ isSearching NOTIFY changed)
+    Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
+    Q_PROPERTY(int searchCount READ searchCount NOTIFY changed)
+    Q_PROPERTY(int searchPosition READ searchPosition NOTIFY changed)
+    Q_PROPERTY(bool hasSearchQuery READ hasSearchQuery NOTIFY changed)
+    Q_PROPERTY(bool canSearchOlder READ canSearchOlder NOTIFY changed)
+    Q_PROPERTY(bool canSearchNewer READ canSearchNewer NOTIFY changed)
 public:
     // Footer of the chat page, the first that applies.
     enum class Footer { LeftNotice, ArchivedNotice, Composer, NotMember };
@@ -234,6 +276,70 @@ public:
     void handleActivityEvent(const QVariantMap& payload);
     void handleReactionEvent(const QVariantMap& payload);
 
+    // ---- mention navigation and mention reads
+    std::optional<qint64> mentionCursor() const { return mentionCursor_; }
+    int cursorIndex() const;
+    bool hasOlderMention() const;
+    bool hasNewerMention() const;
+    int olderUnreadMentions() const;
+    int olderReadMentions() const;
+    int newerUnreadMentions() const;
+    int newerReadMentions() const;
+    bool isJumpingToMention() const { return isJumpingToMention_; }
+    Q_INVOKABLE void onMentionUp();
+    Q_INVOKABLE void onMentionDown();
+    Q_INVOKABLE void onMentionButton();
+    // Walks older pages until the mention is loaded, then brings it into view;
+    // a second jump while one loads pages is ignored.
+    QCoro::Task<> jumpToMention(qint64 id);
+    // The unread mentions on screen now (from the list's positions).
+    void trackMentionDwell(const QList<qint64>& visibleIds);
+    void markMentionsSeen(const QList<qint64>& ids);
+    QCoro::Task<> flushMentionReads();
+
+    // ---- message menu and reactions
+    BottomSheetHost* sheets() const { return sheets_; }
+    EmojiPanelState* emojiPanel() const { return emojiPanel_; }
+    QStringList quickReactions() const;
+    // The menu of a chat message: a quick reaction, the emoji picker, "Reply"
+    // or "Copy"; nothing for other entries.
+    void showContextMenu(const QJsonObject& item);
+    // The menu's choices (each closes it first).
+    Q_INVOKABLE void menuReact(const QString& emoji);
+    Q_INVOKABLE void menuPicker();
+    Q_INVOKABLE void menuReply();
+    Q_INVOKABLE void menuCopy();
+    void showEmojiPicker(const QJsonObject& item);
+    QCoro::Task<> react(QJsonObject item, QString emoji);
+    // The details sheet of the reactions of the message at `row`.
+    Q_INVOKABLE void showReactionDetailsOfRow(int row);
+    void showReactionDetails(const QJsonValue& reactions);
+    // What the details sheet shows.
+    const QString& reactionDetailsTitle() const { return reactionDetailsTitle_; }
+    const QVariantList& reactionDetailsRows() const { return reactionDetailsRows_; }
+
+    // ---- search
+    bool showSearchArea() const;
+    bool isSearchOpen() const { return isSearchOpen_; }
+    bool isSearching() const { return isSearching_; }
+    const QString& searchText() const { return searchText_; }
+    // The field's text; every change runs the search's rule.
+    void setSearchText(const QString& text);
+    const QString& searchQuery() const { return searchQuery_; }
+    const QList<qint64>& searchResultIds() const { return searchResultIds_; }
+    int searchIndex() const { return searchIndex_; }
+    int searchCount() const { return int(searchResultIds_.size()); }
+    int searchPosition() const { return searchIndex_ + 1; }
+    bool hasSearchQuery() const { return !searchQuery_.isEmpty(); }
+    bool canSearchOlder() const { return searchIndex_ < searchCount() - 1; }
+    bool canSearchNewer() const { return searchIndex_ >= 1; }
+    Q_INVOKABLE void openSearch();
+    Q_INVOKABLE void closeSearch();
+    Q_INVOKABLE void searchOlder();
+    Q_INVOKABLE void searchNewer();
+    QCoro::Task<> runSearch(QString query);
+    QCoro::Task<> jumpToSearchResult();
+
 signals:
     void changed();
     void composerTextChanged();
@@ -245,6 +351,11 @@ signals:
     void composerCaretRequested(int position);
     // The message menu of this chat message should open.
     void messageMenuRequested(const QJsonObject& item);
+    void emojiPanelChanged();
+    void reactionDetailsChanged();
+    void searchTextChanged();
+    // The search bar closed: the field gives the keyboard focus back.
+    void searchFocusReleased();
 
 protected:
     void onDispose() override;
@@ -263,6 +374,16 @@ private:
     void onComposerChanged();
     QCoro::Task<> send(QString content);
     QCoro::Task<std::optional<HttpReply>> postChat(QJsonObject body);
+    void setUpChatTools(ProviderContainer& container);
+    void stopChatTools();
+    void onSearchChanged();
+    void onMentionDwellTimeout();
+    QCoro::Task<> runContextMenu(QJsonObject item);
+    QCoro::Task<> runEmojiPicker(QJsonObject item);
+    QCoro::Task<> runReactionDetails(QVariantMap arguments);
+    QCoro::Task<std::optional<HttpReply>> postReaction(QJsonObject item, QString emoji);
+    QCoro::Task<std::optional<HttpReply>> fetchSearch(QString query);
+    void launchMentionJump(std::optional<qint64> id);
 
     QString groupId_;
     bool embedded_ = false;
@@ -300,6 +421,25 @@ private:
     int initialIndex_ = 0;
     qint64 currentPage_ = 1;
     qint64 lastPage_ = 1;
+
+    std::optional<qint64> mentionCursor_;
+    bool isJumpingToMention_ = false;
+    QHash<qint64, QDateTime> mentionFirstSeen_;
+    std::unique_ptr<AppTimer> mentionDwellTimer_;
+    QList<qint64> pendingMentionReads_;
+    std::unique_ptr<AppTimer> mentionReadTimer_;
+    BottomSheetHost* sheets_ = nullptr;
+    EmojiPanelState* emojiPanel_ = nullptr;
+    QString reactionDetailsTitle_;
+    QVariantList reactionDetailsRows_;
+    bool isSearchOpen_ = false;
+    QString searchText_;
+    std::unique_ptr<AppTimer> searchDebounce_;
+    QString pendingSearch_;
+    bool isSearching_ = false;
+    QString searchQuery_;
+    QList<qint64> searchResultIds_;
+    int searchIndex_ = -1;
 
     const QString backLabel_ = group_detail_screen::backLabel;
     const QString recapTabLabel_ = group_detail_screen::recapTabLabel;

@@ -1,7 +1,11 @@
 #include "group_history_model.h"
 
 #include "features/group/data/group_history.h"
+#include "features/group/presentation/chat/chat_reactions.h"
 #include "features/group/presentation/chat/chat_row_rules.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
 
 using namespace Qt::StringLiterals;
 
@@ -70,6 +74,10 @@ QVariant GroupHistoryModel::data(const QModelIndex& index, int role) const
         return highlightedId_ && group_history::idOf(item) == *highlightedId_;
     case SearchHighlightRole:
         return searchHighlight_;
+    case ReactionEmojisRole:
+        return chat_reactions::distinctEmojis(chat_reactions::entriesOf(item));
+    case ReactionCountRole:
+        return int(chat_reactions::entriesOf(item).size());
     default:
         return {};
     }
@@ -98,7 +106,9 @@ QHash<int, QByteArray> GroupHistoryModel::roleNames() const
             {ReplyIdRole, "replyId"},
             {MentionNamesRole, "mentionNames"},
             {HighlightedRole, "highlighted"},
-            {SearchHighlightRole, "searchHighlight"}};
+            {SearchHighlightRole, "searchHighlight"},
+            {ReactionEmojisRole, "reactionEmojis"},
+            {ReactionCountRole, "reactionCount"}};
 }
 
 bool GroupHistoryModel::isMine(const QJsonObject& item) const
@@ -111,6 +121,7 @@ void GroupHistoryModel::reset(QList<QJsonObject> items)
     const int before = count();
     beginResetModel();
     items_ = std::move(items);
+    rebuildIdKeys();
     endResetModel();
     if (before != count())
         emit countChanged();
@@ -119,6 +130,7 @@ void GroupHistoryModel::reset(QList<QJsonObject> items)
 void GroupHistoryModel::prepend(QJsonObject item)
 {
     beginInsertRows({}, 0, 0);
+    idKeys_.insert(idKey(item.value(u"id"_s)));
     items_.prepend(std::move(item));
     endInsertRows();
     emit countChanged();
@@ -127,12 +139,16 @@ void GroupHistoryModel::prepend(QJsonObject item)
 int GroupHistoryModel::appendNew(const QList<QJsonObject>& page)
 {
     QList<QJsonObject> fresh;
+    QList<QString> freshKeys;
     for (const QJsonObject& item : page) {
-        const QJsonValue id = item.value(u"id"_s);
-        if (containsId(id))
+        QString key = idKey(item.value(u"id"_s));
+        if (idKeys_.contains(key))
             continue;
+        freshKeys << std::move(key);
         fresh << item;
     }
+    for (QString& key : freshKeys)
+        idKeys_.insert(std::move(key));
     if (fresh.isEmpty())
         return 0;
     const int first = count();
@@ -147,11 +163,36 @@ int GroupHistoryModel::appendNew(const QList<QJsonObject>& page)
 
 bool GroupHistoryModel::containsId(const QJsonValue& id) const
 {
-    for (const QJsonObject& item : items_) {
-        if (item.value(u"id"_s) == id)
-            return true;
+    return idKeys_.contains(idKey(id));
+}
+
+QString GroupHistoryModel::idKey(const QJsonValue& id)
+{
+    switch (id.type()) {
+    case QJsonValue::Double:
+        return u"n"_s + QString::number(id.toDouble(), 'g', 17);
+    case QJsonValue::String:
+        return u"s"_s + id.toString();
+    case QJsonValue::Bool:
+        return id.toBool() ? u"b1"_s : u"b0"_s;
+    case QJsonValue::Null:
+        return u"z"_s;
+    case QJsonValue::Undefined:
+        return u"u"_s;
+    case QJsonValue::Array:
+        return u"a"_s + QString::fromUtf8(QJsonDocument(id.toArray()).toJson(QJsonDocument::Compact));
+    case QJsonValue::Object:
+        return u"o"_s + QString::fromUtf8(QJsonDocument(id.toObject()).toJson(QJsonDocument::Compact));
     }
-    return false;
+    return {};
+}
+
+void GroupHistoryModel::rebuildIdKeys()
+{
+    idKeys_.clear();
+    idKeys_.reserve(items_.size());
+    for (const QJsonObject& item : std::as_const(items_))
+        idKeys_.insert(idKey(item.value(u"id"_s)));
 }
 
 bool GroupHistoryModel::setReactions(const QJsonValue& id, const QJsonValue& reactions)

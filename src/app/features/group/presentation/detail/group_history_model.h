@@ -4,6 +4,7 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
@@ -45,6 +46,8 @@ public:
         MentionNamesRole,
         HighlightedRole,     // the highlight pulse marks this row
         SearchHighlightRole, // the query to mark in the text ("" for none)
+        ReactionEmojisRole,  // the distinct emojis of the reactions, in order
+        ReactionCountRole,   // how many reactions the message has
     };
     Q_ENUM(Role)
 
@@ -102,8 +105,13 @@ private:
     bool isMine(const QJsonObject& item) const;
 
     void emitRow(int row, const QList<int>& roles);
+    // The loaded ids by JSON value and type, so that appending a page does not
+    // walk the whole history for every entry.
+    static QString idKey(const QJsonValue& id);
+    void rebuildIdKeys();
 
     QList<QJsonObject> items_;
+    QSet<QString> idKeys_;
     std::optional<QString> currentUserId_;
     int dividerIndex_ = -1;
     int dividerCount_ = 0;

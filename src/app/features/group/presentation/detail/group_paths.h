@@ -22,4 +22,16 @@ inline QString chat(const QString& groupId)
 {
     return histories(groupId) + QStringLiteral("/chat");
 }
+inline QString mentionsRead(const QString& groupId)
+{
+    return histories(groupId) + QStringLiteral("/mentions/read");
+}
+inline QString search(const QString& groupId)
+{
+    return histories(groupId) + QStringLiteral("/search");
+}
+inline QString reactions(const QString& groupId, const QString& historyId)
+{
+    return histories(groupId) + QLatin1Char('/') + pathSegment(historyId) + QStringLiteral("/reactions");
+}
 } // namespace group_paths
