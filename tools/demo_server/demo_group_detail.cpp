@@ -317,3 +317,4 @@ void installDemoGroupChat(FakeApiServer& server, FakeChannelServer& channels)
             return FakeResponse::json(201, QJsonObject{{"data", item}, {"message", "Pesan terkirim."}});
         });
 }
+QJsonObject demoGroupDetailRecord(const QString& id, int user) { return groupRecord(id, user); }

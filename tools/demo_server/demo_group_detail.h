@@ -1,4 +1,6 @@
 #pragma once
+#include <QJsonObject>
+#include <QString>
 
 class FakeApiServer;
 class FakeChannelServer;
@@ -17,3 +19,5 @@ void installDemoGroupDetail(FakeApiServer& server);
 // new message (mentions and the quoted message filled in, shown on page 1
 // from then on) and pushes the same message on the group's channel.
 void installDemoGroupChat(FakeApiServer& server, FakeChannelServer& channels);
+// The group record the group page reads, for the routes that add to it.
+QJsonObject demoGroupDetailRecord(const QString& id, int user);
