@@ -59,22 +59,22 @@ private slots:
         QTest::addColumn<QString>("link");
         QTest::addColumn<int>("invites");
         QTest::addColumn<QString>("notice");
-        QTest::newRow("registered") << QByteArray(R"({"data":{"is_registered":true,"name":"Rina"}})") << 200 << QByteArray("{}")
+        QTest::newRow("registered") << QByteArray("{\"data\":{\"is_registered\":true,\"name\":\"Rina\"}}") << 200 << QByteArray("{}")
                                     << true << "Nomor WhatsApp terdaftar atas nama Rina di TVL." << "" << 0 << "";
         QTest::newRow("unregistered with a link")
-            << QByteArray(R"({"data":{"is_registered":false}})") << 200
-            << QByteArray(R"({"data":{"invite_link":"https://t.app/i/1"}})") << true
+            << QByteArray("{\"data\":{\"is_registered\":false}}") << 200
+            << QByteArray("{\"data\":{\"invite_link\":\"https://t.app/i/1\"}}") << true
             << "Nomor WhatsApp belum terdaftar di aplikasi TVL." << "https://t.app/i/1" << 1 << "";
         QTest::newRow("unregistered without a link")
-            << QByteArray(R"({"data":{"is_registered":false}})") << 200 << QByteArray(R"({"data":{}})") << true
+            << QByteArray("{\"data\":{\"is_registered\":false}}") << 200 << QByteArray("{\"data\":{}}") << true
             << "Nomor WhatsApp belum terdaftar di aplikasi TVL." << "" << 1 << "";
         QTest::newRow("invitation refused")
-            << QByteArray(R"({"data":{"is_registered":false}})") << 403 << QByteArray(R"({"meta":{"message":"Kuota penuh."}})")
+            << QByteArray("{\"data\":{\"is_registered\":false}}") << 403 << QByteArray("{\"meta\":{\"message\":\"Kuota penuh.\"}}")
             << false << "" << "" << 1 << "Kuota penuh.";
         QTest::newRow("invitation refused without a message")
-            << QByteArray(R"({"data":{"is_registered":false}})") << 403 << QByteArray("{}") << false << "" << "" << 1
+            << QByteArray("{\"data\":{\"is_registered\":false}}") << 403 << QByteArray("{}") << false << "" << "" << 1
             << "Anda tidak bisa mengundang anggota ke grup ini.";
-        QTest::newRow("check failed") << QByteArray(R"({"data":null,"meta":{"message":"Nomor salah."}})") << 200
+        QTest::newRow("check failed") << QByteArray("{\"data\":null,\"meta\":{\"message\":\"Nomor salah.\"}}") << 200
                                       << QByteArray("{}") << false << "" << "" << 0 << "Error: Exception: Nomor salah.";
         QTest::newRow("check failed without a message") << QByteArray("{}") << 200 << QByteArray("{}") << false << "" << ""
                                                         << 0 << "Error: Exception: Gagal memeriksa nomor WhatsApp.";
@@ -123,7 +123,7 @@ private slots:
     void anEditHidesTheCard()
     {
         Harness h;
-        h.answer("GET", checkPath, 200, R"({"data":{"is_registered":true,"name":"Rina"}})");
+        h.answer("GET", checkPath, 200, "{\"data\":{\"is_registered\":true,\"name\":\"Rina\"}}");
         h.check(QStringLiteral("08123"));
         QVERIFY(h.state->hasResult());
         h.state->setPhone(QStringLiteral("081234"));
@@ -137,7 +137,7 @@ private slots:
         QTest::addColumn<QString>("notice");
         QTest::addColumn<bool>("emptied");
         QTest::newRow("sent") << 200 << QByteArray("{}") << "Undangan berhasil dikirim dalam aplikasi!" << true;
-        QTest::newRow("refused") << 422 << QByteArray(R"({"meta":{"message":"Sudah anggota."}})")
+        QTest::newRow("refused") << 422 << QByteArray("{\"meta\":{\"message\":\"Sudah anggota.\"}}")
                                  << "Error: Exception: Sudah anggota." << false;
         QTest::newRow("refused without a message") << 422 << QByteArray("{}") << "Error: Exception: Gagal mengirim undangan." << false;
     }
@@ -147,7 +147,7 @@ private slots:
         QFETCH(QByteArray, body);
         QFETCH(bool, emptied);
         Harness h;
-        h.answer("GET", checkPath, 200, R"({"data":{"is_registered":true,"name":"Rina"}})");
+        h.answer("GET", checkPath, 200, "{\"data\":{\"is_registered\":true,\"name\":\"Rina\"}}");
         h.check(QStringLiteral("08123"));
         h.answer("POST", invitePath, status, body);
         h.state->sendInvitation();
@@ -164,8 +164,8 @@ private slots:
     void anUnregisteredNumberSharesTheMessageWithItsLink()
     {
         Harness h;
-        h.answer("GET", checkPath, 200, R"({"data":{"is_registered":false}})");
-        h.answer("POST", invitePath, 200, R"({"data":{"invite_link":"https://t.app/i/1"}})");
+        h.answer("GET", checkPath, 200, "{\"data\":{\"is_registered\":false}}");
+        h.answer("POST", invitePath, 200, "{\"data\":{\"invite_link\":\"https://t.app/i/1\"}}");
         h.check(QStringLiteral("08123"));
         h.state->setMessage(QStringLiteral("Halo"));
         h.f.platform.share->outcome = ShareService::Outcome::CopiedToClipboard;
@@ -183,7 +183,7 @@ private slots:
     void withoutALinkTheArrowComesFirst()
     {
         Harness h;
-        h.answer("GET", checkPath, 200, R"({"data":{"is_registered":false}})");
+        h.answer("GET", checkPath, 200, "{\"data\":{\"is_registered\":false}}");
         h.answer("POST", invitePath, 200, "{}");
         h.check(QStringLiteral("08123"));
         h.state->sendInvitation();

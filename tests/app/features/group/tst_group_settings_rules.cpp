@@ -10,11 +10,6 @@ using namespace group_settings;
 
 namespace {
 
-QJsonObject json(const char* text)
-{
-    return QJsonDocument::fromJson(QByteArray(text)).object();
-}
-
 QJsonObject member(const QJsonValue& id, const char* status)
 {
     return QJsonObject{{"user_id", id}, {"status", QString::fromLatin1(status)}};
@@ -50,11 +45,11 @@ private slots:
         QTest::addColumn<bool>("readOnly");
         QTest::addColumn<int>("startInDays");  // 99: no start date
         QTest::addColumn<QString>("expected");
-        const QByteArray plainMember = R"({"current_user_role":"member","can_invite":false})";
-        const QByteArray creator = R"({"is_owner":true,"current_user_role":"moderator","can_invite":true,"can_change_invite_policy":true})";
-        const QByteArray moderator = R"({"current_user_role":"moderator","can_invite":true})";
-        const QByteArray admin = R"({"current_user_role":"admin","can_invite":true,"can_change_invite_policy":true})";
-        const QByteArray developer = R"({"current_user_role":"developer","can_change_invite_policy":true})";
+        const QByteArray plainMember = "{\"current_user_role\":\"member\",\"can_invite\":false}";
+        const QByteArray creator = "{\"is_owner\":true,\"current_user_role\":\"moderator\",\"can_invite\":true,\"can_change_invite_policy\":true}";
+        const QByteArray moderator = "{\"current_user_role\":\"moderator\",\"can_invite\":true}";
+        const QByteArray admin = "{\"current_user_role\":\"admin\",\"can_invite\":true,\"can_change_invite_policy\":true}";
+        const QByteArray developer = "{\"current_user_role\":\"developer\",\"can_change_invite_policy\":true}";
         // name,edit,date,save,add,leave,policy
         QTest::newRow("creator") << creator << false << 5 << "1111101";
         QTest::newRow("creator, start today") << creator << false << 0 << "1101101";
@@ -67,9 +62,9 @@ private slots:
         QTest::newRow("no role at all") << QByteArray("{}") << false << 5 << "0000010";
         QTest::newRow("creator read-only") << creator << true << 5 << "0000000";
         QTest::newRow("member read-only") << plainMember << true << 5 << "0000000";
-        QTest::newRow("creator, archived") << QByteArray(R"({"is_owner":true,"is_archived":true,"can_invite":true,"can_change_invite_policy":true})")
+        QTest::newRow("creator, archived") << QByteArray("{\"is_owner\":true,\"is_archived\":true,\"can_invite\":true,\"can_change_invite_policy\":true}")
                                            << false << 5 << "0000000";
-        QTest::newRow("moderator, left") << QByteArray(R"({"current_user_role":"moderator","has_left":true,"can_invite":true})")
+        QTest::newRow("moderator, left") << QByteArray("{\"current_user_role\":\"moderator\",\"has_left\":true,\"can_invite\":true}")
                                          << false << 5 << "0000000";
     }
     void flagsFollowRoleAndState()

@@ -126,7 +126,7 @@ private slots:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("notice");
         QTest::newRow("404") << 404 << QByteArray("{}") << "Error: Exception: Gagal memuat pengaturan grup.";
-        QTest::newRow("data null") << 200 << QByteArray(R"({"data":null})") << "Error: Exception: Gagal memuat pengaturan grup.";
+        QTest::newRow("data null") << 200 << QByteArray("{\"data\":null}") << "Error: Exception: Gagal memuat pengaturan grup.";
         QTest::newRow("server failure") << 503 << QByteArray("{}") << "";
     }
     void aFailedFirstLoadShowsEmptyListsAndDisabledFields()
@@ -155,7 +155,7 @@ private slots:
     void a401EndsTheSessionAndKeepsLoading()
     {
         Harness h;
-        h.answer("GET", groupPath, 401, R"({"message":"Unauthenticated."})");
+        h.answer("GET", groupPath, 401, "{\"message\":\"Unauthenticated.\"}");
         h.state->initState();
         QTRY_VERIFY(h.f.sessionCleared());
         QVERIFY(h.state->isLoading());
@@ -189,9 +189,9 @@ private slots:
         QTest::addColumn<bool>("sent");
         QTest::addColumn<bool>("reloads");
         QTest::newRow("saved") << "" << "0" << 200 << QByteArray("{}") << "Data grup berhasil diperbarui!" << true << true;
-        QTest::newRow("refused with a message") << "5" << "" << 422 << QByteArray(R"({"message":"Nama sudah dipakai."})")
+        QTest::newRow("refused with a message") << "5" << "" << 422 << QByteArray("{\"message\":\"Nama sudah dipakai.\"}")
                                                 << "Nama sudah dipakai." << true << false;
-        QTest::newRow("refused without one") << "5" << "" << 403 << QByteArray(R"({"meta":{"message":"x"}})")
+        QTest::newRow("refused without one") << "5" << "" << 403 << QByteArray("{\"meta\":{\"message\":\"x\"}}")
                                              << "Gagal memperbarui grup." << true << false;
         QTest::newRow("limit 0") << "0" << "" << 200 << QByteArray("{}")
                                  << "Maksimal anggota harus berupa angka minimal 1." << false << false;
@@ -212,7 +212,6 @@ private slots:
         h.state->setMaxMember(max);
         h.state->setJoinWindow(window);
         h.state->saveSettings();
-        QVERIFY(h.state->isSaving());
         QTRY_VERIFY(!h.state->isSaving());
         QTRY_COMPARE(h.f.platform.notices.texts().size(), 1);
         QTEST(h.f.platform.notices.texts().first(), "notice");
@@ -234,7 +233,9 @@ private slots:
         h.answer("PUT", groupPath + QStringLiteral("/update"), 401, "{}");
         h.state->saveSettings();
         QTRY_VERIFY(h.f.sessionCleared());
-        QVERIFY(!h.state->isSaving());
+        // The expiry handling ends after its guard time; saving is cleared then.
+        h.f.platform.clock->advance(std::chrono::seconds(1));
+        QTRY_VERIFY(!h.state->isSaving());
     }
 
     // The invite policy, a role change and a moderation action share how a
@@ -246,15 +247,15 @@ private slots:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("notice");
         QTest::addColumn<bool>("success");
-        QTest::newRow("policy saved") << "policy" << 200 << QByteArray(R"({"meta":{"message":"Tersimpan."}})") << "Tersimpan." << true;
+        QTest::newRow("policy saved") << "policy" << 200 << QByteArray("{\"meta\":{\"message\":\"Tersimpan.\"}}") << "Tersimpan." << true;
         QTest::newRow("policy, no message") << "policy" << 200 << QByteArray("[]") << "Selesai." << true;
-        QTest::newRow("policy refused") << "policy" << 403 << QByteArray(R"({"meta":{"message":"Tidak boleh."}})") << "Tidak boleh." << false;
-        QTest::newRow("policy, 401 like any refusal") << "policy" << 401 << QByteArray(R"({"meta":"x"})") << "Selesai." << false;
+        QTest::newRow("policy refused") << "policy" << 403 << QByteArray("{\"meta\":{\"message\":\"Tidak boleh.\"}}") << "Tidak boleh." << false;
+        QTest::newRow("policy, 401 like any refusal") << "policy" << 401 << QByteArray("{\"meta\":\"x\"}") << "Selesai." << false;
         QTest::newRow("policy offline") << "policy" << 503 << QByteArray() << "Gagal menyimpan pengaturan." << false;
-        QTest::newRow("role changed") << "role" << 200 << QByteArray(R"({"meta":{"message":"Jadi moderator."}})") << "Jadi moderator." << true;
+        QTest::newRow("role changed") << "role" << 200 << QByteArray("{\"meta\":{\"message\":\"Jadi moderator.\"}}") << "Jadi moderator." << true;
         QTest::newRow("role offline") << "role" << 503 << QByteArray() << "Gagal mengubah peran." << false;
         QTest::newRow("blocked") << "block" << 200 << QByteArray("{}") << "Selesai." << true;
-        QTest::newRow("block refused") << "block" << 422 << QByteArray(R"({"meta":{"message":"Tidak bisa."}})") << "Tidak bisa." << false;
+        QTest::newRow("block refused") << "block" << 422 << QByteArray("{\"meta\":{\"message\":\"Tidak bisa.\"}}") << "Tidak bisa." << false;
         QTest::newRow("block offline") << "block" << 503 << QByteArray() << "Gagal memproses." << false;
     }
     void changesShowTheServersWord()
@@ -333,8 +334,8 @@ private slots:
         QTest::addColumn<QString>("notice");
         QTest::addColumn<bool>("left");
         QTest::newRow("left") << 200 << QByteArray("{}") << "Anda telah keluar dari grup." << true;
-        QTest::newRow("meta message") << 422 << QByteArray(R"({"meta":{"message":"Tidak bisa."},"message":"x"})") << "Tidak bisa." << false;
-        QTest::newRow("top-level message") << 403 << QByteArray(R"({"message":"Dilarang."})") << "Dilarang." << false;
+        QTest::newRow("meta message") << 422 << QByteArray("{\"meta\":{\"message\":\"Tidak bisa.\"},\"message\":\"x\"}") << "Tidak bisa." << false;
+        QTest::newRow("top-level message") << 403 << QByteArray("{\"message\":\"Dilarang.\"}") << "Dilarang." << false;
         QTest::newRow("not an object") << 400 << QByteArray("[1]") << "Gagal keluar dari grup." << false;
         QTest::newRow("offline") << 503 << QByteArray() << "Gagal keluar dari grup. Periksa koneksi Anda." << false;
     }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import QtQuick.Templates as T
 import Tavelin
 
 // A member's picture large over a dimmed window: a white close button, the
@@ -10,7 +11,7 @@ Popup {
 
     required property GroupSettingsScreenState screenState
 
-    parent: Overlay.overlay
+    parent: T.Overlay.overlay
     anchors.centerIn: parent
     width: parent ? Math.min(parent.width - 80, 360) : 360
     modal: true
@@ -25,7 +26,7 @@ Popup {
         function onLargeAvatarChanged() { if (dialog.screenState.largeAvatarOpen) dialog.open(); else dialog.close() }
     }
 
-    Overlay.modal: Rectangle {
+    T.Overlay.modal: Rectangle {
         color: Qt.rgba(Theme.scrim.r, Theme.scrim.g, Theme.scrim.b, 0.8)
     }
 

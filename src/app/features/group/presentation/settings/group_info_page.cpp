@@ -6,6 +6,7 @@
 #include "core/navigation/qml_navigator.h"
 
 #include <QPointer>
+#include <QQmlEngine>
 
 QVariant GroupInfoPage::routeFor(GroupDetailScreenState* page)
 {
@@ -27,5 +28,9 @@ QVariant GroupInfoPage::routeFor(GroupDetailScreenState* page)
 
 QObject* GroupInfoPage::navigatorOf(GroupDetailScreenState* page)
 {
-    return page ? dynamic_cast<QmlNavigator*>(&page->navigator()) : nullptr;
+    QmlNavigator* navigator = page ? dynamic_cast<QmlNavigator*>(&page->navigator()) : nullptr;
+    // The window owns its navigator: QML must not take it over.
+    if (navigator)
+        QQmlEngine::setObjectOwnership(navigator, QQmlEngine::CppOwnership);
+    return navigator;
 }
