@@ -127,6 +127,8 @@ Page {
                         spacing: 8
 
                         IconImage {
+                            Layout.preferredWidth: 22
+                            Layout.preferredHeight: 22
                             source: Theme.iconSource(page.screenState.isRegistered ? "check_circle" : "info")
                             sourceSize.width: 22
                             sourceSize.height: 22
