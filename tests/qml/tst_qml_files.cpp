@@ -15,6 +15,7 @@
 #include "features/dashboard/presentation/widgets/pending_invitation_card.h"
 #include "features/group/presentation/detail/group_detail_screen.h"
 #include "features/group/presentation/screens/group_list_screen.h"
+#include "features/group/presentation/settings/group_settings_screen.h"
 #include "features/group/presentation/join/join_group_screen.h"
 #include "features/tutorial/presentation/onboarding_dialog.h"
 #include "core/widgets/device_activity_states.h"
@@ -93,9 +94,11 @@ private slots:
                                        QStringLiteral("62812"));
         PendingInvitationCardState invitationCard(*platform.clock, *platform.clock,
                                                   {{QStringLiteral("group_name"), QStringLiteral("Grup Pagi")}});
+        GroupSettingsScreenState groupSettings(app.container(), *app.navigator(), *app.notices(),
+                                               GroupSettingsArgs{QStringLiteral("7"), false, true, {}, std::nullopt});
         const QList<QObject*> states{&login,         &groupList,    &groupPage,      &onboarding, &profile,
                                      &devices,       &deleteAccount, &feedbackList,  &feedbackDetail,
-                                     &alkitab,       &joinGroup,    &dashboard,      &invitationCard};
+                                     &alkitab,       &joinGroup,    &dashboard,      &invitationCard, &groupSettings};
         QQmlComponent component(&engine, QUrl(url));
         QVERIFY2(component.isReady(), qPrintable(component.errorString()));
         if (routePages.contains(url)) {
@@ -168,6 +171,17 @@ private slots:
         if (url.endsWith(QLatin1String("/FeedbackStatusChip.qml"))) {
             available.insert(QStringLiteral("closed"), false);
             available.insert(QStringLiteral("text"), QStringLiteral("Terbuka"));
+        }
+        // A member row of the group settings, and one of its lists.
+        if (url.endsWith(QLatin1String("/GroupMemberRowView.qml"))) {
+            GroupMemberRow row;
+            row.name = QStringLiteral("Rina");
+            row.initials = QStringLiteral("R");
+            insertRow(GroupMemberRow::staticMetaObject, &row);
+        }
+        if (url.endsWith(QLatin1String("/MemberList.qml"))) {
+            available.insert(QStringLiteral("list"), QStringLiteral("active"));
+            available.insert(QStringLiteral("members"), QVariant::fromValue(static_cast<QObject*>(groupSettings.activeMembers())));
         }
         // The chat's row takes the roles of one history entry.
         if (url.endsWith(QLatin1String("/ChatRow.qml"))) {

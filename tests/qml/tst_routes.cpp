@@ -53,6 +53,9 @@ QVariantMap sampleArguments(const QString& route)
              .arguments},
         {routes::groupSettings,
          routes::to(GroupSettingsArgs{QStringLiteral("7"), true, true, {}, QStringLiteral("ABCD1234")}).arguments},
+        {routes::memberStatistics,
+         routes::to(MemberStatisticsArgs{QStringLiteral("7"), QStringLiteral("4"), QStringLiteral("Rina"), std::nullopt}).arguments},
+        {routes::addMember, routes::to(AddMemberArgs{QStringLiteral("7")}).arguments},
         {routes::noteEditor,
          routes::to(NoteEditorArgs{43, QStringLiteral("3"), {QStringLiteral("16"), QStringLiteral("17")},
                                    QStringLiteral("Yohanes 3:16-17"), QStringLiteral("16. Karena begitu besar"), {}, false})

@@ -442,3 +442,8 @@ void installDemoGroupChatTools(FakeApiServer& server, FakeChannelServer& channel
             return FakeResponse::json(200, QJsonObject{{"data", kept}});
         });
 }
+
+QJsonObject demoGroupDetailRecord(const QString& id, int user)
+{
+    return groupRecord(id, user);
+}

@@ -1,4 +1,6 @@
 #pragma once
+#include <QJsonObject>
+#include <QString>
 
 class FakeApiServer;
 class FakeChannelServer;
@@ -25,3 +27,6 @@ void installDemoGroupChat(FakeApiServer& server, FakeChannelServer& channels);
 // The demo member is mentioned on several pages, two of them unread; some
 // messages carry reactions, one of them of someone without a user record.
 void installDemoGroupChatTools(FakeApiServer& server, FakeChannelServer& channels);
+
+// The group record the group page reads, for the routes that add to it.
+QJsonObject demoGroupDetailRecord(const QString& id, int user);

@@ -14,6 +14,7 @@
 #include "demo_feedback.h"
 #include "demo_dashboard.h"
 #include "demo_group_detail.h"
+#include "demo_group_settings.h"
 #include "demo_groups.h"
 #include "demo_join_codes.h"
 #include "demo_profile.h"
@@ -60,6 +61,7 @@ int main(int argc, char* argv[])
     installDemoMenuBacaan(server);
     installDemoJoinCodes(server);
     installDemoDashboard(server);
+    installDemoGroupSettings(server);
     installDemoTutorials(server, parser.value(QStringLiteral("data")) + QStringLiteral("/tutorial"));
     QTextStream err(stderr);
     if (!error.isEmpty())

@@ -59,7 +59,32 @@ TAVELIN_ROUTE_WITHOUT_ARGUMENTS(SplashArgs, routes::splash);
 TAVELIN_ROUTE_WITHOUT_ARGUMENTS(LoginArgs, routes::login);
 TAVELIN_ROUTE_WITHOUT_ARGUMENTS(JoinGroupArgs, routes::joinGroup);
 TAVELIN_ROUTE_WITHOUT_ARGUMENTS(GroupListArgs, routes::groupList);
-TAVELIN_ROUTE_WITHOUT_ARGUMENTS(MemberStatisticsArgs, routes::memberStatistics);
+// MemberStatisticsScreen(groupId, userId, name, profilePicture): one
+// member's reading statistics in a group.
+struct MemberStatisticsArgs
+{
+    static const QString& routeName() { return routes::memberStatistics; }
+    QString groupId;
+    QString userId;
+    std::optional<QString> name;
+    std::optional<QString> profilePicture;
+
+    QVariantMap toArguments() const
+    {
+        QVariantMap arguments{{QStringLiteral("groupId"), groupId}, {QStringLiteral("userId"), userId}};
+        route_arguments::insertIfGiven(arguments, QStringLiteral("name"), name);
+        route_arguments::insertIfGiven(arguments, QStringLiteral("profilePicture"), profilePicture);
+        return arguments;
+    }
+    static MemberStatisticsArgs fromArguments(const QVariantMap& arguments)
+    {
+        return {arguments.value(QStringLiteral("groupId")).toString(),
+                arguments.value(QStringLiteral("userId")).toString(),
+                route_arguments::optionalText(arguments, QStringLiteral("name")),
+                route_arguments::optionalText(arguments, QStringLiteral("profilePicture"))};
+    }
+    bool operator==(const MemberStatisticsArgs&) const = default;
+};
 TAVELIN_ROUTE_WITHOUT_ARGUMENTS(ReadingDetailArgs, routes::readingDetail);
 TAVELIN_ROUTE_WITHOUT_ARGUMENTS(AlkitabArgs, routes::alkitab);
 TAVELIN_ROUTE_WITHOUT_ARGUMENTS(MenuBacaanArgs, routes::menuBacaan);
@@ -429,4 +454,23 @@ struct GroupSettingsArgs
         return groupId == other.groupId && readOnly == other.readOnly && showAppBar == other.showAppBar
             && bool(onLeft) == bool(other.onLeft) && joinCode == other.joinCode;
     }
+};
+
+namespace routes {
+inline const QString addMember = QStringLiteral("AddMemberScreen");
+} // namespace routes
+
+// AddMemberScreen(groupId): invites somebody into the group by WhatsApp
+// number, in the app or through a shared link.
+struct AddMemberArgs
+{
+    static const QString& routeName() { return routes::addMember; }
+    QString groupId;
+
+    QVariantMap toArguments() const { return {{QStringLiteral("groupId"), groupId}}; }
+    static AddMemberArgs fromArguments(const QVariantMap& arguments)
+    {
+        return {arguments.value(QStringLiteral("groupId")).toString()};
+    }
+    bool operator==(const AddMemberArgs&) const = default;
 };

@@ -12,8 +12,8 @@ Dialog {
     id: dialog
 
     property ConfirmDialogHost host: ConfirmDialogHost {}
-    readonly property color toneColor: host.tone === ConfirmDialogHost.Error ? Theme.error : (host.tone === ConfirmDialogHost.Brand ? Theme.brand : Theme.primary)
-    readonly property color onToneColor: host.tone === ConfirmDialogHost.Error ? Theme.onError : (host.tone === ConfirmDialogHost.Brand ? Theme.onBrand : Theme.onPrimary)
+    readonly property color toneColor: host.tone === ConfirmDialogHost.Error ? Theme.error : (host.tone === ConfirmDialogHost.Brand ? Theme.brand : (host.tone === ConfirmDialogHost.Success ? Theme.success : Theme.primary))
+    readonly property color onToneColor: host.tone === ConfirmDialogHost.Error ? Theme.onError : (host.tone === ConfirmDialogHost.Brand ? Theme.onBrand : (host.tone === ConfirmDialogHost.Success ? "white" : Theme.onPrimary))
 
     // A popup stands in the window's overlay: it takes the theme itself.
     Material.theme: Theme.dark ? Material.Dark : Material.Light

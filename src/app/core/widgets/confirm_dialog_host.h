@@ -33,7 +33,7 @@ class ConfirmDialogHost : public QObject
     Q_PROPERTY(bool closesOnOutsideTap READ closesOnOutsideTap NOTIFY changed)
 public:
     // The confirm button's colour.
-    enum class Tone { Primary, Error, Brand };
+    enum class Tone { Primary, Error, Brand, Success };
     Q_ENUM(Tone)
 
     // One question: its title and text, the confirm button's label and

@@ -5,6 +5,8 @@
 #include "join/join_code_share_screen.h"
 #include "join/join_group_screen.h"
 #include "screens/group_list_screen.h"
+#include "settings/add_member_screen.h"
+#include "settings/group_settings_screen.h"
 
 #include "core/navigation/app_routes.h"
 #include "core/navigation/route_table.h"
@@ -40,8 +42,16 @@ void registerGroupRoutes(RouteTable& table)
         [](const PageContext& c, const InvitationDetailBlankArgs& args) -> ScreenState* {
             return new InvitationDetailBlankScreenState(c.container, c.navigator, c.notices, args);
         });
-    // The group settings page is still to come.
-    table.add<GroupSettingsArgs>(route_table::moduleComponent(QStringLiteral("PlaceholderPage")));
+    table.add<GroupSettingsArgs>(route_table::moduleComponent(QStringLiteral("GroupSettingsScreen")),
+                                 [](const PageContext& c, const GroupSettingsArgs& args) -> ScreenState* {
+                                     auto* state = new GroupSettingsScreenState(c.container, c.navigator, c.notices, args);
+                                     state->initState();
+                                     return state;
+                                 });
+    table.add<AddMemberArgs>(route_table::moduleComponent(QStringLiteral("AddMemberScreen")),
+                             [](const PageContext& c, const AddMemberArgs& args) -> ScreenState* {
+                                 return new AddMemberScreenState(c.container, c.navigator, c.notices, args.groupId);
+                             });
 }
 
 } // namespace group_routes

@@ -16,10 +16,13 @@ Item {
         groupPage: page.groupPage
     }
 
-    GroupStandInPage {
+    Loader {
         anchors.fill: parent
-        visible: page.tab === 2
-        text: page.groupPage.infoStandInText
+        active: page.tab === 2
+        sourceComponent: RoutePane {
+            navigator: GroupInfoPage.navigatorOf(page.groupPage) // qmllint disable unqualified
+            route: GroupInfoPage.routeFor(page.groupPage) // qmllint disable unqualified
+        }
     }
 
     GroupStandInPage {

@@ -1,0 +1,275 @@
+// The group settings page and the add-member page in the root view, in a
+// real window, against the fake server: pushed read-only, the member sheet,
+// the large picture, the add-member cards, at 900 and 1300 wide in both
+// themes, with no QML warning; and the switch to two columns at 1000. With
+// TAVELIN_SHOT_DIR set it saves a screenshot per case.
+#include "console_capture.h"
+#include "session_fixture.h"
+
+#include "core/navigation/app_routes.h"
+#include "core/navigation/page_stack_view.h"
+#include "core/theme/app_theme_object.h"
+#include "features/group/presentation/settings/add_member_screen.h"
+#include "features/group/presentation/settings/group_settings_screen.h"
+#include "main/app_root.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QStringList messages;
+void recordMessage(QtMsgType type, const QMessageLogContext&, const QString& text)
+{
+    if (type != QtDebugMsg && type != QtInfoMsg)
+        messages << text;
+}
+
+QQuickItem* findByText(QQuickItem* root, const QString& text)
+{
+    for (QQuickItem* child : root->childItems()) {
+        if (child->isVisible() && child->property("text").toString() == text)
+            return child;
+        if (QQuickItem* found = findByText(child, text))
+            return found;
+    }
+    return nullptr;
+}
+
+QQuickItem* findByName(QQuickItem* root, const QString& name)
+{
+    for (QQuickItem* child : root->childItems()) {
+        if (child->objectName() == name)
+            return child;
+        if (QQuickItem* found = findByName(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+QJsonObject person(int id, const char* name, const char* status, const char* role = "member")
+{
+    return {{"user_id", id}, {"name", name}, {"status", status}, {"role", role}, {"can_moderate", true}};
+}
+
+QJsonObject group()
+{
+    QJsonObject removed = person(9, "Andreas Wijaya", "inactive");
+    removed.insert("exit_type", "removed");
+    removed.insert("exited_by_name", "Maria Lestari");
+    removed.insert("left_at", "2026-01-02T08:00:00Z");
+    QJsonObject blocked = person(11, "Tomas Gunawan", "blocked");
+    blocked.insert("exit_type", "blocked");
+    QJsonObject owner = person(2, "Budi Admin", "active", "moderator");
+    owner.insert("role_source", "owner");
+    return {{"data",
+             QJsonObject{{"name", "Grup Baca Pagi"}, {"description", "Membaca Injil bersama setiap pagi."},
+                         {"start_date", "2025-12-20"}, {"max_member", 40}, {"is_owner", true},
+                         {"current_user_role", "admin"}, {"creator_id", 2}, {"invite_policy", "members"},
+                         {"can_invite", true}, {"can_change_invite_policy", true}, {"can_manage_roles", true},
+                         {"can_unblock", true},
+                         {"moderators", QJsonArray{owner, person(5, "Maria Lestari", "active", "moderator")}},
+                         {"members", QJsonArray{person(4, "Yohanes Saputra", "active"), person(6, "Paulus Hendra", "active"),
+                                                person(7, "Rina Undangan", "pending"), removed, blocked}}}}};
+}
+
+} // namespace
+
+class GroupSettingsPagesTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void showsEachCase_data();
+    void showsEachCase();
+    void twoColumnsFrom1000_data();
+    void twoColumnsFrom1000();
+
+private:
+    QObject* open(const Route& route, int width, bool dark);
+
+    std::unique_ptr<SessionFixture> session;
+    std::unique_ptr<AppRoot> app;
+    std::unique_ptr<QQmlEngine> engine;
+    std::unique_ptr<QQuickWindow> window;
+    std::unique_ptr<QObject> object;
+    QQuickItem* rootItem = nullptr;
+    AppThemeObject* theme = nullptr;
+    QtMessageHandler previousHandler = nullptr;
+};
+
+void GroupSettingsPagesTest::initTestCase()
+{
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+    session = std::make_unique<SessionFixture>();
+    runTask(session->store().saveUser(u"Budi"_s, u"62812"_s, std::nullopt, u"admin"_s));
+    app = std::make_unique<AppRoot>(session->platform.services);
+    previousHandler = qInstallMessageHandler(recordMessage);
+    engine = std::make_unique<QQmlEngine>();
+    engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    window = std::make_unique<QQuickWindow>();
+    window->resize(900, 800);
+    QQmlComponent root(engine.get(), QUrl(QStringLiteral("qrc:/qt/qml/Tavelin/Main.qml")));
+    QVERIFY2(root.isReady(), qPrintable(root.errorString()));
+    object.reset(root.createWithInitialProperties({{QStringLiteral("app"), QVariant::fromValue(app.get())}}));
+    rootItem = qobject_cast<QQuickItem*>(object.get());
+    QVERIFY(rootItem);
+    app->attachTheme(*engine);
+    theme = engine->singletonInstance<AppThemeObject*>(qmlTypeId("Tavelin", 1, 0, "Theme"));
+    QVERIFY(theme);
+    rootItem->setParentItem(window->contentItem());
+    rootItem->setSize(QSizeF(900, 800));
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+
+    auto& server = session->server;
+    server.onJson("GET", u"/api/v1/groups/7"_s, 200, group());
+    server.onJson("GET", u"/api/v1/users/check"_s, 200, QJsonObject{{"data", QJsonObject{{"is_registered", true}, {"name", "Rina"}}}});
+    server.onJson("POST", u"/api/v1/groups/7/invite"_s, 200,
+                  QJsonObject{{"data", QJsonObject{{"invite_link", "https://tavelin.app/invite/5f2a9c"}}}});
+}
+
+void GroupSettingsPagesTest::cleanupTestCase()
+{
+    if (theme)
+        theme->setMode(0);
+    object.reset();
+    window.reset();
+    engine.reset();
+    app.reset();
+    session.reset();
+    qInstallMessageHandler(previousHandler);
+}
+
+QObject* GroupSettingsPagesTest::open(const Route& route, int width, bool dark)
+{
+    theme->setMode(dark ? 2 : 1);
+    window->resize(width, 800);
+    rootItem->setSize(QSizeF(width, 800));
+    app->navigator()->replaceAll(route);
+    auto* view = rootItem->findChild<PageStackView*>();
+    if (!view || !QTest::qWaitFor([view] { return !view->busy() && view->currentItem(); }))
+        return nullptr;
+    return view->currentItem()->property("screenState").value<QObject*>();
+}
+
+void GroupSettingsPagesTest::showsEachCase_data()
+{
+    QTest::addColumn<QString>("kase");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("dark");
+    const QStringList cases{u"settings"_s, u"settings-readonly"_s, u"member-sheet"_s, u"large-avatar"_s,
+                            u"add-member"_s, u"add-registered"_s, u"add-unregistered"_s};
+    for (const QString& kase : cases) {
+        for (const int width : {900, 1300}) {
+            for (const bool dark : {false, true})
+                QTest::addRow("%s-%d-%s", qPrintable(kase), width, dark ? "dark" : "light") << kase << width << dark;
+        }
+    }
+}
+
+void GroupSettingsPagesTest::showsEachCase()
+{
+    QFETCH(QString, kase);
+    QFETCH(int, width);
+    QFETCH(bool, dark);
+    ConsoleCapture console;
+    messages.clear();
+    auto& server = session->server;
+    if (kase == u"add-unregistered")
+        server.onJson("GET", u"/api/v1/users/check"_s, 200, QJsonObject{{"data", QJsonObject{{"is_registered", false}}}});
+    else
+        server.onJson("GET", u"/api/v1/users/check"_s, 200,
+                      QJsonObject{{"data", QJsonObject{{"is_registered", true}, {"name", "Rina Undangan"}}}});
+    QQuickItem* content = window->contentItem();
+
+    if (kase.startsWith(u"add")) {
+        auto* state = qobject_cast<AddMemberScreenState*>(open(routes::to(AddMemberArgs{u"7"_s}), width, dark));
+        QVERIFY(state);
+        QVERIFY(findByText(content, u"Tambah Anggota Baru"_s));
+        if (kase != u"add-member") {
+            state->setPhone(u"081234567890"_s);
+            state->checkPhoneNumber();
+            QTRY_VERIFY(state->hasResult());
+            QVERIFY(findByText(content, u"Undang"_s));
+            QCOMPARE(findByText(content, u"https://tavelin.app/invite/5f2a9c"_s) != nullptr, kase == u"add-unregistered");
+        }
+    } else {
+        GroupSettingsArgs args{u"7"_s, kase == u"settings-readonly", true, {}, std::nullopt};
+        auto* state = qobject_cast<GroupSettingsScreenState*>(open(routes::to(args), width, dark));
+        QVERIFY(state);
+        QTRY_VERIFY(!state->isLoading());
+        QVERIFY(findByText(content, u"Grup Baca Pagi"_s));
+        QVERIFY(findByText(content, u"Anggota (4)"_s));
+        QCOMPARE(findByText(content, u"Simpan"_s) != nullptr, kase != u"settings-readonly");
+        QCOMPARE(findByName(content, u"addMemberButton"_s) != nullptr, kase != u"settings-readonly");
+        if (kase == u"settings" || kase == u"settings-readonly")
+            state->toggleSection(u"settings"_s);
+        if (kase == u"member-sheet") {
+            state->memberTapped(u"active"_s, 2);
+            QTRY_VERIFY(findByText(content, u"Jadikan moderator grup"_s));
+        }
+        if (kase == u"large-avatar") {
+            state->avatarTapped(u"active"_s, 2);
+            QTRY_VERIFY(findByText(content, u"YS"_s));
+        }
+    }
+
+    const QString dir = qEnvironmentVariable("TAVELIN_SHOT_DIR");
+    QTest::qWait(dir.isEmpty() ? 50 : 500);
+    const QImage frame = window->grabWindow();
+    QVERIFY(!frame.isNull());
+    if (!dir.isEmpty())
+        frame.save(QDir(dir).filePath(QString::fromLatin1(QTest::currentDataTag()) + ".png"));
+    if (auto* view = rootItem->findChild<PageStackView*>()) {
+        if (auto* settings = view->currentItem()->property("screenState").value<GroupSettingsScreenState*>()) {
+            settings->closeLargeAvatar();
+            settings->sheets()->dismiss();
+        }
+    }
+    QVERIFY2(messages.isEmpty(), qPrintable(messages.join('\n')));
+    QVERIFY2(console.lines.isEmpty(), qPrintable(console.lines.join('\n')));
+}
+
+void GroupSettingsPagesTest::twoColumnsFrom1000_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("twoColumns");
+    QTest::newRow("999") << 999 << false;
+    QTest::newRow("1000") << 1000 << true;
+}
+
+void GroupSettingsPagesTest::twoColumnsFrom1000()
+{
+    QFETCH(int, width);
+    QFETCH(bool, twoColumns);
+    messages.clear();
+    auto* state = qobject_cast<GroupSettingsScreenState*>(
+        open(routes::to(GroupSettingsArgs{u"7"_s, false, true, {}, std::nullopt}), width, false));
+    QVERIFY(state);
+    QTRY_VERIFY(!state->isLoading());
+    QQuickItem* content = window->contentItem();
+    QQuickItem* scroller = findByName(content, u"settingsView"_s);
+    QQuickItem* left = findByName(content, u"leftColumn"_s);
+    QQuickItem* right = findByName(content, u"rightColumn"_s);
+    QVERIFY(scroller && left && right);
+    QTRY_COMPARE(scroller->width(), qreal(width));
+    QTRY_COMPARE(right->y() == left->y() && right->x() > left->x(), twoColumns);
+    // Side by side within 1080, or one column within 760, with 16 at each side at least.
+    const qreal used = twoColumns ? right->x() + right->width() - left->x() : left->width();
+    QCOMPARE(used, qMin(qreal(width - 32), twoColumns ? 1080.0 : 760.0));
+    QVERIFY2(messages.isEmpty(), qPrintable(messages.join('\n')));
+}
+
+QTEST_MAIN(GroupSettingsPagesTest)
+#include "tst_group_settings_pages.moc"

@@ -1,0 +1,420 @@
+#include "demo_group_settings.h"
+
+#include "demo_group_detail.h"
+#include "demo_groups.h"
+
+#include "fake_api_server.h"
+
+#include <QCryptographicHash>
+#include <QDate>
+#include <QDateTime>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QSet>
+
+namespace {
+
+struct Person
+{
+    int id;
+    const char* name;
+    const char* picture;  // nullptr: none
+};
+
+const Person people[] = {
+    {1, "Dewi Anggota", nullptr},
+    {2, "Budi Admin", nullptr},
+    {3, "Citra Developer", nullptr},
+    {4, "Yohanes Saputra", "https://i.pravatar.cc/300?img=12"},
+    {5, "Maria Lestari", "https://i.pravatar.cc/300?img=47"},
+    {6, "Paulus Hendra", nullptr},
+    {7, "Rina Undangan", nullptr},
+    {8, "Sinta Maharani", nullptr},
+    {9, "Andreas Wijaya", nullptr},
+    {10, "Lukas Pratama", nullptr},
+    {11, "Tomas Gunawan", nullptr},
+};
+
+QString nameOf(int id)
+{
+    for (const Person& person : people) {
+        if (person.id == id)
+            return QString::fromUtf8(person.name);
+    }
+    return QStringLiteral("Anggota %1").arg(id);
+}
+
+// The demo account who made each group.
+int ownerOf(const QString& group)
+{
+    static const QHash<QString, int> owners{{"101", 2}, {"102", 3}, {"103", 2}, {"104", 1}, {"105", 2},
+                                            {"106", 3}, {"107", 2}, {"1", 2},   {"2", 3},   {"3", 2}};
+    return owners.value(group, 2);
+}
+
+QString isoDaysAgo(int days)
+{
+    return QDateTime::currentDateTimeUtc().addDays(-days).toString(Qt::ISODate);
+}
+
+struct Member
+{
+    int userId;
+    QString role = QStringLiteral("member");
+    QString roleSource = QStringLiteral("group");
+    QString status = QStringLiteral("active");
+    QString exitType = {};  // empty: none
+    QString exitedBy = {};
+    QString leftAt = {};
+    QString invitedBy = QStringLiteral("Owner");
+};
+
+struct GroupState
+{
+    QString policy = QStringLiteral("moderators");
+    QJsonValue maxMember = QJsonValue::Null;
+    QJsonValue joinWindow = QJsonValue::Null;
+    QJsonObject edits;  // name, description, start_date once saved
+    QList<Member> members;
+    QSet<int> left;
+};
+
+GroupState initialState(const QString& group)
+{
+    GroupState state;
+    const int owner = ownerOf(group);
+    state.members.append(Member{owner, QStringLiteral("moderator"), QStringLiteral("owner")});
+    if (owner != 2)
+        state.members.append(Member{2, QStringLiteral("admin"), QStringLiteral("global")});
+    if (owner != 1) {
+        Member dewi{1};
+        if (group == QLatin1String("102"))
+            dewi.role = QStringLiteral("moderator");
+        if (group == QLatin1String("105") || group == QLatin1String("2")) {
+            dewi.status = QStringLiteral("inactive");
+            dewi.exitType = QStringLiteral("left");
+            dewi.leftAt = isoDaysAgo(3);
+            state.left.insert(1);
+        }
+        state.members.append(dewi);
+    }
+    if (owner != 3)
+        state.members.append(Member{3, QStringLiteral("developer"), QStringLiteral("global")});
+    state.members.append(Member{5, QStringLiteral("moderator"), QStringLiteral("group")});
+    Member yohanes{4};
+    yohanes.invitedBy = QStringLiteral("Maria Lestari");
+    state.members.append(yohanes);
+    state.members.append(Member{6});
+    // Blocked once and active again: shows among the active members only.
+    Member paulusBlocked{6};
+    paulusBlocked.status = QStringLiteral("blocked");
+    paulusBlocked.exitType = QStringLiteral("blocked");
+    paulusBlocked.exitedBy = QStringLiteral("Budi Admin");
+    paulusBlocked.leftAt = isoDaysAgo(30);
+    state.members.append(paulusBlocked);
+    Member rina{7};
+    rina.status = QStringLiteral("pending");
+    rina.invitedBy = QStringLiteral("Maria Lestari");
+    state.members.append(rina);
+    Member sinta{8};
+    sinta.status = QStringLiteral("pending");
+    state.members.append(sinta);
+    // Removed, listed twice: shows once among those who left.
+    Member andreas{9};
+    andreas.status = QStringLiteral("inactive");
+    andreas.exitType = QStringLiteral("removed");
+    andreas.exitedBy = QStringLiteral("Maria Lestari");
+    andreas.leftAt = isoDaysAgo(10);
+    state.members.append(andreas);
+    state.members.append(andreas);
+    Member lukas{10};
+    lukas.status = QStringLiteral("inactive");
+    lukas.exitType = QStringLiteral("left");
+    lukas.leftAt = isoDaysAgo(4);
+    state.members.append(lukas);
+    // Blocked twice and inactive once: shows once among the blocked.
+    Member tomas{11};
+    tomas.status = QStringLiteral("blocked");
+    tomas.exitType = QStringLiteral("blocked");
+    tomas.exitedBy = QStringLiteral("Budi Admin");
+    tomas.leftAt = isoDaysAgo(5);
+    state.members.append(tomas);
+    state.members.append(tomas);
+    Member tomasLeft = tomas;
+    tomasLeft.status = QStringLiteral("inactive");
+    tomasLeft.exitType = QStringLiteral("left");
+    state.members.append(tomasLeft);
+    return state;
+}
+
+GroupState& stateOf(const QString& group)
+{
+    static QHash<QString, GroupState> states;
+    if (!states.contains(group))
+        states.insert(group, initialState(group));
+    return states[group];
+}
+
+QString roleOf(const QString& group, int user)
+{
+    if (user == 2)
+        return QStringLiteral("admin");
+    if (user == 3)
+        return QStringLiteral("developer");
+    for (const Member& member : stateOf(group).members) {
+        if (member.userId == user && member.status == QLatin1String("active"))
+            return member.role == QLatin1String("moderator") ? member.role : QStringLiteral("member");
+    }
+    return QStringLiteral("member");
+}
+
+struct Permissions
+{
+    bool isOwner;
+    bool isAdmin;
+    bool isStaff;
+    bool locked;
+};
+
+Permissions permissionsOf(const QString& group, int user, const QJsonObject& base)
+{
+    const QString role = roleOf(group, user);
+    const bool isOwner = ownerOf(group) == user;
+    const bool isAdmin = role == QLatin1String("admin") || role == QLatin1String("developer");
+    const bool left = stateOf(group).left.contains(user) || base.value("has_left").toBool();
+    const bool archived = base.value("is_archived").toBool() || group == QLatin1String("105");
+    return {isOwner, isAdmin, isOwner || isAdmin || role == QLatin1String("moderator"), left || archived};
+}
+
+QJsonObject memberRecord(const Member& member, const Permissions& viewer, int viewerId, int owner)
+{
+    QJsonObject record{{"user_id", member.userId},
+                       {"name", nameOf(member.userId)},
+                       {"role", member.role},
+                       {"role_source", member.roleSource},
+                       {"status", member.status},
+                       {"invited_by_name", member.invitedBy}};
+    for (const Person& person : people) {
+        if (person.id == member.userId && person.picture)
+            record.insert("profile_picture", QString::fromUtf8(person.picture));
+    }
+    if (!member.exitType.isEmpty()) {
+        record.insert("exit_type", member.exitType);
+        if (!member.exitedBy.isEmpty())
+            record.insert("exited_by_name", member.exitedBy);
+        record.insert("left_at", member.leftAt);
+    }
+    const bool targetIsStaff = member.role != QLatin1String("member");
+    record.insert("can_moderate", viewer.isStaff && !viewer.locked && member.userId != viewerId && member.userId != owner
+                                      && (!targetIsStaff || viewer.isOwner || viewer.isAdmin)
+                                      && member.roleSource != QLatin1String("global"));
+    return record;
+}
+
+QJsonObject settingsRecord(const QString& group, int user)
+{
+    QJsonObject record = demoGroupDetailRecord(group, user);
+    GroupState& state = stateOf(group);
+    const Permissions p = permissionsOf(group, user, record);
+    const int owner = ownerOf(group);
+    for (auto it = state.edits.constBegin(); it != state.edits.constEnd(); ++it)
+        record.insert(it.key(), it.value());
+    record.insert("max_member", state.maxMember);
+    record.insert("member_join_window_days", state.joinWindow);
+    record.insert("is_owner", p.isOwner);
+    record.insert("current_user_role", roleOf(group, user));
+    record.insert("creator_id", owner);
+    record.insert("invite_policy", state.policy);
+    if (group == QLatin1String("105")) {
+        record.insert("is_archived", true);
+    }
+    if (record.value("is_archived").toBool())
+        record.insert("closes_on", QDate::currentDate().addDays(-20).toString(Qt::ISODate));
+    if (state.left.contains(user)) {
+        record.insert("has_left", true);
+        record.insert("left_at", isoDaysAgo(3));
+    }
+    record.insert("can_change_invite_policy", p.isOwner || p.isAdmin);
+    record.insert("can_invite", p.isStaff || state.policy == QLatin1String("members"));
+    record.insert("can_manage_roles", p.isOwner || p.isAdmin);
+    record.insert("can_unblock", p.isOwner || p.isAdmin);
+    QJsonArray moderators;
+    QJsonArray members;
+    for (const Member& member : state.members) {
+        const QJsonObject entry = memberRecord(member, p, user, owner);
+        if (member.role != QLatin1String("member") && member.status == QLatin1String("active"))
+            moderators.append(entry);
+        else
+            members.append(entry);
+    }
+    record.insert("moderators", moderators);
+    record.insert("members", members);
+    return record;
+}
+
+FakeResponse meta(int status, const QString& message)
+{
+    return FakeResponse::json(status, QJsonObject{{"meta", QJsonObject{{"status", status}, {"message", message}}}});
+}
+
+FakeResponse unauthenticated()
+{
+    return FakeResponse::json(401, QJsonObject{{"message", "Unauthenticated."}});
+}
+
+const QHash<QString, QString>& registeredNumbers()
+{
+    static const QHash<QString, QString> numbers{{"6281100000001", "Dewi Anggota"},
+                                                 {"6281100000002", "Budi Admin"},
+                                                 {"6281100000003", "Citra Developer"},
+                                                 {"6281234567890", "Yohanes Saputra"}};
+    return numbers;
+}
+
+} // namespace
+
+void installDemoGroupSettings(FakeApiServer& server)
+{
+    server.onPattern("GET", QStringLiteral("^/api/v1/groups/([^/]+)$"), [](const RecordedRequest& request) {
+        const int user = demoGroupsUserOf(request);
+        if (user == 0)
+            return unauthenticated();
+        return FakeResponse::json(200, QJsonObject{{"data", settingsRecord(request.match.captured(1), user)}});
+    });
+
+    server.onPattern("PUT", QStringLiteral("^/api/v1/groups/([^/]+)/update$"), [](const RecordedRequest& request) {
+        const int user = demoGroupsUserOf(request);
+        if (user == 0)
+            return unauthenticated();
+        const QString group = request.match.captured(1);
+        const Permissions p = permissionsOf(group, user, demoGroupDetailRecord(group, user));
+        if (!p.isStaff || p.locked)
+            return FakeResponse::json(403, QJsonObject{{"message", "Anda tidak memiliki akses untuk mengubah grup ini."}});
+        const QJsonObject body = request.json().toObject();
+        GroupState& state = stateOf(group);
+        if (p.isOwner)
+            state.edits.insert("name", body.value("name"));
+        state.edits.insert("description", body.value("description"));
+        state.edits.insert("start_date", body.value("start_date"));
+        state.maxMember = body.value("max_member");
+        state.joinWindow = body.value("member_join_window_days");
+        return meta(200, QStringLiteral("Grup berhasil diperbarui."));
+    });
+
+    server.onPattern("PUT", QStringLiteral("^/api/v1/groups/([^/]+)/invite-policy$"), [](const RecordedRequest& request) {
+        const int user = demoGroupsUserOf(request);
+        if (user == 0)
+            return unauthenticated();
+        const QString group = request.match.captured(1);
+        const Permissions p = permissionsOf(group, user, demoGroupDetailRecord(group, user));
+        if (!(p.isOwner || p.isAdmin) || p.locked)
+            return meta(403, QStringLiteral("Anda tidak bisa mengubah kebijakan undangan grup ini."));
+        stateOf(group).policy = request.json().toObject().value("invite_policy").toString(QStringLiteral("moderators"));
+        return meta(200, QStringLiteral("Kebijakan undangan diperbarui."));
+    });
+
+    server.onPattern("POST", QStringLiteral("^/api/v1/groups/([^/]+)/leave$"), [](const RecordedRequest& request) {
+        const int user = demoGroupsUserOf(request);
+        if (user == 0)
+            return unauthenticated();
+        const QString group = request.match.captured(1);
+        if (ownerOf(group) == user)
+            return meta(422, QStringLiteral("Pembuat grup tidak bisa keluar dari grup."));
+        GroupState& state = stateOf(group);
+        state.left.insert(user);
+        for (Member& member : state.members) {
+            if (member.userId == user && member.status == QLatin1String("active")) {
+                member.status = QStringLiteral("inactive");
+                member.exitType = QStringLiteral("left");
+                member.leftAt = isoDaysAgo(0);
+            }
+        }
+        return meta(200, QStringLiteral("Berhasil keluar dari grup."));
+    });
+
+    server.onPattern(
+        "PUT", QStringLiteral("^/api/v1/groups/([^/]+)/members/([^/]+)/role$"), [](const RecordedRequest& request) {
+            const int user = demoGroupsUserOf(request);
+            if (user == 0)
+                return unauthenticated();
+            const QString group = request.match.captured(1);
+            const int target = request.match.captured(2).toInt();
+            const QString role = request.json().toObject().value("role").toString();
+            for (Member& member : stateOf(group).members) {
+                if (member.userId == target && member.status == QLatin1String("active")) {
+                    member.role = role;
+                    member.roleSource = QStringLiteral("group");
+                }
+            }
+            return meta(200, role == QLatin1String("moderator") ? QStringLiteral("Anggota dijadikan moderator grup.")
+                                                                : QStringLiteral("Anggota dijadikan anggota biasa."));
+        });
+
+    server.onPattern("POST", QStringLiteral("^/api/v1/groups/([^/]+)/members/([^/]+)/(remove|block|unblock)$"),
+                     [](const RecordedRequest& request) {
+                         const int user = demoGroupsUserOf(request);
+                         if (user == 0)
+                             return unauthenticated();
+                         const QString group = request.match.captured(1);
+                         const int target = request.match.captured(2).toInt();
+                         const QString action = request.match.captured(3);
+                         GroupState& state = stateOf(group);
+                         QList<Member> kept;
+                         for (const Member& member : state.members) {
+                             if (member.userId != target)
+                                 kept.append(member);
+                         }
+                         Member changed{target};
+                         changed.exitedBy = nameOf(user);
+                         changed.leftAt = isoDaysAgo(0);
+                         if (action == QLatin1String("block")) {
+                             changed.status = QStringLiteral("blocked");
+                             changed.exitType = QStringLiteral("blocked");
+                         } else {
+                             changed.status = QStringLiteral("inactive");
+                             changed.exitType = QStringLiteral("removed");
+                         }
+                         kept.append(changed);
+                         state.members = kept;
+                         const QString name = nameOf(target);
+                         if (action == QLatin1String("block"))
+                             return meta(200, name + QStringLiteral(" diblokir dari grup."));
+                         if (action == QLatin1String("unblock"))
+                             return meta(200, QStringLiteral("Blokir ") + name + QStringLiteral(" dibuka."));
+                         return meta(200, name + QStringLiteral(" dikeluarkan dari grup."));
+                     });
+
+    server.on("GET", QStringLiteral("/api/v1/users/check"), [](const RecordedRequest& request) {
+        if (demoGroupsUserOf(request) == 0)
+            return unauthenticated();
+        const QString number = request.query.queryItemValue(QStringLiteral("phone_number"));
+        const auto found = registeredNumbers().constFind(number);
+        QJsonObject data{{"is_registered", found != registeredNumbers().constEnd()}};
+        if (found != registeredNumbers().constEnd())
+            data.insert("name", *found);
+        return FakeResponse::json(200, QJsonObject{{"data", data}, {"meta", QJsonObject{{"status", 200}}}});
+    });
+
+    server.onPattern("POST", QStringLiteral("^/api/v1/groups/([^/]+)/invite$"), [](const RecordedRequest& request) {
+        const int user = demoGroupsUserOf(request);
+        if (user == 0)
+            return unauthenticated();
+        const QString group = request.match.captured(1);
+        const QJsonObject base = demoGroupDetailRecord(group, user);
+        const Permissions p = permissionsOf(group, user, base);
+        GroupState& state = stateOf(group);
+        if (p.locked || !(p.isStaff || state.policy == QLatin1String("members")))
+            return meta(403, QStringLiteral("Anda tidak bisa mengundang anggota ke grup ini."));
+        const QString number = request.json().toObject().value("phone_number").toString();
+        const bool registered = registeredNumbers().contains(number);
+        QJsonObject data;
+        if (!registered) {
+            const QByteArray token =
+                QCryptographicHash::hash((group + number).toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
+            data.insert("invite_link", QStringLiteral("https://tavelin.app/invite/") + QString::fromLatin1(token));
+        }
+        return FakeResponse::json(200, QJsonObject{{"data", data},
+                                                   {"meta", QJsonObject{{"status", 200}, {"message", "Undangan dibuat."}}}});
+    });
+}
