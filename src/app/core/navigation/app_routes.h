@@ -60,7 +60,6 @@ TAVELIN_ROUTE_WITHOUT_ARGUMENTS(LoginArgs, routes::login);
 TAVELIN_ROUTE_WITHOUT_ARGUMENTS(JoinGroupArgs, routes::joinGroup);
 TAVELIN_ROUTE_WITHOUT_ARGUMENTS(GroupListArgs, routes::groupList);
 TAVELIN_ROUTE_WITHOUT_ARGUMENTS(MemberStatisticsArgs, routes::memberStatistics);
-TAVELIN_ROUTE_WITHOUT_ARGUMENTS(ReadingDetailArgs, routes::readingDetail);
 TAVELIN_ROUTE_WITHOUT_ARGUMENTS(AlkitabArgs, routes::alkitab);
 TAVELIN_ROUTE_WITHOUT_ARGUMENTS(MenuBacaanArgs, routes::menuBacaan);
 TAVELIN_ROUTE_WITHOUT_ARGUMENTS(AdminUserManagementArgs, routes::adminUserManagement);

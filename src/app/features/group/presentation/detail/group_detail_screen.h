@@ -9,6 +9,7 @@
 #include "core/network/http_client.h"
 #include "core/widgets/positioned_list.h"
 #include "features/group/data/reading_item.h"
+#include "features/group/presentation/readings/group_readings_tab.h"
 
 #include <QJsonObject>
 #include <QJsonValue>
@@ -81,6 +82,7 @@ class GroupDetailScreenState : public ScreenState
     Q_PROPERTY(int initialPage READ initialPage CONSTANT)
     Q_PROPERTY(int unreadChatCount READ unreadChatCount NOTIFY changed)
     Q_PROPERTY(int unopenedReadingsCount READ unopenedReadingsCount NOTIFY changed)
+    Q_PROPERTY(GroupReadingsTab* readingsTab READ readingsTab CONSTANT)
     Q_PROPERTY(bool hasLeft READ hasLeft NOTIFY changed)
     Q_PROPERTY(bool isArchived READ isArchived NOTIFY changed)
     Q_PROPERTY(bool canSend READ isUserMemberOrModerator NOTIFY changed)
@@ -132,7 +134,8 @@ public:
     int currentTab() const { return currentTab_; }
     int initialPage() const;
     int unreadChatCount() const { return int(unreadChatCount_); }
-    int unopenedReadingsCount() const { return 0; }
+    int unopenedReadingsCount() const { return readingsTab_->unopenedCount(); }
+    GroupReadingsTab* readingsTab() const { return readingsTab_; }
     bool hasLeft() const;
     bool isArchived() const;
     std::optional<QDateTime> leftAt() const;
@@ -308,4 +311,6 @@ private:
     const QString sendLabel_ = group_detail_screen::sendLabel;
     const QString cancelReplyLabel_ = group_detail_screen::cancelReplyLabel;
     const QString scrollDownLabel_ = group_detail_screen::scrollDownLabel;
+    // The readings tab: its rows, badge count and the opening of a reading.
+    GroupReadingsTab* readingsTab_ = new GroupReadingsTab(*this);
 };
