@@ -14,7 +14,7 @@
 #include "features/admin/presentation/admin_routes.h"
 #include "features/admin/presentation/screens/admin_user_management_screen.h"
 #include "features/alkitab/presentation/screens/note_editor_args.h"
-#include "features/group/presentation/reading/reading_detail_args.h"
+#include "features/group/presentation/screens/reading_detail_args.h"
 #include "features/auth/presentation/auth_routes.h"
 #include "features/tutorial/presentation/tutorial_routes.h"
 #include "main/app_root.h"

@@ -12,7 +12,7 @@
 #include "features/feedback/presentation/feedback_routes.h"
 #include "features/group/presentation/group_detail_routes.h"
 #include "features/group/presentation/group_routes.h"
-#include "features/group/presentation/reading/reading_detail_screen.h"
+#include "features/group/presentation/screens/reading_detail_screen.h"
 #include "features/menu_bacaan/presentation/menu_bacaan_routes.h"
 #include "features/profile/presentation/screens/profile_screen.h"
 #include "features/tutorial/presentation/tutorial_routes.h"

@@ -5,7 +5,7 @@
 #include "core/utils/console.h"
 #include "features/alkitab/data/datasources/alkitab_remote_data_source.h"
 #include "features/group/data/reading_detail_rules.h"
-#include "features/group/presentation/reading/reading_detail_screen.h"
+#include "features/group/presentation/screens/reading_detail_screen.h"
 
 #include <QJsonArray>
 #include <QTest>
@@ -416,8 +416,8 @@ void ReadingDetailTest::copyAndShareSayTheVersesWereCopied()
     state.copySelection();
     QCOMPARE(harness.platform.clipboard->text(), text);
     QCOMPARE(harness.platform.notices.shown.size(), 1);
-    QCOMPARE(harness.platform.notices.shown.last().text, u"Ayat berhasil disalin!"_s);
-    QCOMPARE(harness.platform.notices.shown.last().duration, std::chrono::milliseconds(1000));
+    QCOMPARE(harness.platform.notices.shown.back().text, u"Ayat berhasil disalin!"_s);
+    QCOMPARE(harness.platform.notices.shown.back().duration, std::chrono::milliseconds(1000));
 
     state.shareSelection();
     QCOMPARE(harness.platform.share->shared.last().first, text);
@@ -425,7 +425,7 @@ void ReadingDetailTest::copyAndShareSayTheVersesWereCopied()
     harness.platform.share->outcome = ShareService::Outcome::CopiedToClipboard;
     state.shareSelection();
     QCOMPARE(harness.platform.notices.shown.size(), 2);
-    QCOMPARE(harness.platform.notices.shown.last().text, u"Ayat berhasil disalin!"_s);
+    QCOMPARE(harness.platform.notices.shown.back().text, u"Ayat berhasil disalin!"_s);
 }
 
 void ReadingDetailTest::noteNeedsASignedInUser()
@@ -437,7 +437,7 @@ void ReadingDetailTest::noteNeedsASignedInUser()
     state.openNote();
     state.applyColor(0);
     state.removeHighlight();
-    QCOMPARE(harness.platform.notices.shown.last().text, u"Silakan login terlebih dahulu."_s);
+    QCOMPARE(harness.platform.notices.shown.back().text, u"Silakan login terlebih dahulu."_s);
     QCOMPARE(int(harness.platform.navigator.operations.size()), before);
     QVERIFY(state.hasSelection());
 

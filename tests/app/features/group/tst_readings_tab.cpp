@@ -7,10 +7,11 @@
 #include "features/group/data/group_realtime_service.h"
 #include "features/group/data/reading_item.h"
 #include "features/group/presentation/detail/group_detail_screen.h"
-#include "features/group/presentation/reading/reading_detail_args.h"
-#include "features/group/presentation/readings/group_readings_tab.h"
+#include "features/group/presentation/screens/reading_detail_args.h"
+#include "features/group/presentation/detail/group_readings_tab.h"
 
 #include <QJsonArray>
+#include <QQuickItem>
 #include <QTest>
 
 using namespace Qt::StringLiterals;

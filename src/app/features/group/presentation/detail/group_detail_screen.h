@@ -9,7 +9,7 @@
 #include "core/network/http_client.h"
 #include "core/widgets/positioned_list.h"
 #include "features/group/data/reading_item.h"
-#include "features/group/presentation/readings/group_readings_tab.h"
+#include "features/group/presentation/detail/group_readings_tab.h"
 
 #include <QJsonObject>
 #include <QJsonValue>

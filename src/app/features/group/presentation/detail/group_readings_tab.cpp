@@ -8,7 +8,7 @@
 #include "features/group/data/group_record.h"
 #include "features/group/data/json_values.h"
 #include "features/group/presentation/detail/group_detail_screen.h"
-#include "features/group/presentation/reading/reading_detail_args.h"
+#include "features/group/presentation/screens/reading_detail_args.h"
 #include "features/group/presentation/utils/reading_day_emoji.h"
 
 using namespace Qt::StringLiterals;
