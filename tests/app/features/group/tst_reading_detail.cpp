@@ -175,9 +175,10 @@ void ReadingDetailTest::prologueCardsComeFromThePartsAndKeepOnlyTheWritersTags()
     QCOMPARE(state.prologueHeading(1), u"Prolog 2"_s);
     const QString html = state.prologueHtml(0, false);
     QVERIFY(html.startsWith(u"<b>Satu</b><br>baris "_s));
-    QVERIFY(!html.contains(u"<img"_s)); // read as text, written back protected
-    QVERIFY(html.contains(u"&lt;img"_s));
-    QVERIFY(!html.contains(u"#FFFFFF"_s)); // white is not readable on the light surface
+    QVERIFY(!html.contains(u"img"_s)); // only the writer's own tags reach the renderer
+    QVERIFY(!html.contains(u"http"_s));
+    QVERIFY(html.contains(u"putih"_s));
+    QVERIFY(!html.contains(u"#FFFFFF"_s, Qt::CaseInsensitive)); // white is not readable on the light surface
 
     // One card has no heading; an introduction falls back to its content.
     QJsonObject intro{{"id", 5}, {"title", "Pengantar"}, {"content", u"Selamat datang"_s}};

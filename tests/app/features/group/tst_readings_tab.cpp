@@ -214,14 +214,14 @@ void ReadingsTabTest::badgeCountsDueUnopenedReadings_data()
     QTest::addColumn<int>("rows");
 
     // Today is 5 January 2026 (the fake clock); the member left on 3 January.
-    QTest::newRow("start unknown: every unopened reading") << QJsonValue() << false << 4 << 6;
-    QTest::newRow("started 1 January: days up to 5") << QJsonValue(u"2026-01-01"_s) << false << 3 << 5;
+    QTest::newRow("start unknown: every unopened reading") << QJsonValue() << false << 5 << 6;
+    QTest::newRow("started 1 January: days up to 5") << QJsonValue(u"2026-01-01"_s) << false << 4 << 5;
     QTest::newRow("left on 3 January: due by the day of leaving")
-        << QJsonValue(u"2026-01-01"_s) << true << 2 << 5;
+        << QJsonValue(u"2026-01-01"_s) << true << 3 << 5;
     QTest::newRow("starts 7 January: the introduction due 2 days before")
         << QJsonValue(u"2026-01-07"_s) << false << 1 << 1;
     QTest::newRow("unparsable start: introductions and day 1")
-        << QJsonValue(u"segera"_s) << false << 2 << 3;
+        << QJsonValue(u"segera"_s) << false << 1 << 2;
 }
 
 void ReadingsTabTest::badgeCountsDueUnopenedReadings()

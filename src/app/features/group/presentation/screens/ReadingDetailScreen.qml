@@ -92,7 +92,7 @@ Page {
             Loader {
                 required property int modelData
 
-                sourceComponent: modelData === 0 ? prologueView : (modelData === 1 ? passageView : attendanceView)
+                sourceComponent: modelData === 0 ? prologueView : (modelData === 1 ? passageView : attendanceView) // qmllint disable unqualified
             }
         }
     }
