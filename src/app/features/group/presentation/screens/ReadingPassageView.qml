@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Material
-import QtQuick.Layouts
 import Tavelin
 
 // The passage tab: the verses by chapter and paragraph (or one per row in
@@ -80,7 +79,7 @@ Item {
                 width: block.width
                 height: implicitHeight
                 title: block.title
-                verses: block.verses
+                verses: block.verses // qmllint disable type
                 bookId: block.bookId
                 chapter: block.chapter
                 listMode: view.screenState.listMode // qmllint disable unqualified
@@ -88,7 +87,7 @@ Item {
                 fontSize: view.screenState.fontSize // qmllint disable unqualified
                 textColor: view.screenState.textColorFor(Theme.dark) // qmllint disable unqualified
                 highlights: view.screenState.highlights // qmllint disable unqualified type
-                selectedVerses: view.screenState.selectionIn(block.bookId, block.chapter) // qmllint disable unqualified
+                selectedVerses: view.screenState.selectedBookId === block.bookId && view.screenState.selectedChapter === block.chapter ? view.screenState.selectedVerses : [] // qmllint disable unqualified
                 markerColor: Theme.goldOnSurface
                 markerFill: Theme.gold
                 onVerseTapped: verse => view.screenState.toggleVerse(block.bookId, block.chapter, verse) // qmllint disable unqualified
