@@ -47,6 +47,10 @@ namespace rules = reading_detail_screen;
 // marks into the item whenever the server took the report.
 QCoro::Task<> reportOpening(ProviderContainer* container, ReadingItem::Ptr item, QString groupId)
 {
+    // The mark's time is taken when the report starts: nothing of the page
+    // or its container is touched once an answer is awaited.
+    const QString openedAt =
+        container->services().require<Clock>().now().toLocalTime().toString(Qt::ISODateWithMs);
     auto reading = container->read(session_store::sessionStoreProvider).getToken();
     const std::optional<QString> token = co_await std::move(reading);
     if (!token || token->isEmpty())
@@ -64,8 +68,7 @@ QCoro::Task<> reportOpening(ProviderContainer* container, ReadingItem::Ptr item,
         auto posting = client->post(u"/readings/opens"_s, HttpBody::jsonText(body), std::move(request));
         const HttpReply reply = co_await std::move(posting);
         console::line(rules::savedLine + QString::fromUtf8(reply.body));
-        const Clock& clock = container->services().require<Clock>();
-        item->markOpened(clock.now().toLocalTime().toString(Qt::ISODateWithMs));
+        item->markOpened(openedAt);
     } catch (const HttpException& failure) {
         console::line(rules::failedLine + failure.message());
     }
