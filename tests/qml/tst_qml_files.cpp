@@ -140,7 +140,7 @@ private slots:
             {QStringLiteral("compact"), false},
         };
         available.insert(QStringLiteral("cardState"), QVariant::fromValue(static_cast<QObject*>(&invitationCard)));
-        available.insert(QStringLiteral("tab"), QVariant::fromValue(static_cast<QObject*>(groupPage.readingsTab())));
+        available.insert(QStringLiteral("readingsTab"), QVariant::fromValue(static_cast<QObject*>(groupPage.readingsTab())));
         // A delegate takes one row of its list.
         if (url.endsWith(QLatin1String("/DashboardGroupTile.qml"))) {
             const DashboardGroupCard card = DashboardGroupCard::of(

@@ -13,7 +13,7 @@ Item {
     GroupReadingsPage {
         anchors.fill: parent
         visible: page.tab === 0
-        tab: page.groupPage.readingsTab
+        readingsTab: page.groupPage.readingsTab
     }
 
     GroupStandInPage {

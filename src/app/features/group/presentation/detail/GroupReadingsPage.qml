@@ -7,15 +7,15 @@ import Tavelin
 Item {
     id: readings
 
-    required property GroupReadingsTab tab
+    required property GroupReadingsTab readingsTab
 
     Label {
         anchors.centerIn: parent
         width: Math.min(parent.width - 48, 480)
-        visible: readings.tab.isEmpty
+        visible: readings.readingsTab.isEmpty
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap
-        text: readings.tab.emptyText
+        text: readings.readingsTab.emptyText
         color: Theme.onSurfaceVariant
         font.pixelSize: 14
     }
@@ -24,12 +24,12 @@ Item {
         id: list
 
         anchors.fill: parent
-        visible: !readings.tab.isEmpty
+        visible: !readings.readingsTab.isEmpty
         clip: true
         topMargin: 20
         bottomMargin: 16
         spacing: LayoutRules.isTablet(width) ? 12 : 16
-        model: readings.tab.rows
+        model: readings.readingsTab.rows
         keyNavigationEnabled: true
         activeFocusOnTab: true
         boundsBehavior: Flickable.StopAtBounds
@@ -38,9 +38,9 @@ Item {
         delegate: GroupReadingRow {
             width: ListView.view.width
             compact: !LayoutRules.isTablet(ListView.view.width)
-            newReadingText: readings.tab.newReadingText // qmllint disable unqualified
-            newReadingTextColor: readings.tab.textColorOn(Theme.success) // qmllint disable unqualified
-            onActivated: readings.tab.open(key) // qmllint disable unqualified
+            newReadingText: readings.readingsTab.newReadingText // qmllint disable unqualified
+            newReadingTextColor: readings.readingsTab.textColorOn(Theme.success) // qmllint disable unqualified
+            onActivated: readings.readingsTab.open(key) // qmllint disable unqualified
         }
     }
 }
