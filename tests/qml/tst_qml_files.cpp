@@ -14,6 +14,7 @@
 #include "features/dashboard/presentation/screens/dashboard_screen.h"
 #include "features/dashboard/presentation/widgets/pending_invitation_card.h"
 #include "features/group/presentation/detail/group_detail_screen.h"
+#include "features/group/presentation/screens/reading_detail_screen.h"
 #include "features/group/presentation/screens/group_list_screen.h"
 #include "features/group/presentation/settings/group_settings_screen.h"
 #include "features/group/presentation/join/join_group_screen.h"
@@ -96,9 +97,14 @@ private slots:
                                                   {{QStringLiteral("group_name"), QStringLiteral("Grup Pagi")}});
         GroupSettingsScreenState groupSettings(app.container(), *app.navigator(), *app.notices(),
                                                GroupSettingsArgs{QStringLiteral("7"), false, true, {}, std::nullopt});
+        ReadingDetailScreenState readingDetail(
+            app.container(), *app.navigator(), *app.notices(),
+            ReadingDetailArgs{ReadingItem::create({{QStringLiteral("id"), 31}, {QStringLiteral("menu_text"), QStringLiteral("Yohanes 3:1-6")}}),
+                              {}, QStringLiteral("Hari ke-4"), QStringLiteral("7"), false, QStringLiteral("\U0001F33F"), false});
         const QList<QObject*> states{&login,         &groupList,    &groupPage,      &onboarding, &profile,
                                      &devices,       &deleteAccount, &feedbackList,  &feedbackDetail,
-                                     &alkitab,       &joinGroup,    &dashboard,      &invitationCard, &groupSettings};
+                                     &alkitab,       &joinGroup,    &dashboard,      &invitationCard, &groupSettings,
+                                     &readingDetail};
         QQmlComponent component(&engine, QUrl(url));
         QVERIFY2(component.isReady(), qPrintable(component.errorString()));
         if (routePages.contains(url)) {
@@ -138,6 +144,7 @@ private slots:
             {QStringLiteral("compact"), false},
         };
         available.insert(QStringLiteral("cardState"), QVariant::fromValue(static_cast<QObject*>(&invitationCard)));
+        available.insert(QStringLiteral("readingsTab"), QVariant::fromValue(static_cast<QObject*>(groupPage.readingsTab())));
         // A delegate takes one row of its list.
         if (url.endsWith(QLatin1String("/DashboardGroupTile.qml"))) {
             const DashboardGroupCard card = DashboardGroupCard::of(
@@ -182,6 +189,11 @@ private slots:
         if (url.endsWith(QLatin1String("/MemberList.qml"))) {
             available.insert(QStringLiteral("list"), QStringLiteral("active"));
             available.insert(QStringLiteral("members"), QVariant::fromValue(static_cast<QObject*>(groupSettings.activeMembers())));
+        }
+        if (url.endsWith(QLatin1String("/GroupReadingRow.qml"))) {
+            const ReadingRowView reading{QStringLiteral("1"), QStringLiteral("\U0001F33F"), QStringLiteral("Mazmur 1"),
+                                         QStringLiteral("Hari ke-1"), false, false, true};
+            insertRow(ReadingRowView::staticMetaObject, &reading);
         }
         // The chat's row takes the roles of one history entry.
         if (url.endsWith(QLatin1String("/ChatRow.qml"))) {

@@ -14,6 +14,7 @@
 #include "features/admin/presentation/admin_routes.h"
 #include "features/admin/presentation/screens/admin_user_management_screen.h"
 #include "features/alkitab/presentation/screens/note_editor_args.h"
+#include "features/group/presentation/screens/reading_detail_args.h"
 #include "features/auth/presentation/auth_routes.h"
 #include "features/menu_bacaan/presentation/screens/tambah_kata_pengantar_args.h"
 #include "features/tutorial/presentation/tutorial_routes.h"
@@ -60,6 +61,7 @@ QVariantMap sampleArguments(const QString& route)
          routes::to(NoteEditorArgs{43, QStringLiteral("3"), {QStringLiteral("16"), QStringLiteral("17")},
                                    QStringLiteral("Yohanes 3:16-17"), QStringLiteral("16. Karena begitu besar"), {}, false})
              .arguments},
+        {routes::readingDetail, routes::to(ReadingDetailArgs{ReadingItem::create({{"id", 31}, {"day", 4}, {"menu_text", "Yohanes 3:1-6"}, {"has_prologue", true}, {"prologue_text", "<b>Renungan</b>"}, {"start_id", 1}, {"end_id", 6}}), " : Minggu, 4 Januari 2026", "Hari ke-4", "7", false, "🌿", false}).arguments},
         {auth_routes::otp, routes::to(OtpArgs{QStringLiteral("62812")}).arguments},
         {auth_routes::waVerify,
          routes::to(WaVerifyArgs{QStringLiteral("62812"),
@@ -142,6 +144,7 @@ private slots:
         QFETCH(int, width);
 
         SessionFixture session;
+        session.server.on("POST", "/api/v1/readings/opens", [](const RecordedRequest&) { return FakeResponse::withheld(); });
         AppRoot app(session.platform.services);
         ConsoleCapture console;
         messages.clear();

@@ -18,6 +18,7 @@
 #include "demo_groups.h"
 #include "demo_join_codes.h"
 #include "demo_profile.h"
+#include "demo_readings.h"
 #include "demo_routes.h"
 #include "demo_wa_verify.h"
 #include "demo_tutorial.h"
@@ -62,6 +63,7 @@ int main(int argc, char* argv[])
     installDemoJoinCodes(server);
     installDemoDashboard(server);
     installDemoGroupSettings(server);
+    installDemoReadings(server);
     installDemoTutorials(server, parser.value(QStringLiteral("data")) + QStringLiteral("/tutorial"));
     QTextStream err(stderr);
     if (!error.isEmpty())

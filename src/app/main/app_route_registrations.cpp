@@ -12,6 +12,7 @@
 #include "features/feedback/presentation/feedback_routes.h"
 #include "features/group/presentation/group_detail_routes.h"
 #include "features/group/presentation/group_routes.h"
+#include "features/group/presentation/screens/reading_detail_screen.h"
 #include "features/menu_bacaan/presentation/menu_bacaan_routes.h"
 #include "features/profile/presentation/screens/profile_screen.h"
 #include "features/tutorial/presentation/tutorial_routes.h"
@@ -23,7 +24,6 @@ void registerAppRoutes(RouteTable& table)
     // Screens not built yet: a placeholder with the route's name and arguments.
     const QUrl placeholder = route_table::moduleComponent(QStringLiteral("PlaceholderPage"));
     table.add<MemberStatisticsArgs>(placeholder);
-    table.add<ReadingDetailArgs>(placeholder);
     // A list-and-detail layout's detail, pushed on a narrow window.
     table.add<MasterDetailPageArgs>(route_table::moduleComponent(QStringLiteral("MasterDetailPage")));
     auth_routes::registerAuthRoutes(table);
@@ -37,6 +37,7 @@ void registerAppRoutes(RouteTable& table)
     menu_bacaan_routes::registerMenuBacaanRoutes(table);
     alkitab_screen::registerRoutes(table);
     dashboard_routes::registerDashboardRoutes(table);
+    reading_detail_screen::registerRoutes(table);
 }
 
 } // namespace app_routes

@@ -85,7 +85,6 @@ struct MemberStatisticsArgs
     }
     bool operator==(const MemberStatisticsArgs&) const = default;
 };
-TAVELIN_ROUTE_WITHOUT_ARGUMENTS(ReadingDetailArgs, routes::readingDetail);
 TAVELIN_ROUTE_WITHOUT_ARGUMENTS(AlkitabArgs, routes::alkitab);
 TAVELIN_ROUTE_WITHOUT_ARGUMENTS(MenuBacaanArgs, routes::menuBacaan);
 TAVELIN_ROUTE_WITHOUT_ARGUMENTS(AdminUserManagementArgs, routes::adminUserManagement);

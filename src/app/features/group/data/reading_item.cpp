@@ -1,5 +1,6 @@
 #include "features/group/data/reading_item.h"
 
+#include "features/group/data/group_record.h"
 #include "features/group/data/json_values.h"
 
 #include <QJsonArray>
@@ -276,6 +277,89 @@ ReadingItem::Ptr findOpenReading(const QList<ReadingItem::Ptr>& items, const QSt
         if (item->matchesOpenReading(type, id))
             return item;
     return nullptr;
+}
+
+std::optional<QDate> startDateOf(const QVariant& startDate)
+{
+    if (json_values::isNull(startDate))
+        return std::nullopt;
+    const auto start = group_record::startOf(QVariantMap{{QStringLiteral("start_date"), startDate}});
+    if (!start)
+        return std::nullopt;
+    return start->toLocalTime().date();
+}
+
+std::optional<qint64> startRelativeDay(const QVariant& startDate, QDate reference)
+{
+    if (json_values::isNull(startDate))
+        return std::nullopt;
+    const auto start = startDateOf(startDate);
+    if (!start)
+        return 0;
+    return start->daysTo(reference);
+}
+
+qint64 dayOr(const ReadingItem& item, qint64 fallback)
+{
+    const QVariant day = item.value(kDay);
+    return json_values::isInteger(day) ? day.toLongLong() : fallback;
+}
+
+namespace {
+qint64 daysBeforeOf(const ReadingItem& item)
+{
+    const QVariant daysBefore = item.value(kDaysBefore);
+    return json_values::isInteger(daysBefore) ? daysBefore.toLongLong() : 1;
+}
+} // namespace
+
+bool isIntroductionDue(const ReadingItem& item, qint64 d)
+{
+    return d >= -daysBeforeOf(item);
+}
+
+bool isDayDue(const ReadingItem& item, qint64 d)
+{
+    return d >= dayOr(item, 1) - 1;
+}
+
+bool isDue(const ReadingItem& item, std::optional<qint64> d)
+{
+    if (!d)
+        return true;
+    return item.isIntroduction() ? isIntroductionDue(item, *d) : isDayDue(item, *d);
+}
+
+int unopenedCount(const QList<ReadingItem::Ptr>& items, std::optional<qint64> d)
+{
+    return int(std::count_if(items.begin(), items.end(),
+                             [d](const ReadingItem::Ptr& item) { return isDue(*item, d) && !item->isOpened(); }));
+}
+
+QList<ReadingItem::Ptr> listedReadings(const QList<ReadingItem::Ptr>& items, std::optional<qint64> d)
+{
+    QList<ReadingItem::Ptr> listed;
+    for (const auto& item : items) {
+        if (isDue(*item, d))
+            listed.append(item);
+    }
+    std::stable_sort(listed.begin(), listed.end(), [](const ReadingItem::Ptr& a, const ReadingItem::Ptr& b) {
+        const bool attendedA = a->isAttended();
+        const bool attendedB = b->isAttended();
+        if (attendedA != attendedB)
+            return !attendedA;
+        const qint64 dayA = dayOr(*a, kNoDay);
+        const qint64 dayB = dayOr(*b, kNoDay);
+        return attendedA ? dayA > dayB : dayA < dayB;
+    });
+    return listed;
+}
+
+QDate scheduledDate(const ReadingItem& item, QDate start)
+{
+    if (item.isIntroduction())
+        return start.addDays(-daysBeforeOf(item));
+    return start.addDays(dayOr(item, 1) - 1);
 }
 
 } // namespace reading_item

@@ -2,6 +2,7 @@
 
 #include "core/utils/app_exception.h"
 
+#include <QDate>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -107,6 +108,39 @@ QList<ReadingItem::Ptr> buildReadingItems(const QJsonObject& reply);
 
 // The first item that a closing {"open_reading": ...} names, or none.
 ReadingItem::Ptr findOpenReading(const QList<ReadingItem::Ptr>& items, const QString& type, const QVariant& id);
+
+// The group's "start_date" as a local calendar date: an ISO-8601 date, or a
+// date-time converted to local time. None when absent, null or unparsable.
+std::optional<QDate> startDateOf(const QVariant& startDate);
+
+// The start-relative day number d: whole calendar days from the local date
+// of "start_date" to `reference` (0 on the start date, negative before it).
+// None when the start is unknown ("start_date" absent or null); 0 when it is
+// present but does not parse.
+std::optional<qint64> startRelativeDay(const QVariant& startDate, QDate reference);
+
+// An item's "day", or `fallback` when it is not an integer.
+qint64 dayOr(const ReadingItem& item, qint64 fallback);
+
+// Due rules, for a known start: an introduction is due once d reaches minus
+// its "days_before" (1 when absent); a day once d reaches its "day" minus 1
+// ("day" 1 when absent).
+bool isIntroductionDue(const ReadingItem& item, qint64 d);
+bool isDayDue(const ReadingItem& item, qint64 d);
+// Either rule by the item's kind; every reading is due without a known start.
+bool isDue(const ReadingItem& item, std::optional<qint64> d);
+
+// How many due readings are not opened yet (the readings tab's badge).
+int unopenedCount(const QList<ReadingItem::Ptr>& items, std::optional<qint64> d);
+
+// The rows of the readings list: the due items, those not attended first by
+// "day" ascending (absent: 9999), then the attended ones by "day" descending.
+QList<ReadingItem::Ptr> listedReadings(const QList<ReadingItem::Ptr>& items, std::optional<qint64> d);
+
+// The date a reading falls due: the start minus "days_before" (1 when
+// absent) for an introduction, the start plus "day" − 1 (day 1 when absent)
+// for a day.
+QDate scheduledDate(const ReadingItem& item, QDate start);
 
 } // namespace reading_item
 

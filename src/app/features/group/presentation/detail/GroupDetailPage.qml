@@ -10,10 +10,10 @@ Item {
     required property GroupDetailScreenState groupPage
     property int tab: 0
 
-    GroupReadingsStandIn {
+    GroupReadingsPage {
         anchors.fill: parent
         visible: page.tab === 0
-        groupPage: page.groupPage
+        readingsTab: page.groupPage.readingsTab
     }
 
     Loader {

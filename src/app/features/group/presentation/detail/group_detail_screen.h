@@ -11,6 +11,7 @@
 #include "core/widgets/emoji/emoji_panel_state.h"
 #include "core/widgets/positioned_list.h"
 #include "features/group/data/reading_item.h"
+#include "features/group/presentation/detail/group_readings_tab.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -101,6 +102,7 @@ class GroupDetailScreenState : public ScreenState
     Q_PROPERTY(int initialPage READ initialPage CONSTANT)
     Q_PROPERTY(int unreadChatCount READ unreadChatCount NOTIFY changed)
     Q_PROPERTY(int unopenedReadingsCount READ unopenedReadingsCount NOTIFY changed)
+    Q_PROPERTY(GroupReadingsTab* readingsTab READ readingsTab CONSTANT)
     Q_PROPERTY(bool hasLeft READ hasLeft NOTIFY changed)
     Q_PROPERTY(bool isArchived READ isArchived NOTIFY changed)
     Q_PROPERTY(bool canSend READ isUserMemberOrModerator NOTIFY changed)
@@ -174,7 +176,8 @@ public:
     int currentTab() const { return currentTab_; }
     int initialPage() const;
     int unreadChatCount() const { return int(unreadChatCount_); }
-    int unopenedReadingsCount() const { return 0; }
+    int unopenedReadingsCount() const { return readingsTab_->unopenedCount(); }
+    GroupReadingsTab* readingsTab() const { return readingsTab_; }
     bool hasLeft() const;
     bool isArchived() const;
     std::optional<QDateTime> leftAt() const;
@@ -448,4 +451,6 @@ private:
     const QString sendLabel_ = group_detail_screen::sendLabel;
     const QString cancelReplyLabel_ = group_detail_screen::cancelReplyLabel;
     const QString scrollDownLabel_ = group_detail_screen::scrollDownLabel;
+    // The readings tab: its rows, badge count and the opening of a reading.
+    GroupReadingsTab* readingsTab_ = new GroupReadingsTab(*this);
 };

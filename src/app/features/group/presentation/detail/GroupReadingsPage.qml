@@ -1,0 +1,46 @@
+import QtQuick
+import QtQuick.Controls.Material
+import Tavelin
+
+// The group's readings: one card per due reading, the unattended first, or
+// the empty text.
+Item {
+    id: readings
+
+    required property GroupReadingsTab readingsTab
+
+    Label {
+        anchors.centerIn: parent
+        width: Math.min(parent.width - 48, 480)
+        visible: readings.readingsTab.isEmpty
+        horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.Wrap
+        text: readings.readingsTab.emptyText
+        color: Theme.onSurfaceVariant
+        font.pixelSize: 14
+    }
+
+    ListView {
+        id: list
+
+        anchors.fill: parent
+        visible: !readings.readingsTab.isEmpty
+        clip: true
+        topMargin: 20
+        bottomMargin: 16
+        spacing: LayoutRules.isTablet(width) ? 12 : 16
+        model: readings.readingsTab.rows
+        keyNavigationEnabled: true
+        activeFocusOnTab: true
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar {}
+
+        delegate: GroupReadingRow {
+            width: ListView.view.width
+            compact: !LayoutRules.isTablet(ListView.view.width)
+            newReadingText: readings.readingsTab.newReadingText // qmllint disable unqualified
+            newReadingTextColor: readings.readingsTab.textColorOn(Theme.success) // qmllint disable unqualified
+            onActivated: readings.readingsTab.open(key) // qmllint disable unqualified
+        }
+    }
+}

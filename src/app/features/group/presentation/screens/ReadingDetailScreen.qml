@@ -1,0 +1,144 @@
+import QtQuick
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Tavelin
+
+// One reading of a group: the title bar with the emoji, the tabs (prologue,
+// the passage when the reading has one, attendance) and their bodies.
+Page {
+    id: page
+
+    required property ReadingDetailScreenState screenState
+
+    background: Rectangle {
+        color: Theme.surface
+    }
+
+    Shortcut {
+        sequence: "Escape"
+        enabled: page.screenState.hasSelection
+        onActivated: page.screenState.clearSelection()
+    }
+
+    header: Column {
+        width: page.width
+
+        ToolBar {
+            width: parent.width
+            Material.background: Theme.surface
+            Material.foreground: Theme.onSurface
+
+            RowLayout {
+                anchors.fill: parent
+                anchors.leftMargin: 4
+                anchors.rightMargin: 16
+                spacing: 8
+
+                ToolButton {
+                    icon.source: Theme.iconSource("arrow_back")
+                    icon.color: Theme.onSurface
+                    display: AbstractButton.IconOnly
+                    text: page.screenState.backLabel
+                    Accessible.name: text
+                    onClicked: page.screenState.goBack()
+                }
+
+                Label {
+                    text: page.screenState.emoji
+                    font.pixelSize: 22
+                }
+
+                Label {
+                    Layout.fillWidth: true
+                    text: page.screenState.title
+                    elide: Text.ElideRight
+                    font.pixelSize: 18
+                    font.bold: true
+                    color: Theme.onSurface
+                }
+            }
+        }
+
+        TabBar {
+            id: tabs
+
+            width: parent.width
+            currentIndex: page.screenState.initialTab
+            Material.background: Theme.surface
+            Material.accent: Theme.primary
+
+            Repeater {
+                model: page.screenState.tabLabels
+
+                ReadingTabButton {
+                    required property string modelData
+                    required property int index
+
+                    screenState: page.screenState // qmllint disable unqualified
+                    label: modelData
+                    withMenu: page.screenState.tabKinds[index] === 1 // qmllint disable unqualified
+                }
+            }
+        }
+    }
+
+    StackLayout {
+        anchors.fill: parent
+        currentIndex: tabs.currentIndex
+
+        Repeater {
+            model: page.screenState.tabKinds
+
+            Loader {
+                required property int modelData
+
+                sourceComponent: modelData === 0 ? prologueView : (modelData === 1 ? passageView : attendanceView) // qmllint disable unqualified
+            }
+        }
+    }
+
+    Component {
+        id: prologueView
+
+        ReadingPrologueView {
+            screenState: page.screenState // qmllint disable unqualified
+        }
+    }
+
+    Component {
+        id: passageView
+
+        ReadingPassageView {
+            screenState: page.screenState // qmllint disable unqualified
+        }
+    }
+
+    Component {
+        id: attendanceView
+
+        Item {
+            Label {
+                anchors.centerIn: parent
+                text: page.screenState.emoji // qmllint disable unqualified
+                font.pixelSize: 48
+            }
+        }
+    }
+
+    Dialog {
+        id: settingsDialog
+
+        anchors.centerIn: parent
+        modal: true
+        title: page.screenState.settingsLabel
+        standardButtons: Dialog.Close
+    }
+
+    Connections {
+        target: page.screenState
+
+        function onSettingsDialogRequested() {
+            settingsDialog.open()
+        }
+    }
+}

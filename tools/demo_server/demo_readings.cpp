@@ -1,0 +1,154 @@
+#include "demo_readings.h"
+
+#include "fake_api_server.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QSet>
+
+namespace {
+
+bool signedIn(const RecordedRequest& request)
+{
+    const QByteArray authorization = request.header("authorization");
+    for (const char* token : {"demo-member-token", "demo-admin-token", "demo-developer-token"}) {
+        if (authorization == QByteArray("Bearer ") + token)
+            return true;
+    }
+    return false;
+}
+
+// "<account>|<group>|<kind>:<id>" of every reading opened in this run.
+QSet<QString>& opens()
+{
+    static QSet<QString> marks;
+    return marks;
+}
+
+QString markOf(const RecordedRequest& request, const QString& group, const QString& kind, qint64 id)
+{
+    return QString::fromUtf8(request.header("authorization")) + u'|' + group + u'|' + kind + u':'
+        + QString::number(id);
+}
+
+// Scripture verse ids of the demo scripture: book * 1000000 + chapter * 1000 + verse.
+constexpr int verseId(int book, int chapter, int verse)
+{
+    return book * 1000000 + chapter * 1000 + verse;
+}
+
+const QString earlier = QStringLiteral("2026-01-01T06:00:00Z");
+
+QJsonValue openedValue(bool opened, const QString& mark)
+{
+    if (opened || opens().contains(mark))
+        return earlier;
+    return QJsonValue::Null;
+}
+
+QJsonObject readingsFor(const RecordedRequest& request)
+{
+    const QString group = request.query.queryItemValue(QStringLiteral("group_id"));
+    const qint64 base = group.toLongLong() * 1000;
+
+    QJsonArray introductions{
+        QJsonObject{{"id", base + 901}, {"title", "Kata Pengantar"}, {"icon", "🕊️"}, {"days_before", 3},
+                    {"content", "Selamat datang di perjalanan membaca bersama!\n"
+                                "<b>Bacalah perlahan</b>, lalu <span style=\"color:#1565C0\">renungkan</span> "
+                                "satu ayat yang paling menyentuh hati."},
+                    {"opened_at", openedValue(true, markOf(request, group, "kata_pengantar", base + 901))},
+                    {"attended_at", earlier}},
+        QJsonObject{{"id", base + 902}, {"title", "Persiapan"}, {"icon", QJsonValue::Null}, {"days_before", 1},
+                    {"content", "Siapkan waktu yang tenang setiap pagi.\n"
+                                "<span style=\"color:#FFF59D\">Catat</span> pertanyaan yang muncul."},
+                    {"opened_at", openedValue(false, markOf(request, group, "kata_pengantar", base + 902))},
+                    {"attended_at", QJsonValue::Null}},
+    };
+
+    QJsonArray data;
+    for (int day = 1; day <= 24; ++day) {
+        const qint64 id = base + day;
+        const bool attended = day <= 2 || day == 5;
+        QJsonObject part{{"id", id},
+                         {"title", QStringLiteral("Mazmur %1").arg(day)},
+                         {"day", day},
+                         {"menu_text", QStringLiteral("Mazmur %1:1-6").arg(day)},
+                         {"has_prologue", day % 4 == 1},
+                         {"start_id", verseId(3, day, 1)},
+                         {"end_id", verseId(3, day, 6)},
+                         {"opened_at", openedValue(attended || day == 4, markOf(request, group, "daily", id))},
+                         {"attended_at", attended ? QJsonValue(earlier) : QJsonValue::Null}};
+        if (day % 4 == 1)
+            part.insert("prologue_text", QStringLiteral("Hari ke-%1: <i>bersyukurlah</i> untuk setiap pagi.\n"
+                                                        "<span style=\"color:#C62828\">Ingat</span> sahabatmu.")
+                                             .arg(day));
+        if (day == 2) {
+            part.insert("menu_text", "Kejadian 1:8-2:5");
+            part.insert("start_id", verseId(1, 1, 8));
+            part.insert("end_id", verseId(1, 2, 5));
+        }
+        if (day == 3) {
+            part.insert("menu_text", "Yohanes 3:1-6");
+            part.insert("start_id", verseId(4, 3, 1));
+            part.insert("end_id", verseId(4, 3, 6));
+            part.insert("has_prologue", true);
+            part.insert("prologue_text", "Nikodemus datang <b>pada waktu malam</b>.");
+            data.append(part);
+            data.append(QJsonObject{
+                {"id", base + 100 + day},
+                {"title", "Mazmur 23"},
+                {"day", day},
+                {"menu_text", "  Mazmur 23:1-6  "},
+                {"has_prologue", true},
+                {"prologue_text", "<span style=\"color:#2E7D32\">Gembala yang baik</span> menuntun kawanan-Nya."},
+                {"start_id", verseId(3, 23, 1)},
+                {"end_id", verseId(3, 23, 6)},
+                {"opened_at", openedValue(false, markOf(request, group, "daily", base + 100 + day))},
+                {"attended_at", QJsonValue::Null}});
+            continue;
+        }
+        data.append(part);
+    }
+
+    // The readings of the last days list the earlier days not attended yet.
+    QJsonObject pending;
+    for (int day = 18; day <= 24; ++day) {
+        QJsonArray entries;
+        for (const int earlierDay : {3, 4}) {
+            const qint64 id = base + earlierDay;
+            entries.append(QJsonObject{{"type", "daily"},
+                                       {"id", id},
+                                       {"label", QStringLiteral("Hari ke-%1").arg(earlierDay)},
+                                       {"menu_text", earlierDay == 3 ? "Yohanes 3:1-6" : "Mazmur 4:1-6"},
+                                       {"has_opened", earlierDay == 4},
+                                       {"icon", "🌿"}});
+        }
+        pending.insert(QStringLiteral("daily:%1").arg(base + day), entries);
+    }
+    return {{"data", data}, {"kata_pengantars", introductions}, {"pending_before", pending}};
+}
+
+} // namespace
+
+void installDemoReadings(FakeApiServer& server)
+{
+    server.on("GET", QStringLiteral("/api/v1/readings"), [](const RecordedRequest& request) {
+        if (!signedIn(request))
+            return FakeResponse::json(401, QJsonObject{{"message", "Unauthenticated."}});
+        return FakeResponse::json(200, readingsFor(request));
+    });
+    server.on("POST", QStringLiteral("/api/v1/readings/opens"), [](const RecordedRequest& request) {
+        if (!signedIn(request))
+            return FakeResponse::json(401, QJsonObject{{"message", "Unauthenticated."}});
+        const QJsonObject body = request.json().toObject();
+        const QString group = body.value("group_id").toVariant().toString();
+        const bool introduction = body.contains("kata_pengantar_id");
+        const qint64 id = body.value(introduction ? "kata_pengantar_id" : "menu_daily_reading_id").toInteger();
+        opens().insert(markOf(request, group, introduction ? "kata_pengantar" : "daily", id));
+        return FakeResponse::json(201, QJsonObject{{"data", QJsonObject{{"group_id", group}, {"id", id}}},
+                                                   {"meta", QJsonObject{{"status", 201}, {"message", "Tercatat."}}}});
+    });
+}
