@@ -145,7 +145,7 @@ struct Editor
     // Waits for the archive holder and the editor to settle.
     void settle()
     {
-        QTest::qWaitFor([&] { return !state->isBusy(); }, 5000);
+        [[maybe_unused]] const bool idle = QTest::qWaitFor([&] { return !state->isBusy(); }, 5000);
         QTest::qWait(20);
         flushQueuedCalls();
     }
