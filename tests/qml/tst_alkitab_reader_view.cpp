@@ -3,13 +3,17 @@
 // verses and a window resize keep the verse at the top; at 399 wide the
 // cover layout (the chapter as title, a bottom bar, no floating buttons), at
 // 400 the ordinary one; another chapter empties the selection and opens at
-// its top. No QML warning is allowed. With TAVELIN_SHOT_DIR set it saves a
+// its top; an injected hinge moves the same reader item into the book and
+// tabletop layouts, keeping the selection and the top verse. No QML warning
+// is allowed. With TAVELIN_SHOT_DIR set it saves a
 // screenshot per case.
 #include "console_capture.h"
 #include "session_fixture.h"
 
 #include "core/navigation/app_routes.h"
 #include "core/navigation/page_stack_view.h"
+#include "core/platform/display_features.h"
+#include "core/platform/platform_services.h"
 #include "core/theme/app_theme_object.h"
 #include "features/alkitab/presentation/screens/alkitab_screen.h"
 #include "features/alkitab/providers/reader_settings_provider.h"
@@ -92,10 +96,24 @@ void serveScripture(FakeApiServer& server)
                                  {"history", QJsonArray{}}}));
 }
 
+// Display features set by the test, as a foldable device reports them.
+class GivenDisplayFeatures final : public DisplayFeatures
+{
+public:
+    QList<DisplayFeature> featuresFor(const QWindow*) const override { return features; }
+    void set(QList<DisplayFeature> list)
+    {
+        features = std::move(list);
+        emit changed();
+    }
+    QList<DisplayFeature> features;
+};
+
 // The reader shown in the root view of a window `width` wide.
 struct ReaderWindow
 {
     SessionFixture session;
+    std::shared_ptr<GivenDisplayFeatures> displayFeatures = std::make_shared<GivenDisplayFeatures>();
     ConsoleCapture console;
     std::unique_ptr<AppRoot> app;
     QQmlEngine engine;
@@ -107,6 +125,7 @@ struct ReaderWindow
     bool open(int width, bool dark)
     {
         serveScripture(session.server);
+        session.platform.services.provide<DisplayFeatures>(displayFeatures);
         app = std::make_unique<AppRoot>(session.platform.services);
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         window.resize(width, 800);
@@ -319,6 +338,67 @@ private slots:
         QCOMPARE(state->anchorIndex(), 0);
         QTRY_COMPARE(reader.topItem(), 0);
         QTRY_VERIFY(reader.item("nextChapterButton")->isVisible());
+    }
+
+    // A vertical hinge moves the reader right of a book panel, a horizontal
+    // one above the controls; the reader item, its list, the selection and
+    // the verse at the top stay.
+    void foldLayoutsKeepTheReader_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("1300 light") << 1300 << false;
+        QTest::newRow("900 dark") << 900 << true;
+    }
+
+    void foldLayoutsKeepTheReader()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, dark);
+        ReaderWindow reader;
+        QVERIFY(reader.open(width, dark));
+        auto* state = reader.state;
+        state->listController()->jumpTo(9);
+        QTRY_COMPARE(state->anchorIndex(), 9);
+        QTRY_VERIFY(!state->isSettling());
+        state->toggleSelection(u"75"_s);
+        state->toggleSelection(u"76"_s);
+        QQuickItem* readerItem = reader.item("alkitabReader");
+        QVERIFY(readerItem);
+        QQuickItem* list = state->listController()->view();
+        const QString suffix = QString::number(width) + (dark ? u"-dark"_s : u"-light"_s);
+
+        const double hingeX = width / 2.0;
+        reader.displayFeatures->set({DisplayFeature{DisplayFeature::Type::hinge, DisplayFeature::State::halfOpened,
+                                                    QRectF(hingeX, 0, 20, 800)}});
+        QTRY_COMPARE(state->foldLayout(), AlkitabScreenState::FoldLayout::Book);
+        QTRY_VERIFY(reader.item("alkitabBookPanel"));
+        QTRY_VERIFY(state->bodyOrigin().has_value());
+        QTRY_COMPARE(readerItem->mapToScene(QPointF(0, 0)).x(), hingeX + 20);
+        QCOMPARE(reader.item("alkitabReader"), readerItem);
+        QCOMPARE(state->listController()->view(), list);
+        QCOMPARE(state->selectedVerses(), (QStringList{u"75"_s, u"76"_s}));
+        QTest::qWait(150);
+        QTRY_VERIFY(!state->isSettling());
+        QTRY_COMPARE(reader.topItem(), 9);
+        reader.shoot(u"alkitab-fold-book-"_s + suffix);
+
+        reader.displayFeatures->set({DisplayFeature{DisplayFeature::Type::hinge, DisplayFeature::State::halfOpened,
+                                                    QRectF(0, 420, width, 20)}});
+        QTRY_COMPARE(state->foldLayout(), AlkitabScreenState::FoldLayout::Tabletop);
+        QTRY_VERIFY(reader.item("alkitabReaderControls"));
+        QTRY_COMPARE(readerItem->mapToScene(QPointF(0, readerItem->height())).y(), 420.0);
+        QCOMPARE(reader.item("alkitabReader"), readerItem);
+        QCOMPARE(state->listController()->view(), list);
+        QCOMPARE(state->selectedVerses().size(), 2);
+        QVERIFY(!reader.item("nextChapterButton")->isVisible());
+        reader.shoot(u"alkitab-fold-tabletop-"_s + suffix);
+
+        reader.displayFeatures->set({});
+        QTRY_COMPARE(state->foldLayout(), AlkitabScreenState::FoldLayout::None);
+        QTRY_VERIFY(!reader.item("alkitabBookPanel"));
+        QTRY_COMPARE(readerItem->width(), reader.item("alkitabBody")->width());
+        QCOMPARE(reader.item("alkitabReader"), readerItem);
     }
 };
 

@@ -96,55 +96,108 @@ AdaptiveScaffold {
         }
     }
 
-    ColumnLayout {
-        anchors.fill: parent
-        spacing: 0
+    // The body the fold layouts arrange: the reader is one item that only
+    // moves and resizes, so its scroll position and selection stay.
+    Item {
+        id: body
 
-        AlkitabHeader {
-            Layout.fillWidth: true
-            screenState: page.screenState
+        objectName: "alkitabBody"
+        anchors.fill: parent
+        onWidthChanged: page.screenState.layoutBody(body)
+        onHeightChanged: page.screenState.layoutBody(body)
+        Component.onCompleted: page.screenState.layoutBody(body)
+
+        Loader {
+            x: page.screenState.panelRect.x
+            y: page.screenState.panelRect.y
+            width: page.screenState.panelRect.width
+            height: page.screenState.panelRect.height
+            active: page.screenState.showsPanel
+
+            sourceComponent: AlkitabBookPanel {
+                screenState: page.screenState // qmllint disable unqualified
+            }
         }
 
-        Item {
-            Layout.fillWidth: true
-            Layout.fillHeight: true
+        Rectangle {
+            objectName: "alkitabFoldDivider"
+            x: page.screenState.dividerRect.x
+            y: page.screenState.dividerRect.y
+            width: page.screenState.dividerRect.width
+            height: page.screenState.dividerRect.height
+            visible: page.screenState.showsDivider
+            color: width > 1 ? "transparent" : Theme.outlineVariant
+        }
 
-            AlkitabContent {
-                anchors.fill: parent
+        ColumnLayout {
+            id: reader
+
+            objectName: "alkitabReader"
+            x: page.screenState.readerRect.x
+            y: page.screenState.readerRect.y
+            width: page.screenState.readerRect.width
+            height: page.screenState.readerRect.height
+            clip: true
+            spacing: 0
+
+            AlkitabHeader {
+                Layout.fillWidth: true
                 screenState: page.screenState
             }
 
-            AlkitabChapterButton {
-                objectName: "previousChapterButton"
-                anchors.left: parent.left
-                anchors.bottom: parent.bottom
-                anchors.leftMargin: 16
-                anchors.bottomMargin: 20
-                visible: page.screenState.showsFloatingButtons && page.screenState.hasPrevious
-                iconName: "chevron_left"
-                label: page.screenState.previousChapterLabel
-                onClicked: page.screenState.previousChapter()
-            }
+            Item {
+                Layout.fillWidth: true
+                Layout.fillHeight: true
 
-            AlkitabChapterButton {
-                objectName: "nextChapterButton"
-                anchors.right: parent.right
-                anchors.bottom: parent.bottom
-                anchors.rightMargin: 16
-                anchors.bottomMargin: 20
-                visible: page.screenState.showsFloatingButtons && page.screenState.hasNext
-                iconName: "chevron_right"
-                label: page.screenState.nextChapterLabel
-                onClicked: page.screenState.nextChapter()
-            }
+                AlkitabContent {
+                    anchors.fill: parent
+                    screenState: page.screenState
+                }
 
-            AlkitabSelectionStandIn {
-                anchors.left: parent.left
-                anchors.right: parent.right
-                anchors.bottom: parent.bottom
-                anchors.margins: 16
-                visible: page.screenState.hasSelection
-                screenState: page.screenState
+                AlkitabChapterButton {
+                    objectName: "previousChapterButton"
+                    anchors.left: parent.left
+                    anchors.bottom: parent.bottom
+                    anchors.leftMargin: 16
+                    anchors.bottomMargin: 20
+                    visible: page.screenState.showsFloatingButtons && page.screenState.hasPrevious
+                    iconName: "chevron_left"
+                    label: page.screenState.previousChapterLabel
+                    onClicked: page.screenState.previousChapter()
+                }
+
+                AlkitabChapterButton {
+                    objectName: "nextChapterButton"
+                    anchors.right: parent.right
+                    anchors.bottom: parent.bottom
+                    anchors.rightMargin: 16
+                    anchors.bottomMargin: 20
+                    visible: page.screenState.showsFloatingButtons && page.screenState.hasNext
+                    iconName: "chevron_right"
+                    label: page.screenState.nextChapterLabel
+                    onClicked: page.screenState.nextChapter()
+                }
+
+                AlkitabSelectionBar {
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.bottom: parent.bottom
+                    anchors.margins: 16
+                    visible: page.screenState.hasSelection
+                    screenState: page.screenState
+                }
+            }
+        }
+
+        Loader {
+            x: page.screenState.controlsRect.x
+            y: page.screenState.controlsRect.y
+            width: page.screenState.controlsRect.width
+            height: page.screenState.controlsRect.height
+            active: page.screenState.foldLayout === AlkitabScreenState.Tabletop
+
+            sourceComponent: AlkitabReaderControls {
+                screenState: page.screenState // qmllint disable unqualified
             }
         }
     }

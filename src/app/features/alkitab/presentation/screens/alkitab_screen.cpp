@@ -1,10 +1,17 @@
 #include "alkitab_screen.h"
 
 #include "core/di/provider_container.h"
+#include "core/layout/reader_fold_layout.h"
 #include "core/navigation/app_routes.h"
+#include "core/platform/platform_services.h"
 #include "core/navigation/route_table.h"
+#include "core/navigation/themed_notices.h"
+#include "core/platform/share_service.h"
+#include "features/alkitab/presentation/widgets/selection_texts.h"
+#include "features/alkitab/presentation/widgets/verse_selection.h"
+#include "features/auth/providers/auth_provider.h"
 #include "core/theme/app_theme.h"
-#include "features/alkitab/presentation/screens/note_editor_args.h"
+#include "features/alkitab/presentation/screens/note_editor_screen.h"
 #include "features/alkitab/providers/alkitab_provider.h"
 #include "features/alkitab/providers/archive_provider.h"
 #include "features/alkitab/providers/reader_settings_provider.h"
@@ -26,7 +33,7 @@ void registerRoutes(RouteTable& table)
     const QUrl placeholder = route_table::moduleComponent(QStringLiteral("PlaceholderPage"));
     table.add<ArchiveArgs>(placeholder);
     table.add<SearchArgs>(placeholder);
-    table.add<NoteEditorArgs>(placeholder);
+    note_editor_screen::registerRoute(table);
 }
 
 } // namespace alkitab_screen
@@ -150,6 +157,31 @@ QString AlkitabScreenState::selectionText() const
     return QStringLiteral("%1 %2:%3").arg(book, s.selectedChapter.value_or(QString()), selected_.join(u", "));
 }
 
+QString AlkitabScreenState::selectedReference() const
+{
+    const auto& s = alkitab_->state();
+    return selection_texts::reference(s.selectedBook ? s.selectedBook->name : QString(),
+                                      s.selectedChapter.value_or(QString()), selected_);
+}
+
+QString AlkitabScreenState::formattedTextForSharing() const
+{
+    const auto& s = alkitab_->state();
+    std::optional<QString> version;
+    if (s.selectedType)
+        version = s.selectedType->name;
+    return selection_texts::shareText(s.verses, selected_, version, s.selectedBook ? s.selectedBook->abbr : QString(),
+                                      s.selectedChapter.value_or(QString()));
+}
+
+QList<QColor> AlkitabScreenState::highlightColors()
+{
+    QList<QColor> colors;
+    for (const auto argb : verse_selection::highlightColors())
+        colors << QColor::fromRgba(argb);
+    return colors;
+}
+
 // ---- frame ----
 
 void AlkitabScreenState::setCoverScreen(bool cover)
@@ -158,6 +190,7 @@ void AlkitabScreenState::setCoverScreen(bool cover)
         return;
     cover_ = cover;
     emit layoutChanged();
+    relayoutBody();
 }
 
 QString AlkitabScreenState::titleText() const
@@ -175,10 +208,12 @@ double AlkitabScreenState::titleBarHeight() const
 
 double AlkitabScreenState::titleSize() const { return cover_ ? 17 : 20; }
 
+bool AlkitabScreenState::showsBottomBar() const { return cover_ && foldLayout_ != FoldLayout::Tabletop; }
+
 bool AlkitabScreenState::showsFloatingButtons() const
 {
     const auto& s = alkitab_->state();
-    return !cover_ && selected_.isEmpty() && !s.isLoadingVerses && !s.verses.isEmpty();
+    return !cover_ && foldLayout_ != FoldLayout::Tabletop && selected_.isEmpty() && !s.isLoadingVerses && !s.verses.isEmpty();
 }
 
 alkitab_screen::ChapterPosition AlkitabScreenState::chapterPosition() const
@@ -239,6 +274,182 @@ void AlkitabScreenState::clearSelection()
     selected_.clear();
     emit selectionChanged();
     emit layoutChanged();
+}
+
+// ---- the fold layouts ----
+
+QStringList AlkitabScreenState::chapters() const { return alkitab_->state().chapters; }
+double AlkitabScreenState::sliderValue() const { return reader_fold::sliderValue(fontSize()); }
+QString AlkitabScreenState::sliderLabel() const { return reader_fold::sliderLabel(fontSize()); }
+double AlkitabScreenState::sliderMin() { return reader_fold::sliderMin; }
+double AlkitabScreenState::sliderMax() { return reader_fold::sliderMax; }
+
+void AlkitabScreenState::setFontSizeFromSlider(double size)
+{
+    if (size == fontSize())
+        return;
+    launch(settings_->saveSettings(settings_->settings().copyWith(size)));
+}
+
+void AlkitabScreenState::layoutBody(QQuickItem* body)
+{
+    if (body_ != body)
+        bodyOrigin_.reset();
+    body_ = body;
+    if (auto* features = container().services().find<DisplayFeatures>(); features && !featuresConnection_)
+        featuresConnection_ = connect(features, &DisplayFeatures::changed, this, &AlkitabScreenState::relayoutBody);
+    relayoutBody();
+}
+
+void AlkitabScreenState::relayoutBody()
+{
+    if (!body_)
+        return;
+    QQuickWindow* window = body_->window();
+    const FoldState fold = FoldState::of(container().services(), window);
+    const auto kind = reader_fold::choose(fold, cover_);
+    const double width = body_->width();
+    const double height = body_->height();
+    FoldLayout layout = FoldLayout::None;
+    QRectF reader(0, 0, width, height);
+    std::optional<QRectF> panel;
+    std::optional<QRectF> divider;
+    QRectF controls;
+    if (kind == reader_fold::Kind::book) {
+        layout = FoldLayout::Book;
+        std::optional<double> originX;
+        if (bodyOrigin_)
+            originX = bodyOrigin_->x();
+        const auto book = reader_fold::book(width, height, fold.hingeBounds, originX, window ? window->width() : width);
+        reader = book.reader;
+        panel = book.panel;
+        divider = book.divider;
+    } else if (kind == reader_fold::Kind::tabletop) {
+        layout = FoldLayout::Tabletop;
+        std::optional<double> originY;
+        if (bodyOrigin_)
+            originY = bodyOrigin_->y();
+        const auto table =
+            reader_fold::tabletop(width, height, *fold.hingeBounds, originY, window ? window->height() : height);
+        reader = table.reader;
+        controls = table.controls;
+    }
+    const bool changed = layout != foldLayout_ || reader != readerRect_ || panel != panelRect_
+        || divider != dividerRect_ || controls != controlsRect_;
+    const bool layoutChange = layout != foldLayout_;
+    foldLayout_ = layout;
+    readerRect_ = reader;
+    panelRect_ = panel;
+    dividerRect_ = divider;
+    controlsRect_ = controls;
+    if (changed)
+        emit foldChanged();
+    if (layoutChange)
+        emit layoutChanged();
+    if (layout != FoldLayout::None && !measuring_) {
+        measuring_ = true;
+        afterFrame([this] { measureBodyOrigin(); });
+    }
+}
+
+void AlkitabScreenState::measureBodyOrigin()
+{
+    measuring_ = false;
+    if (!mounted() || !body_ || foldLayout_ == FoldLayout::None || body_->width() <= 0)
+        return;
+    const QPointF origin = body_->mapToScene(QPointF(0, 0));
+    if (bodyOrigin_ && *bodyOrigin_ == origin)
+        return;
+    bodyOrigin_ = origin;
+    relayoutBody();
+}
+
+// ---- the selection bar ----
+
+void AlkitabScreenState::copySelection()
+{
+    if (selected_.isEmpty())
+        return;
+    if (auto* clipboard = container().services().find<Clipboard>())
+        clipboard->setText(formattedTextForSharing());
+    Notice notice = themed_notices::plain(alkitab_screen::copiedNotice);
+    notice.duration = std::chrono::seconds(1);
+    notices().show(std::move(notice));
+}
+
+void AlkitabScreenState::shareSelection()
+{
+    if (selected_.isEmpty())
+        return;
+    auto* sharing = container().services().find<ShareService>();
+    if (!sharing)
+        return;
+    if (sharing->shareText(formattedTextForSharing()) == ShareService::Outcome::CopiedToClipboard)
+        notices().show(themed_notices::plain(ShareService::copiedNotice()));
+}
+
+bool AlkitabScreenState::signedInThisRun()
+{
+    if (container().read(auth_provider::authProvider).state().lastVerifyResult)
+        return true;
+    notices().show(themed_notices::plain(alkitab_screen::signInFirst));
+    auto signingIn = navigator().push(routes::to(LoginArgs{}));
+    Q_UNUSED(signingIn);
+    return false;
+}
+
+void AlkitabScreenState::writeNote()
+{
+    if (selected_.isEmpty() || !signedInThisRun())
+        return;
+    const auto& s = alkitab_->state();
+    NoteEditorArgs args;
+    args.bookId = bookId();
+    args.chapter = chapter();
+    args.verses = verse_selection::sortedLabels(selected_);
+    args.reference = selectedReference();
+    args.quoteText = selection_texts::quote(s.verses, args.verses);
+    launch(writeNoteOn(std::move(args)));
+}
+
+QCoro::Task<> AlkitabScreenState::writeNoteOn(NoteEditorArgs args)
+{
+    auto editing = navigator().push(routes::to(args));
+    co_await guarded(editing);
+    clearSelection();
+    auto fetching = archive_->fetchArchives();
+    co_await guarded(fetching);
+}
+
+void AlkitabScreenState::highlightSelection(int index)
+{
+    const auto& palette = verse_selection::highlightColors();
+    if (selected_.isEmpty() || index < 0 || index >= palette.size() || !signedInThisRun())
+        return;
+    launch(saveHighlightOn(bookId(), chapter(), verse_selection::colorText(palette.at(index)), selectedReference(),
+                           verse_selection::sortedLabels(selected_)));
+}
+
+QCoro::Task<> AlkitabScreenState::saveHighlightOn(int bookId, QString chapter, QString color, QString reference,
+                                                  QStringList verses)
+{
+    auto saving = archive_->saveHighlight(bookId, chapter, color, reference, verses);
+    if (co_await guarded(saving))
+        clearSelection();
+}
+
+void AlkitabScreenState::removeHighlight()
+{
+    if (selected_.isEmpty() || !signedInThisRun())
+        return;
+    launch(deleteHighlightOn(bookId(), chapter(), verse_selection::sortedLabels(selected_)));
+}
+
+QCoro::Task<> AlkitabScreenState::deleteHighlightOn(int bookId, QString chapter, QStringList verses)
+{
+    auto deleting = archive_->deleteHighlight(bookId, chapter, verses);
+    if (co_await guarded(deleting))
+        clearSelection();
 }
 
 void AlkitabScreenState::openArchive() { launch(openArchivePage()); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "alkitab_screen_rules.h"
+#include "note_editor_args.h"
 
 #include "core/models/list_model.h"
 #include "core/navigation/screen_state.h"
@@ -9,6 +10,8 @@
 #include "features/alkitab/data/models/scripture_models.h"
 
 #include <QColor>
+#include <QPointF>
+#include <QRectF>
 #include <QPointer>
 #include <QSize>
 #include <QStringList>
@@ -20,7 +23,9 @@
 class AlkitabNotifier;
 class ArchiveNotifier;
 class ReaderSettingsNotifier;
+class QQuickItem;
 class RouteTable;
+
 
 namespace alkitab_screen {
 inline const QString title = QStringLiteral("Alkitab");
@@ -49,6 +54,17 @@ inline const QString listLabel = QStringLiteral("List Ayat");
 inline const QString fontSizeLabel = QStringLiteral("Ukuran Huruf");
 inline const QString cancelLabel = QStringLiteral("Batal");
 inline const QString saveLabel = QStringLiteral("Simpan");
+// The selection bar.
+inline const QString copyLabel = QStringLiteral("salin");
+inline const QString shareLabel = QStringLiteral("bagikan");
+inline const QString noteLabel = QStringLiteral("catatan");
+inline const QString copiedNotice = QStringLiteral("Ayat berhasil disalin!");
+inline const QString signInFirst =
+    QStringLiteral("Silakan login terlebih dahulu untuk menyimpan catatan dan stabilo.");
+inline const QString removeHighlightLabel = QStringLiteral("Hapus stabilo");
+inline const QString highlightLabel = QStringLiteral("Stabilo");
+// The tabletop controls.
+inline const QString notesTooltip = QStringLiteral("Catatan");
 
 constexpr double titleBarHeight = 56;
 constexpr double coverTitleBarHeight = 44;
@@ -107,6 +123,14 @@ class AlkitabScreenState : public ScreenState
     Q_PROPERTY(QStringList selectedVerses READ selectedVerses NOTIFY selectionChanged)
     Q_PROPERTY(bool hasSelection READ hasSelection NOTIFY selectionChanged)
     Q_PROPERTY(QString selectionText READ selectionText NOTIFY selectionChanged)
+    // The selection bar.
+    Q_PROPERTY(QString selectedReference READ selectedReference NOTIFY selectionChanged)
+    Q_PROPERTY(QList<QColor> highlightColors READ highlightColors CONSTANT)
+    Q_PROPERTY(QString copyLabel READ copyLabel CONSTANT)
+    Q_PROPERTY(QString shareLabel READ shareLabel CONSTANT)
+    Q_PROPERTY(QString noteLabel READ noteLabel CONSTANT)
+    Q_PROPERTY(QString removeHighlightLabel READ removeHighlightLabel CONSTANT)
+    Q_PROPERTY(QString highlightLabel READ highlightLabel CONSTANT)
     Q_PROPERTY(int anchorIndex READ anchorIndex NOTIFY anchorChanged)
     // The frame: the cover-screen layout below 400 wide.
     Q_PROPERTY(bool coverScreen READ coverScreen WRITE setCoverScreen NOTIFY layoutChanged)
@@ -117,6 +141,22 @@ class AlkitabScreenState : public ScreenState
     Q_PROPERTY(bool showsFloatingButtons READ showsFloatingButtons NOTIFY layoutChanged)
     Q_PROPERTY(bool hasNext READ hasNext NOTIFY readerChanged)
     Q_PROPERTY(bool hasPrevious READ hasPrevious NOTIFY readerChanged)
+    // The fold layouts: the reader, the book panel, the divider or hinge
+    // gap, and the tabletop controls, in the body's coordinates.
+    Q_PROPERTY(FoldLayout foldLayout READ foldLayout NOTIFY foldChanged)
+    Q_PROPERTY(QRectF readerRect READ readerRect NOTIFY foldChanged)
+    Q_PROPERTY(QRectF panelRect READ panelRect NOTIFY foldChanged)
+    Q_PROPERTY(bool showsPanel READ showsPanel NOTIFY foldChanged)
+    Q_PROPERTY(QRectF dividerRect READ dividerRect NOTIFY foldChanged)
+    Q_PROPERTY(bool showsDivider READ showsDivider NOTIFY foldChanged)
+    Q_PROPERTY(QRectF controlsRect READ controlsRect NOTIFY foldChanged)
+    Q_PROPERTY(QStringList chapters READ chapters NOTIFY readerChanged)
+    Q_PROPERTY(double sliderValue READ sliderValue NOTIFY settingsChanged)
+    Q_PROPERTY(QString sliderLabel READ sliderLabel NOTIFY settingsChanged)
+    Q_PROPERTY(double sliderMin READ sliderMin CONSTANT)
+    Q_PROPERTY(double sliderMax READ sliderMax CONSTANT)
+    Q_PROPERTY(QString notesTooltip READ notesTooltip CONSTANT)
+    Q_PROPERTY(QString fontGlyph READ fontGlyph CONSTANT)
     // The cross-reference dialog.
     Q_PROPERTY(QString referenceHeading READ referenceHeading NOTIFY referenceChanged)
     Q_PROPERTY(QString referenceText READ referenceText NOTIFY referenceChanged)
@@ -150,6 +190,8 @@ class AlkitabScreenState : public ScreenState
 public:
     enum class Content { Loading, LoadingVerses, Error, Empty, Text };
     Q_ENUM(Content)
+    enum class FoldLayout { None, Book, Tabletop };
+    Q_ENUM(FoldLayout)
 
     AlkitabScreenState(ProviderContainer& container, Navigator& navigator, NoticeArea& notices,
                        QObject* parent = nullptr);
@@ -174,6 +216,17 @@ public:
     QStringList selectedVerses() const { return selected_; }
     bool hasSelection() const { return !selected_.isEmpty(); }
     QString selectionText() const;
+    // The selection named as "<book> <chapter>:<runs>"; empty without one.
+    QString selectedReference() const;
+    // What copy and share hand out: the verse texts and a reference line.
+    QString formattedTextForSharing() const;
+    // The highlight palette in the bar's order.
+    static QList<QColor> highlightColors();
+    QString copyLabel() const { return alkitab_screen::copyLabel; }
+    QString shareLabel() const { return alkitab_screen::shareLabel; }
+    QString noteLabel() const { return alkitab_screen::noteLabel; }
+    QString removeHighlightLabel() const { return alkitab_screen::removeHighlightLabel; }
+    QString highlightLabel() const { return alkitab_screen::highlightLabel; }
     int anchorIndex() const { return anchor_; }
     // True while a jump to the anchor waits for its frames.
     bool isSettling() const { return holdAnchor_ > 0; }
@@ -182,10 +235,26 @@ public:
     QString titleText() const;
     double titleBarHeight() const;
     double titleSize() const;
-    bool showsBottomBar() const { return cover_; }
+    bool showsBottomBar() const;
     bool showsFloatingButtons() const;
     bool hasNext() const;
     bool hasPrevious() const;
+    FoldLayout foldLayout() const { return foldLayout_; }
+    QRectF readerRect() const { return readerRect_; }
+    QRectF panelRect() const { return panelRect_.value_or(QRectF()); }
+    bool showsPanel() const { return panelRect_.has_value(); }
+    QRectF dividerRect() const { return dividerRect_.value_or(QRectF()); }
+    bool showsDivider() const { return dividerRect_.has_value(); }
+    QRectF controlsRect() const { return controlsRect_; }
+    QStringList chapters() const;
+    double sliderValue() const;
+    QString sliderLabel() const;
+    static double sliderMin();
+    static double sliderMax();
+    QString notesTooltip() const { return alkitab_screen::notesTooltip; }
+    QString fontGlyph() const { return QStringLiteral("A"); }
+    // The body's top-left corner in window coordinates once measured.
+    std::optional<QPointF> bodyOrigin() const { return bodyOrigin_; }
     QString referenceHeading() const { return referenceHeading_; }
     QString referenceText() const { return referenceText_; }
     bool draftListMode() const { return draftListMode_; }
@@ -230,12 +299,25 @@ public:
     Q_INVOKABLE void nextChapter();
     Q_INVOKABLE void toggleSelection(const QString& verse);
     Q_INVOKABLE void clearSelection();
+    // The selection bar's actions. Copy and share work signed out; a note
+    // and highlights need a user signed in during this run.
+    Q_INVOKABLE void copySelection();
+    Q_INVOKABLE void shareSelection();
+    Q_INVOKABLE void writeNote();
+    // `index` into the palette.
+    Q_INVOKABLE void highlightSelection(int index);
+    Q_INVOKABLE void removeHighlight();
     // The menu: the archive and the search as pages, the settings dialog.
     Q_INVOKABLE void openArchive();
     Q_INVOKABLE void openSearch();
     Q_INVOKABLE void openSettings();
     Q_INVOKABLE void saveSettingsDraft();
     Q_INVOKABLE void showReference(const ScriptureVerse& verse);
+    // The fold layouts: the body that holds the reader, laid out again on
+    // every resize and on every change of the display features.
+    Q_INVOKABLE void layoutBody(QQuickItem* body);
+    // The tabletop slider: stores every change at once.
+    Q_INVOKABLE void setFontSizeFromSlider(double size);
 
 signals:
     void readerChanged();
@@ -246,6 +328,7 @@ signals:
     void layoutChanged();
     void referenceChanged();
     void draftChanged();
+    void foldChanged();
     void settingsDialogRequested();
     void referenceDialogRequested();
 
@@ -254,6 +337,17 @@ protected:
 
 private:
     QCoro::Task<> openArchivePage();
+    void relayoutBody();
+    // After a frame of a fold layout: the body's origin in the window; a
+    // changed one lays the body out again.
+    void measureBodyOrigin();
+    // False (with the notice and the sign-in page) without a sign-in in
+    // this run.
+    bool signedInThisRun();
+    QCoro::Task<> writeNoteOn(NoteEditorArgs args);
+    QCoro::Task<> saveHighlightOn(int bookId, QString chapter, QString color, QString reference,
+                                  QStringList verses);
+    QCoro::Task<> deleteHighlightOn(int bookId, QString chapter, QStringList verses);
     // Brings the view state in line with the holders: a new chapter clears
     // the selection and opens at its top, a new reading mode converts the
     // anchor, new verses or a new mode rebuild the list.
@@ -288,6 +382,15 @@ private:
     QSizeF lastViewport_;
     QList<QMetaObject::Connection> viewConnections_;
     bool cover_ = false;
+    QPointer<QQuickItem> body_;
+    QMetaObject::Connection featuresConnection_;
+    FoldLayout foldLayout_ = FoldLayout::None;
+    QRectF readerRect_;
+    std::optional<QRectF> panelRect_;
+    std::optional<QRectF> dividerRect_;
+    QRectF controlsRect_;
+    std::optional<QPointF> bodyOrigin_;
+    bool measuring_ = false;
     QString referenceHeading_;
     QString referenceText_;
     bool draftListMode_ = false;
