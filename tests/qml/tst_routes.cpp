@@ -16,6 +16,7 @@
 #include "features/alkitab/presentation/screens/note_editor_args.h"
 #include "features/group/presentation/screens/reading_detail_args.h"
 #include "features/auth/presentation/auth_routes.h"
+#include "features/group/presentation/screens/reading_detail_screen.h"
 #include "features/menu_bacaan/presentation/screens/tambah_kata_pengantar_args.h"
 #include "features/tutorial/presentation/tutorial_routes.h"
 #include "main/app_root.h"
@@ -144,7 +145,8 @@ private slots:
         QFETCH(int, width);
 
         SessionFixture session;
-        session.server.on("POST", "/api/v1/readings/opens", [](const RecordedRequest&) { return FakeResponse::withheld(); });
+        // The reading detail reports its opening and says so on the console.
+        session.server.onJson("POST", QStringLiteral("/api/v1/readings/opens"), 201, QJsonObject{{"message", "ok"}});
         AppRoot app(session.platform.services);
         ConsoleCapture console;
         messages.clear();
@@ -183,7 +185,9 @@ private slots:
             QVERIFY2(qvariant_cast<QObject*>(frame->property("navigator")), "the frame has no navigator");
 
         QVERIFY2(messages.isEmpty(), qPrintable(messages.join('\n')));
-        QVERIFY2(console.lines.isEmpty(), qPrintable(console.lines.join('\n')));
+        QStringList lines = console.lines;
+        lines.removeIf([](const QString& line) { return line.startsWith(reading_detail_screen::savedLine); });
+        QVERIFY2(lines.isEmpty(), qPrintable(lines.join('\n')));
     }
 };
 
