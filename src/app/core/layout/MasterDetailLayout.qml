@@ -112,7 +112,9 @@ MasterDetailScope {
             id: detailLoader
 
             anchors.fill: parent
-            active: layoutModel.twoPane && layoutModel.hasSelection && root.detailBuilder !== null
+            // The scope's flag, not the layout's: a detail made as the panes
+            // appear must already read MasterDetailScope.isTwoPane as true.
+            active: root.isTwoPane && layoutModel.hasSelection && root.detailBuilder !== null
             sourceComponent: root.detailBuilder
         }
 

@@ -1,5 +1,6 @@
 #include "route_pane.h"
 
+#include "page_stack_view.h"
 #include "qml_navigator.h"
 #include "route_table.h"
 #include "screen_state.h"
@@ -94,13 +95,21 @@ void RoutePane::rebuild()
 }
 
 // The page this pane stands in: the nearest enclosing page item, which is not
-// always the top page (a detail pushed above may be about to close).
+// always the top page (a detail pushed above may be about to close). A page
+// item either says its id (`pageId`) or is one the stack view shows; page
+// components rarely declare `pageId`, so the view is asked.
 PageId RoutePane::findHostPage() const
 {
     for (const QQuickItem* item = parentItem(); item; item = item->parentItem()) {
         const QVariant id = item->property("pageId");
         if (id.isValid() && id.toDouble() > 0)
             return PageId(id.toDouble());
+        if (auto* view = qobject_cast<const PageStackView*>(item->parentItem())) {
+            for (const StackNavigator::Page& page : navigator_->pages()) {
+                if (view->itemFor(page.id) == item)
+                    return page.id;
+            }
+        }
     }
     return navigator_->currentPage();
 }

@@ -22,8 +22,8 @@ class ScreenState;
 // its ScreenState over the window's container, navigator and notice area,
 // and fills itself with the page. A different route value builds a fresh
 // page and state; the previous state is disposed (unmounted). The state also
-// unmounts when the page hosting the pane (the navigator's current page when
-// the pane first builds) closes, and when the pane goes away.
+// unmounts when the page hosting the pane (the page item it stands in, found
+// when it first builds) closes, and when the pane goes away.
 //
 //     RoutePane {
 //         navigator: page.navigator
