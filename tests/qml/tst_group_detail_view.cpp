@@ -108,8 +108,8 @@ void GroupDetailViewTest::showsTheGroupAndSwitchesToTheChat()
                                                            {"members", QJsonArray{QJsonObject{{"user_id", 1}}}}}}});
     session.server.onJson("GET", u"/api/v1/groups/7/histories"_s, 200, historyPage());
     session.server.onJson("GET", u"/api/v1/readings"_s, 200,
-                          QJsonObject{{"data", QJsonArray{QJsonObject{{"id", 1}, {"title", "Kejadian 1-2"}, {"day", 1}},
-                                                          QJsonObject{{"id", 2}, {"title", "Mazmur 23"}, {"day", 2}}}}});
+                          QJsonObject{{"data", QJsonArray{QJsonObject{{"id", 1}, {"title", "Kejadian 1-2"}, {"day", 1}, {"menu_text", "Kejadian 1-2"}},
+                                                          QJsonObject{{"id", 2}, {"title", "Mazmur 23"}, {"day", 2}, {"menu_text", "Mazmur 23"}}}}});
     session.server.onJson("POST", u"/api/v1/groups/7/histories/mark-read"_s, 200,
                           QJsonObject{{"last_read_history_id", 60}, {"unread_chat_count", 0}});
 

@@ -14,6 +14,7 @@
 #include "features/dashboard/presentation/screens/dashboard_screen.h"
 #include "features/dashboard/presentation/widgets/pending_invitation_card.h"
 #include "features/group/presentation/detail/group_detail_screen.h"
+#include "features/menu_bacaan/presentation/widgets/html_text_editing_controller.h"
 #include "features/group/presentation/screens/reading_detail_screen.h"
 #include "features/group/presentation/screens/group_list_screen.h"
 #include "features/group/presentation/settings/group_settings_screen.h"
@@ -143,6 +144,11 @@ private slots:
             {QStringLiteral("duration"), QStringLiteral("5 menit")},
             {QStringLiteral("compact"), false},
         };
+        // The rich-text field and its toolbar, and a labelled action button.
+        HtmlTextEditingController richText;
+        available.insert(QStringLiteral("controller"), QVariant::fromValue(static_cast<QObject*>(&richText)));
+        available.insert(QStringLiteral("label"), QStringLiteral("salin"));
+        available.insert(QStringLiteral("iconName"), QStringLiteral("content_copy"));
         available.insert(QStringLiteral("cardState"), QVariant::fromValue(static_cast<QObject*>(&invitationCard)));
         available.insert(QStringLiteral("readingsTab"), QVariant::fromValue(static_cast<QObject*>(groupPage.readingsTab())));
         // A delegate takes one row of its list.

@@ -253,7 +253,7 @@ QJsonObject groupRecord(const QString& id, int user)
             {"member_count", members.size()},
             {"moderator_count", 1},
             {"is_owner", id == QStringLiteral("1") && user == 2},
-            {"start_date", QDate::currentDate().addDays(-19).toString(Qt::ISODate)},
+            {"start_date", QDate::currentDate().addDays(listed ? listed->startInDays : -19).toString(Qt::ISODate)},
             {"unread_chat_count", unreadOf(id, user)},
             {"has_left", left},
             {"is_archived", archived},

@@ -126,7 +126,7 @@ std::optional<DemoGroupSummary> demoGroupSummary(const QString& id)
 {
     for (const DemoGroup& group : groups()) {
         if (QString::number(group.id) == id)
-            return DemoGroupSummary{QString::fromUtf8(group.name), group.memberIds};
+            return DemoGroupSummary{QString::fromUtf8(group.name), group.memberIds, group.startInDays};
     }
     return std::nullopt;
 }

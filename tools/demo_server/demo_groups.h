@@ -12,12 +12,13 @@ class FakeApiServer;
 // dates before, on and after today) and GET "/api/v1/user" per demo account.
 void installDemoGroups(FakeApiServer& server);
 
-// The name and member ids of the demo group with this id (the list's own), or
-// none for an id the list does not have.
+// The name, member ids and start (days from today) of the demo group with
+// this id (the list's own), or none for an id the list does not have.
 struct DemoGroupSummary
 {
     QString name;
     QList<int> memberIds;
+    int startInDays = 0;
 };
 std::optional<DemoGroupSummary> demoGroupSummary(const QString& id);
 struct RecordedRequest;

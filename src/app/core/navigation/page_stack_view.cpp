@@ -42,7 +42,7 @@ void PageStackView::itemChange(ItemChange change, const ItemChangeData& value)
     if (change != ItemSceneChange)
         return;
     QObject::disconnect(focusWatch_);
-    lastFocused_ = nullptr;
+    focusWasOurs_ = false;
     if (value.window)
         focusWatch_ = connect(value.window, &QQuickWindow::activeFocusItemChanged, this, &PageStackView::focusMoved);
 }
@@ -58,18 +58,22 @@ bool insidePopup(const QQuickItem* item)
 }
 } // namespace
 
-// A popup that closes hands the keyboard back to the window's root, not to
-// the page that opened meanwhile (a dialog that opens a page and closes): the
-// keyboard would reach no page at all. The top page takes it back then.
+// The keyboard can fall back to the window's root with no page holding it: a
+// popup that closes hands it there, not to a page opened meanwhile (a dialog
+// that opens a page and closes), and so does a focused control of the page
+// that disappears (a bar's close button). The top page takes it back then.
+// Where the focus was is noted when it arrives, never read from an item that
+// may be on its way out.
 void PageStackView::focusMoved()
 {
     QQuickWindow* shownIn = window();
     if (!shownIn)
         return;
     QQuickItem* focused = shownIn->activeFocusItem();
-    const bool leftPopup = insidePopup(lastFocused_);
-    lastFocused_ = focused;
-    if (leftPopup && (!focused || focused == shownIn->contentItem()))
+    const bool wasOurs = focusWasOurs_;
+    QQuickItem* top = currentItem();
+    focusWasOurs_ = focused && (insidePopup(focused) || (top && (focused == top || top->isAncestorOf(focused))));
+    if (wasOurs && (!focused || focused == shownIn->contentItem()))
         QMetaObject::invokeMethod(this, &PageStackView::reclaimLostFocus, Qt::QueuedConnection);
 }
 

@@ -81,7 +81,7 @@ private:
 
     QPointer<QmlNavigator> navigator_;
     QMetaObject::Connection focusWatch_;
-    QPointer<QQuickItem> lastFocused_;
+    bool focusWasOurs_ = false;
     std::vector<Shown> stack_;
     QHash<QUrl, QQmlComponent*> components_;
     QHash<const QQuickItem*, QPointer<QAbstractAnimation>> animations_;

@@ -335,6 +335,18 @@ private slots:
         f.navigator.open(QStringLiteral("A"));
         QTRY_VERIFY(!f.view->busy());
         QTRY_VERIFY(f.top()->hasActiveFocus());
+
+        // A focused control of the page that goes away (a bar's close
+        // button) leaves the keyboard with the page, not with nobody.
+        QQmlComponent buttonComponent(&f.engine);
+        buttonComponent.setData("import QtQuick.Controls\nButton { text: 'x' }", QUrl());
+        auto* button = qobject_cast<QQuickItem*>(buttonComponent.create());
+        QVERIFY(button);
+        button->setParentItem(f.top());
+        button->forceActiveFocus();
+        QVERIFY(button->hasActiveFocus());
+        delete button;
+        QTRY_VERIFY(f.top()->hasActiveFocus());
         popup.reset();
         f.view->setParentItem(nullptr);
         scope->setParentItem(nullptr);

@@ -71,6 +71,13 @@ bool hasPrologue(const QVariantMap& record)
     return value.typeId() == QMetaType::Bool && value.toBool();
 }
 
+QString introductionIcon(const QVariantMap& introduction)
+{
+    QVariantMap asIntroduction = introduction;
+    asIntroduction.insert(QStringLiteral("is_kata_pengantar"), true);
+    return reading_day_emoji::readingItemEmoji(asIntroduction);
+}
+
 QStringList recommendedIcons()
 {
     QStringList icons;

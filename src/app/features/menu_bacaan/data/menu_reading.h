@@ -35,6 +35,10 @@ std::optional<qint64> integerOf(const QVariantMap& record, const QString& key);
 // The emojis offered first by the icon sheet: the 60 day emojis in order.
 QStringList recommendedIcons();
 
+// The emoji an introduction shows: its own non-blank "icon", else the
+// introductions' default.
+QString introductionIcon(const QVariantMap& introduction);
+
 } // namespace menu_reading
 
 // The arithmetic of one drag of the reading menu. The list reports the card

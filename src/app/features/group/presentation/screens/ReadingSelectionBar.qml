@@ -44,27 +44,24 @@ Pane {
             Layout.fillWidth: true
             spacing: 8
 
-            Button {
+            AlkitabActionButton {
                 Layout.fillWidth: true
-                flat: true
-                icon.source: Theme.iconSource("content_copy")
-                text: bar.screenState.copyLabel
+                iconName: "content_copy"
+                label: bar.screenState.copyLabel
                 onClicked: bar.screenState.copySelection()
             }
 
-            Button {
+            AlkitabActionButton {
                 Layout.fillWidth: true
-                flat: true
-                icon.source: Theme.iconSource("share")
-                text: bar.screenState.shareLabel
+                iconName: "share"
+                label: bar.screenState.shareLabel
                 onClicked: bar.screenState.shareSelection()
             }
 
-            Button {
+            AlkitabActionButton {
                 Layout.fillWidth: true
-                flat: true
-                icon.source: Theme.iconSource("edit")
-                text: bar.screenState.noteLabel
+                iconName: "edit"
+                label: bar.screenState.noteLabel
                 onClicked: bar.screenState.openNote()
             }
         }

@@ -3,8 +3,8 @@
 #include "core/navigation/app_routes.h"
 #include "features/menu_bacaan/presentation/screens/tambah_kata_pengantar_args.h"
 #include "core/network/http_recipes.h"
-#include "features/group/presentation/utils/reading_day_emoji.h"
 #include "features/menu_bacaan/data/kata_pengantar_api.h"
+#include "features/menu_bacaan/data/menu_reading.h"
 #include "features/menu_bacaan/data/menu_reading_api.h"
 
 #include <QRegularExpression>
@@ -33,9 +33,7 @@ KataPengantarCardRow KataPengantarCardRow::of(const QVariantMap& item, int posit
     KataPengantarCardRow row;
     row.key = QString::number(position);
     row.position = position;
-    QVariantMap asIntroduction = item;
-    asIntroduction.insert(u"is_kata_pengantar"_s, true);
-    row.emoji = reading_day_emoji::readingItemEmoji(asIntroduction);
+    row.emoji = menu_reading::introductionIcon(item);
     const QString title = item.value(u"title"_s).toString().trimmed();
     row.untitled = title.isEmpty();
     row.title = row.untitled ? kata_pengantar_page::untitled : title;
