@@ -145,7 +145,8 @@ private slots:
         QFETCH(int, width);
 
         SessionFixture session;
-        // The reading detail reports its opening and says so on the console.
+        // The reading detail reports its opening and says so on the console;
+        // a report still under way when the row's server goes fails there.
         session.server.onJson("POST", QStringLiteral("/api/v1/readings/opens"), 201, QJsonObject{{"message", "ok"}});
         AppRoot app(session.platform.services);
         ConsoleCapture console;
@@ -186,7 +187,9 @@ private slots:
 
         QVERIFY2(messages.isEmpty(), qPrintable(messages.join('\n')));
         QStringList lines = console.lines;
-        lines.removeIf([](const QString& line) { return line.startsWith(reading_detail_screen::savedLine); });
+        lines.removeIf([](const QString& line) {
+            return line.startsWith(reading_detail_screen::savedLine) || line.startsWith(reading_detail_screen::failedLine);
+        });
         QVERIFY2(lines.isEmpty(), qPrintable(lines.join('\n')));
     }
 };

@@ -58,15 +58,20 @@ MasterDetailScopeAttached::~MasterDetailScopeAttached()
 
 QVariant MasterDetailScopeAttached::selected() const
 {
-    if (scope_ && scope_->layoutState())
-        return scope_->layoutState()->selected();
+    if (scope() && scope()->layoutState())
+        return scope()->layoutState()->selected();
     return {};
 }
 
 void MasterDetailScopeAttached::select(const QVariant& item)
 {
-    if (scope_ && scope_->layoutState())
-        scope_->layoutState()->select(item);
+    if (scope() && scope()->layoutState())
+        scope()->layoutState()->select(item);
+}
+
+MasterDetailScope* MasterDetailScopeAttached::scope() const
+{
+    return qobject_cast<MasterDetailScope*>(scopeObject_.data());
 }
 
 // Finds the nearest scope again whenever the item or one of its ancestors
@@ -85,8 +90,8 @@ void MasterDetailScopeAttached::resolve()
         }
         connections_.push_back(connect(at, &QQuickItem::parentChanged, this, &MasterDetailScopeAttached::resolve));
     }
-    if (found != scope_) {
-        scope_ = found;
+    if (found != scopeObject_.data()) {
+        scopeObject_ = found;
         emit selectedChanged();
     }
     if (found) {
@@ -103,10 +108,10 @@ void MasterDetailScopeAttached::resolve()
 void MasterDetailScopeAttached::update()
 {
     disconnect(stateConnection_);
-    if (scope_ && scope_->layoutState())
-        stateConnection_ = connect(scope_->layoutState(), &MasterDetailLayoutState::selectedChanged, this,
+    if (scope() && scope()->layoutState())
+        stateConnection_ = connect(scope()->layoutState(), &MasterDetailLayoutState::selectedChanged, this,
                                    &MasterDetailScopeAttached::selectedChanged);
-    const bool twoPane = scope_ && scope_->isTwoPane();
+    const bool twoPane = scope() && scope()->isTwoPane();
     if (twoPane != twoPane_) {
         twoPane_ = twoPane;
         emit isTwoPaneChanged();

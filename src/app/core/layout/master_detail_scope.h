@@ -73,7 +73,10 @@ private:
     void update();
 
     QPointer<QQuickItem> item_;
-    QPointer<MasterDetailScope> scope_;
+    // Held as a plain object: a scope being destroyed is no longer a
+    // MasterDetailScope, and comparing it typed would be undefined.
+    QPointer<QObject> scopeObject_;
+    MasterDetailScope* scope() const;
     std::vector<QMetaObject::Connection> connections_;
     QMetaObject::Connection stateConnection_;
     bool twoPane_ = false;
