@@ -1,8 +1,8 @@
 // The group page in the root view, in a real window, against the fake
 // server: pushed at 900 (with the app's frame) and as a detail pane at 1300,
 // in both themes. The header's chat button moves the page view to the chat,
-// whose list shows the newest entries at the bottom and reports them. No QML
-// warning is allowed. With TAVELIN_SHOT_DIR set it saves a screenshot of the
+// whose list shows the newest entries at the bottom and reports them; the
+// info tab shows the group's settings. No QML warning is allowed. With TAVELIN_SHOT_DIR set it saves a screenshot of the
 // readings page and of the chat per case.
 #include "console_capture.h"
 #include "fake_channel_server.h"
@@ -12,6 +12,7 @@
 #include "core/navigation/page_stack_view.h"
 #include "core/theme/app_theme_object.h"
 #include "features/group/data/group_realtime_service.h"
+#include "features/group/presentation/detail/group_detail_rules.h"
 #include "features/group/presentation/detail/group_detail_screen.h"
 #include "main/app_root.h"
 
@@ -24,6 +25,8 @@
 #include <QQuickWindow>
 #include <QRegularExpression>
 #include <QTest>
+
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -65,6 +68,92 @@ QQuickItem* findByText(QQuickItem* root, const QString& text)
 
 } // namespace
 
+// The root view in a real window over the fake server, showing group 7's
+// page once it has loaded.
+struct GroupPageWindow
+{
+    SessionFixture session;
+    FakeChannelServer channels;
+    std::optional<AppRoot> app;
+    ConsoleCapture console;
+    QtMessageHandler previous = nullptr;
+    QQmlEngine engine;
+    QQuickWindow window;
+    std::unique_ptr<QObject> object;
+    QQuickItem* rootItem = nullptr;
+    AppThemeObject* theme = nullptr;
+    GroupDetailScreenState* state = nullptr;
+
+    ~GroupPageWindow()
+    {
+        if (theme)
+            theme->setMode(0);
+        qInstallMessageHandler(previous);
+    }
+
+    // Fails the test when the page does not come up.
+    void open(int width, bool embedded, bool dark)
+    {
+        channels.start();
+        channels.installAuthRoute(session.server, u"/api/v1/broadcasting/auth"_s);
+        const RealtimeSettings settings{u"http"_s, u"127.0.0.1"_s, channels.port(), channels.appKey(),
+                                        session.server.baseUrl() + u"/api/v1"_s};
+        session.server.onJson("GET", u"/api/v1/user"_s, 200, QJsonObject{{"id", 1}});
+        session.server.onJson("GET", u"/api/v1/groups/7"_s, 200,
+                              QJsonObject{{"data", QJsonObject{{"id", 7},
+                                                               {"name", "Pemuda GKI Bandung"},
+                                                               {"description", "Membaca Alkitab bersama setiap hari."},
+                                                               {"start_date", "2025-12-27"},
+                                                               {"members", QJsonArray{QJsonObject{{"user_id", 1}}}}}}});
+        session.server.onJson("GET", u"/api/v1/groups/7/histories"_s, 200, historyPage());
+        session.server.onJson("GET", u"/api/v1/readings"_s, 200,
+                              QJsonObject{{"data", QJsonArray{QJsonObject{{"id", 1}, {"title", "Kejadian 1-2"}, {"day", 1}, {"menu_text", "Kejadian 1-2"}},
+                                                              QJsonObject{{"id", 2}, {"title", "Mazmur 23"}, {"day", 2}, {"menu_text", "Mazmur 23"}}}}});
+        session.server.onJson("POST", u"/api/v1/groups/7/histories/mark-read"_s, 200,
+                              QJsonObject{{"last_read_history_id", 60}, {"unread_chat_count", 0}});
+
+        app.emplace(session.platform.services);
+        app->container().override(group_realtime_service::realtimeSettingsProvider,
+                                  std::make_shared<RealtimeSettingsSource>(RealtimeSettingsSource{[settings] { return settings; }}));
+        messages.clear();
+        previous = qInstallMessageHandler(recordMessage);
+
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        window.resize(width, 800);
+        QQmlComponent root(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Tavelin/Main.qml")));
+        QVERIFY2(root.isReady(), qPrintable(root.errorString()));
+        object.reset(root.createWithInitialProperties({{QStringLiteral("app"), QVariant::fromValue(&*app)}}));
+        rootItem = qobject_cast<QQuickItem*>(object.get());
+        QVERIFY(rootItem);
+        app->attachTheme(engine);
+        theme = engine.singletonInstance<AppThemeObject*>(qmlTypeId("Tavelin", 1, 0, "Theme"));
+        QVERIFY(theme);
+        theme->setMode(dark ? 2 : 1);
+        rootItem->setParentItem(window.contentItem());
+        rootItem->setSize(QSizeF(width, 800));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        app->navigator()->replaceAll(Route(routes::groupDetail, routes::to(GroupDetailArgs{u"7"_s, embedded}).arguments));
+        auto* view = rootItem->findChild<PageStackView*>();
+        QVERIFY(view);
+        QTRY_VERIFY(!view->busy());
+        QVERIFY2(view->currentItem(), qPrintable(console.lines.join('\n') + messages.join('\n')));
+        state = view->currentItem()->property("screenState").value<GroupDetailScreenState*>();
+        QVERIFY(state);
+        QTRY_VERIFY(!state->isLoading());
+        QTRY_VERIFY(findByText(rootItem, u"Pemuda GKI Bandung"_s));
+    }
+
+    // No QML warning, and no console line but the realtime client's own.
+    void expectQuiet()
+    {
+        QVERIFY2(messages.isEmpty(), qPrintable(messages.join('\n')));
+        const QStringList others = console.lines.filter(QRegularExpression(u"^(?!\\[Pusher\\]|\\[Realtime\\])"_s));
+        QVERIFY2(others.isEmpty(), qPrintable(others.join('\n')));
+    }
+};
+
 class GroupDetailViewTest : public QObject
 {
     Q_OBJECT
@@ -73,6 +162,8 @@ private slots:
     void initTestCase() { QQuickStyle::setStyle(QStringLiteral("Material")); }
     void showsTheGroupAndSwitchesToTheChat_data();
     void showsTheGroupAndSwitchesToTheChat();
+    void showsTheSettingsInTheInfoTab_data();
+    void showsTheSettingsInTheInfoTab();
 };
 
 void GroupDetailViewTest::showsTheGroupAndSwitchesToTheChat_data()
@@ -93,61 +184,13 @@ void GroupDetailViewTest::showsTheGroupAndSwitchesToTheChat()
     QFETCH(bool, embedded);
     QFETCH(bool, dark);
 
-    SessionFixture session;
-    FakeChannelServer channels;
-    channels.start();
-    channels.installAuthRoute(session.server, u"/api/v1/broadcasting/auth"_s);
-    const RealtimeSettings settings{u"http"_s, u"127.0.0.1"_s, channels.port(), channels.appKey(),
-                                    session.server.baseUrl() + u"/api/v1"_s};
-    session.server.onJson("GET", u"/api/v1/user"_s, 200, QJsonObject{{"id", 1}});
-    session.server.onJson("GET", u"/api/v1/groups/7"_s, 200,
-                          QJsonObject{{"data", QJsonObject{{"id", 7},
-                                                           {"name", "Pemuda GKI Bandung"},
-                                                           {"description", "Membaca Alkitab bersama setiap hari."},
-                                                           {"start_date", "2025-12-27"},
-                                                           {"members", QJsonArray{QJsonObject{{"user_id", 1}}}}}}});
-    session.server.onJson("GET", u"/api/v1/groups/7/histories"_s, 200, historyPage());
-    session.server.onJson("GET", u"/api/v1/readings"_s, 200,
-                          QJsonObject{{"data", QJsonArray{QJsonObject{{"id", 1}, {"title", "Kejadian 1-2"}, {"day", 1}, {"menu_text", "Kejadian 1-2"}},
-                                                          QJsonObject{{"id", 2}, {"title", "Mazmur 23"}, {"day", 2}, {"menu_text", "Mazmur 23"}}}}});
-    session.server.onJson("POST", u"/api/v1/groups/7/histories/mark-read"_s, 200,
-                          QJsonObject{{"last_read_history_id", 60}, {"unread_chat_count", 0}});
-
-    AppRoot app(session.platform.services);
-    app.container().override(group_realtime_service::realtimeSettingsProvider,
-                             std::make_shared<RealtimeSettingsSource>(RealtimeSettingsSource{[settings] { return settings; }}));
-    ConsoleCapture console;
-    messages.clear();
-    const QtMessageHandler previous = qInstallMessageHandler(recordMessage);
-    auto restore = qScopeGuard([previous] { qInstallMessageHandler(previous); });
-
-    QQmlEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    QQuickWindow window;
-    window.resize(width, 800);
-    QQmlComponent root(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Tavelin/Main.qml")));
-    QVERIFY2(root.isReady(), qPrintable(root.errorString()));
-    std::unique_ptr<QObject> object(root.createWithInitialProperties({{QStringLiteral("app"), QVariant::fromValue(&app)}}));
-    auto* rootItem = qobject_cast<QQuickItem*>(object.get());
-    QVERIFY(rootItem);
-    app.attachTheme(engine);
-    auto* theme = engine.singletonInstance<AppThemeObject*>(qmlTypeId("Tavelin", 1, 0, "Theme"));
-    QVERIFY(theme);
-    theme->setMode(dark ? 2 : 1);
-    rootItem->setParentItem(window.contentItem());
-    rootItem->setSize(QSizeF(width, 800));
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-
-    app.navigator()->replaceAll(Route(routes::groupDetail, routes::to(GroupDetailArgs{u"7"_s, embedded}).arguments));
-    auto* view = rootItem->findChild<PageStackView*>();
-    QVERIFY(view);
-    QTRY_VERIFY(!view->busy());
-    QVERIFY2(view->currentItem(), qPrintable(console.lines.join('\n') + messages.join('\n')));
-    auto* state = view->currentItem()->property("screenState").value<GroupDetailScreenState*>();
-    QVERIFY(state);
-    QTRY_VERIFY(!state->isLoading());
-    QTRY_VERIFY(findByText(rootItem, u"Pemuda GKI Bandung"_s));
+    GroupPageWindow fixture;
+    fixture.open(width, embedded, dark);
+    if (QTest::currentTestFailed())
+        return;
+    QQuickItem* rootItem = fixture.rootItem;
+    GroupDetailScreenState* state = fixture.state;
+    QQuickWindow& window = fixture.window;
     QVERIFY(findByText(rootItem, u"Hari ke-10"_s));
     QTRY_VERIFY(findByText(rootItem, u"Mazmur 23"_s));
     QCOMPARE(state->currentTab(), 0);
@@ -175,11 +218,49 @@ void GroupDetailViewTest::showsTheGroupAndSwitchesToTheChat()
         window.grabWindow().save(QDir(dir).filePath(QString::fromLatin1(QTest::currentDataTag()) + "-chat.png"));
     }
     QVERIFY(!window.grabWindow().isNull());
-    QVERIFY2(messages.isEmpty(), qPrintable(messages.join('\n')));
-    // The realtime client's own diagnostic lines aside, the console stays quiet.
-    const QStringList others = console.lines.filter(QRegularExpression(u"^(?!\\[Pusher\\]|\\[Realtime\\])"_s));
-    QVERIFY2(others.isEmpty(), qPrintable(others.join('\n')));
-    theme->setMode(0);
+    fixture.expectQuiet();
+}
+
+void GroupDetailViewTest::showsTheSettingsInTheInfoTab_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("embedded");
+    QTest::addRow("pushed-700") << 700 << false;
+    QTest::addRow("embedded-1300") << 1300 << true;
+}
+
+// The info tab embeds the group's settings page: its sections show, sized
+// and inside the window, once the settings have loaded.
+void GroupDetailViewTest::showsTheSettingsInTheInfoTab()
+{
+    QFETCH(int, width);
+    QFETCH(bool, embedded);
+
+    GroupPageWindow fixture;
+    fixture.open(width, embedded, false);
+    if (QTest::currentTestFailed())
+        return;
+    GroupDetailScreenState* state = fixture.state;
+    state->goToPage(group_detail_rules::Info);
+    QTRY_COMPARE(state->currentTab(), int(group_detail_rules::Info));
+
+    const QRectF windowRect(QPointF(0, 0), fixture.window.size());
+    for (const QString& text : {u"Nama Grup"_s, u"Pengaturan Grup"_s}) {
+        QQuickItem* shown = nullptr;
+        QTRY_VERIFY2((shown = findByText(fixture.rootItem, text)), qPrintable(text));
+        QTRY_VERIFY2(shown->width() > 0 && shown->height() > 0, qPrintable(text));
+        const auto onScreen = [shown] { return shown->mapRectToScene(QRectF(0, 0, shown->width(), shown->height())); };
+        QTRY_VERIFY2_WITH_TIMEOUT(windowRect.contains(onScreen()), qPrintable(text), 3000);
+        // Every enclosing item has a size too: none clips the text away.
+        for (QQuickItem* item = shown->parentItem(); item && item != fixture.rootItem; item = item->parentItem())
+            QVERIFY2(item->width() > 0 && item->height() > 0, qPrintable(text + u" in "_s + QString::fromLatin1(item->metaObject()->className())));
+    }
+    const QString dir = qEnvironmentVariable("TAVELIN_SHOT_DIR");
+    if (!dir.isEmpty()) {
+        QTest::qWait(300);
+        fixture.window.grabWindow().save(QDir(dir).filePath(u"group-info-"_s + QString::fromLatin1(QTest::currentDataTag()) + u".png"_s));
+    }
+    fixture.expectQuiet();
 }
 
 QTEST_MAIN(GroupDetailViewTest)
