@@ -203,9 +203,12 @@ private slots:
         QVERIFY(grid);
         grid->forceActiveFocus();
         QTRY_VERIFY(grid->hasActiveFocus());
-        for (const char key : {'b', 'o', 'o', 'k'})
-            QTest::keyClick(&h.window, key);
+        // The first letter opens the search, whose field takes the rest.
+        QTest::keyClick(&h.window, 'b');
         QVERIFY(h.sheet.panel()->searching());
+        QTRY_VERIFY(h.window.activeFocusItem() && h.window.activeFocusItem()->inherits("QQuickTextField"));
+        for (const char key : {'o', 'o', 'k'})
+            QTest::keyClick(&h.window, key);
         QCOMPARE(h.sheet.panel()->query(), QStringLiteral("book"));
         QVERIFY(!h.sheet.panel()->cells().rows().isEmpty());
         QTest::keyClick(&h.window, Qt::Key_Down);
