@@ -12,7 +12,10 @@
 #include "core/models/list_model.h"
 #include "core/theme/app_theme_object.h"
 #include "features/group/data/group_realtime_service.h"
+#include "core/widgets/positioned_list.h"
+#include "features/group/data/group_history.h"
 #include "features/group/presentation/chat/chat_composer_rules.h"
+#include "features/group/presentation/detail/group_history_model.h"
 #include "features/group/presentation/detail/group_detail_screen.h"
 #include "main/app_root.h"
 
@@ -240,6 +243,49 @@ private slots:
         }
         QVERIFY2(view.warnings.isEmpty(), qPrintable(view.warnings.join('\n')));
         view.theme()->setMode(0);
+    }
+
+    // A long history builds rows only around what the list shows, on
+    // opening and while it scrolls back through every message; a list
+    // that kept or built every row would slow down with the history's length.
+    void aLongHistoryBuildsOnlyTheRowsNearTheView()
+    {
+        TestPlatform platform;
+        AppRoot app(platform.services);
+        GroupHistoryModel model;
+        model.setCurrentUserId(u"1"_s);
+        QList<QJsonObject> items;
+        for (int id = 300; id > 0; --id) {
+            const QJsonObject json = id % 7 == 0
+                ? entry(id, u"member_joined"_s, 3, u"Yohanes"_s, u""_s, u"2026-01-04T11:00:00Z"_s)
+                : entry(id, u"chat"_s, id % 3, u"Sari"_s, id % 2 ? longText : u"Amin"_s, u"2026-01-05T03:20:00Z"_s);
+            items << group_history::normalizeHistoryItem(json);
+        }
+        model.reset(items);
+        PositionedListController controller;
+        View view(app);
+        QQuickItem* root = view.load(
+            wrapped("    required property var history\n"
+                    "    required property PositionedListController controller\n"
+                    "    PositionedList { objectName: \"list\"; anchors.fill: parent; reversed: true;"
+                    " listController: root.controller; model: root.history;"
+                    " delegate: ChatRow { width: ListView.view.width } }"),
+            {{u"history"_s, QVariant::fromValue(static_cast<QObject*>(&model))},
+             {u"controller"_s, QVariant::fromValue(&controller)}},
+            900, 800);
+        QVERIFY2(root, qPrintable(view.warnings.join('\n')));
+        auto* list = root->findChild<QQuickItem*>(u"list"_s);
+        QVERIFY(list);
+        auto* content = list->property("contentItem").value<QQuickItem*>();
+        QTRY_COMPARE(list->property("count").toInt(), 300);
+        qsizetype most = content->childItems().size();
+        for (int index = 0; index < 300; index += 10) {
+            controller.jumpTo(index, 0);
+            QCoreApplication::processEvents();
+            most = std::max(most, content->childItems().size());
+        }
+        QVERIFY2(most < 60, qPrintable(QString::number(most)));
+        QVERIFY2(view.warnings.isEmpty(), qPrintable(view.warnings.join('\n')));
     }
 
     void messageTextIsStyledByRangesNotMarkup()

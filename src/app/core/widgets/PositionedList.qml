@@ -15,7 +15,9 @@ ListView {
     verticalLayoutDirection: reversed ? ListView.BottomToTop : ListView.TopToBottom
     boundsBehavior: Flickable.StopAtBounds
     cacheBuffer: 400
-    reuseItems: true
+    // Rows are not pooled for reuse: with pooling on, the chat's rows were all
+    // built at once and kept, so every scroll step cost more the longer the
+    // history.
     activeFocusOnTab: true
     keyNavigationEnabled: true
 
