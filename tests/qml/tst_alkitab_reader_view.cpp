@@ -16,6 +16,7 @@
 #include "core/platform/platform_services.h"
 #include "core/theme/app_theme_object.h"
 #include "features/alkitab/presentation/screens/alkitab_screen.h"
+#include "features/alkitab/presentation/widgets/verse_run.h"
 #include "features/alkitab/providers/reader_settings_provider.h"
 #include "main/app_root.h"
 
@@ -338,6 +339,45 @@ private slots:
         QCOMPARE(state->anchorIndex(), 0);
         QTRY_COMPARE(reader.topItem(), 0);
         QTRY_VERIFY(reader.item("nextChapterButton")->isVisible());
+    }
+
+    // With the keyboard alone: the verse list takes the focus and hands it
+    // to a run of verses whose first verse is focused; Space and Enter
+    // toggle the focused verse as a tap does, Right moves to the next verse
+    // and Down on to the next run.
+    void theKeyboardSelectsSingleVerses()
+    {
+        ReaderWindow reader;
+        QVERIFY(reader.open(900, false));
+        auto* state = reader.state;
+        state->listController()->view()->forceActiveFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(qobject_cast<VerseRun*>(reader.window.activeFocusItem()));
+        auto* run = qobject_cast<VerseRun*>(reader.window.activeFocusItem());
+        QVERIFY(run->verses().size() >= 2);
+        const QString first = run->verses().at(0).verse;
+        const QString second = run->verses().at(1).verse;
+        QCOMPARE(run->focusedVerse(), 0);
+
+        QTest::keyClick(&reader.window, Qt::Key_Space);
+        QCOMPARE(state->selectedVerses(), QStringList{first});
+        QTest::keyClick(&reader.window, Qt::Key_Right);
+        QCOMPARE(run->focusedVerse(), 1);
+        QTest::keyClick(&reader.window, Qt::Key_Return);
+        QCOMPARE(state->selectedVerses(), (QStringList{first, second}));
+        QTest::keyClick(&reader.window, Qt::Key_Space);
+        QCOMPARE(state->selectedVerses(), QStringList{first});
+        QTest::keyClick(&reader.window, Qt::Key_Left);
+        QTest::keyClick(&reader.window, Qt::Key_Left);  // past the first verse: left to the list
+        QCOMPARE(run->focusedVerse(), 0);
+
+        QTest::keyClick(&reader.window, Qt::Key_Down);
+        QTRY_VERIFY(reader.window.activeFocusItem() != run);
+        auto* next = qobject_cast<VerseRun*>(reader.window.activeFocusItem());
+        QVERIFY(next);
+        QCOMPARE(next->focusedVerse(), 0);
+        QTest::keyClick(&reader.window, Qt::Key_Space);
+        QCOMPARE(state->selectedVerses(), (QStringList{first, next->verses().at(0).verse}));
+        reader.shoot(u"reader-keyboard-900-light"_s);
     }
 
     // A vertical hinge moves the reader right of a book panel, a horizontal

@@ -107,10 +107,14 @@ Item {
         Accessible.name: area.screenState.titleText
         header: Item { height: 8 }
         footer: Item { height: 120 }
+        // The keyboard starts at the run shown at the top.
+        onActiveFocusChanged: if (activeFocus) currentIndex = area.screenState.anchorIndex
 
         delegate: VerseRun {
             required title
             required verses
+
+            focus: ListView.isCurrentItem
 
             width: ListView.view.width
             height: implicitHeight

@@ -7,6 +7,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QCursor>
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextBlock>
@@ -240,6 +241,8 @@ void VerseRun::rebuild()
 
     document_ = std::move(document);
     ranges_ = std::move(merged);
+    if (focusedVerse_ >= verses_.size())
+        setFocusedVerse(verses_.isEmpty() ? -1 : int(verses_.size()) - 1);
     relayout();
     emit laidOut();
 }
@@ -301,7 +304,46 @@ void VerseRun::paint(QPainter* painter)
             }
         }
     }
+    if (hasActiveFocus())
+        paintFocusRing(painter);
     painter->restore();
+}
+
+// A thin rounded ring around each line's part of the focused verse.
+void VerseRun::paintFocusRing(QPainter* painter) const
+{
+    if (focusedVerse_ < 0)
+        return;
+    int start = -1;
+    int end = -1;
+    for (const auto& range : ranges_) {
+        if (range.verseIndex != focusedVerse_ || range.part == Part::Leading)
+            continue;
+        start = start < 0 ? range.start : std::min(start, range.start);
+        end = std::max(end, range.end);
+    }
+    if (start < 0)
+        return;
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(QPen(withOpacity(textColor_, 0.6), 1.5));
+    painter->setBrush(Qt::NoBrush);
+    for (QTextBlock block = document_->findBlock(start); block.isValid() && block.position() < end;
+         block = block.next()) {
+        const QTextLayout* layout = block.layout();
+        const QPointF at = layout->position();
+        for (int l = 0; l < layout->lineCount(); ++l) {
+            const QTextLine line = layout->lineAt(l);
+            const int lineStart = block.position() + line.textStart();
+            const int from = std::max(lineStart, start);
+            const int to = std::min(lineStart + line.textLength(), end);
+            if (from >= to)
+                continue;
+            const double x1 = line.cursorToX(from - block.position());
+            const double x2 = line.cursorToX(to - block.position());
+            const QRectF rect(at.x() + x1 - 2, at.y() + line.y(), x2 - x1 + 4, line.height());
+            painter->drawRoundedRect(rect, 3, 3);
+        }
+    }
 }
 
 const VerseRun::Range* VerseRun::rangeAt(const QPointF& point) const
@@ -377,6 +419,66 @@ void VerseRun::hoverMoveEvent(QHoverEvent* event)
         setCursor(Qt::PointingHandCursor);
     else
         unsetCursor();
+}
+
+void VerseRun::setFocusedVerse(int index)
+{
+    if (focusedVerse_ == index)
+        return;
+    focusedVerse_ = index;
+    emit focusedVerseChanged();
+    update();
+}
+
+void VerseRun::keyPressEvent(QKeyEvent* event)
+{
+    if (focusedVerse_ < 0 || focusedVerse_ >= verses_.size()) {
+        event->ignore();
+        return;
+    }
+    const ScriptureVerse& verse = verses_.at(focusedVerse_);
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right: {
+        const int next = focusedVerse_ + (event->key() == Qt::Key_Right ? 1 : -1);
+        if (next < 0 || next >= verses_.size() || event->modifiers() != Qt::NoModifier) {
+            event->ignore();
+            return;
+        }
+        setFocusedVerse(next);
+        return;
+    }
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (event->modifiers() & Qt::ControlModifier) {
+            if (verse_text::hasReferences(verse.referenceText()))
+                emit referenceTapped(verse);
+            else
+                event->ignore();
+            return;
+        }
+        emit verseTapped(verse.verse);
+        return;
+    case Qt::Key_Space:
+        emit verseTapped(verse.verse);
+        return;
+    default:
+        event->ignore();
+    }
+}
+
+void VerseRun::focusInEvent(QFocusEvent* event)
+{
+    QQuickPaintedItem::focusInEvent(event);
+    if (focusedVerse_ < 0 && !verses_.isEmpty())
+        setFocusedVerse(event->reason() == Qt::BacktabFocusReason ? int(verses_.size()) - 1 : 0);
+    update();
+}
+
+void VerseRun::focusOutEvent(QFocusEvent* event)
+{
+    QQuickPaintedItem::focusOutEvent(event);
+    update();
 }
 
 #include "verse_run.moc"

@@ -22,6 +22,11 @@ class VerseMarkerObject;
 // QTextDocument of char formats; a map from character ranges to verses
 // answers taps. It knows the verses, highlights and selection it is given,
 // nothing of the page it stands on.
+//
+// With the keyboard focus one verse is the focused one, ringed: Left and
+// Right move it within the run, Space and Enter toggle it as a tap does,
+// Ctrl+Enter opens its cross-references. Up and Down (and Left/Right past
+// the run's ends) are left to the list around the run.
 class VerseRun : public QQuickPaintedItem
 {
     Q_OBJECT
@@ -39,6 +44,7 @@ class VerseRun : public QQuickPaintedItem
     Q_PROPERTY(QColor markerColor READ markerColor WRITE setMarkerColor NOTIFY contentChanged)
     Q_PROPERTY(QColor markerFill READ markerFill WRITE setMarkerFill NOTIFY contentChanged)
     Q_PROPERTY(QString plainText READ plainText NOTIFY laidOut)
+    Q_PROPERTY(int focusedVerse READ focusedVerse NOTIFY focusedVerseChanged)
 public:
     // What a character range of the text is.
     enum class Part { Title, Leading, Number, Marker, Content, Gap };
@@ -104,12 +110,15 @@ public:
     Q_INVOKABLE int verseIndexAt(const QPointF& point) const;
     // The verse whose cross-reference marker is at `point`, or -1.
     Q_INVOKABLE int markerIndexAt(const QPointF& point) const;
+    // The verse (index into verses()) the keyboard acts on, or -1.
+    int focusedVerse() const { return focusedVerse_; }
 
     void paint(QPainter* painter) override;
 
 signals:
     void contentChanged();
     void laidOut();
+    void focusedVerseChanged();
     void verseTapped(const QString& verse);
     void referenceTapped(const ScriptureVerse& verse);
 
@@ -119,6 +128,9 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void hoverMoveEvent(QHoverEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     template <typename T>
@@ -126,6 +138,8 @@ private:
     void rebuild();
     void relayout();
     const Range* rangeAt(const QPointF& point) const;
+    void setFocusedVerse(int index);
+    void paintFocusRing(QPainter* painter) const;
 
     QList<ScriptureVerse> verses_;
     QString title_;
@@ -145,4 +159,5 @@ private:
     QList<Range> ranges_;
     int pressedVerse_ = -1;
     int pressedMarker_ = -1;
+    int focusedVerse_ = -1;
 };
