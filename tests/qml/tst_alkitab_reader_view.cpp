@@ -370,6 +370,23 @@ private slots:
         QTest::keyClick(&reader.window, Qt::Key_Left);  // past the first verse: left to the list
         QCOMPARE(run->focusedVerse(), 0);
 
+        // Ctrl+Enter opens the cross-references of a verse that has them.
+        const auto marked = std::find_if(run->verses().cbegin(), run->verses().cend(), [](const ScriptureVerse& v) {
+            return !v.referenceText().trimmed().isEmpty();
+        });
+        QVERIFY(marked != run->verses().cend());
+        const int at = int(marked - run->verses().cbegin());
+        for (int i = 0; i < at; ++i)
+            QTest::keyClick(&reader.window, Qt::Key_Right);
+        QCOMPARE(run->focusedVerse(), at);
+        QVERIFY(state->referenceHeading().isEmpty());
+        QTest::keyClick(&reader.window, Qt::Key_Return, Qt::ControlModifier);
+        QTRY_VERIFY(!state->referenceHeading().isEmpty());
+        QCOMPARE(state->selectedVerses(), QStringList{first});  // not a toggle
+        QTest::keyClick(&reader.window, Qt::Key_Escape);
+        for (int i = 0; i < at; ++i)
+            QTest::keyClick(&reader.window, Qt::Key_Left);
+
         QTest::keyClick(&reader.window, Qt::Key_Down);
         QTRY_VERIFY(reader.window.activeFocusItem() != run);
         auto* next = qobject_cast<VerseRun*>(reader.window.activeFocusItem());
