@@ -46,6 +46,12 @@ QList<QQuickItem*> visibleNamed(QQuickItem* root, const QString& name)
     return shown;
 }
 
+void typeText(QWindow* window, const QString& text)
+{
+    for (QChar character : text)
+        QTest::keyClick(window, character.toLatin1());
+}
+
 QList<QQuickItem*> ofType(QQuickItem* root, const char* className)
 {
     QList<QQuickItem*> found;
@@ -221,7 +227,7 @@ private slots:
         QCOMPARE(sources.filter(QStringLiteral("image://tavelin-grey-emoji/")).size(), 4);
         for (QQuickItem* image : ofType(cards.at(0), "QQuickImage")) {
             if (image->property("source").toUrl().scheme() == QStringLiteral("image"))
-                QTRY_COMPARE(image->property("status").toInt(), 1);  // Image.Ready
+                QTRY_VERIFY2(image->property("status").toInt() == 1, qPrintable(messages.join(QLatin1Char(10))));  // Image.Ready
         }
         // Late and on-time and unknown days carry a dot.
         QCOMPARE(visibleNamed(cards.at(0), QStringLiteral("statusDot")).size(), 8);
@@ -262,10 +268,10 @@ private slots:
         auto* search = visibleNamed(shown.rootItem, QStringLiteral("recapSearch")).value(0);
         QVERIFY(search);
         search->forceActiveFocus();
-        QTest::keyClicks(shown.window.get(), QStringLiteral(" BUD "));
+        typeText(shown.window.get(), QStringLiteral(" BUD "));
         QTRY_COMPARE(list->property("count").toInt(), 1);
         QCOMPARE(state->searchText(), " BUD ");
-        QTest::keyClicks(shown.window.get(), QStringLiteral("zz"));
+        typeText(shown.window.get(), QStringLiteral("zz"));
         QTRY_COMPARE(visibleNamed(shown.rootItem, QStringLiteral("recapEmpty")).size(), 1);
         QCOMPARE(visibleNamed(shown.rootItem, QStringLiteral("recapEmpty")).first()->property("text").toString(),
                  "Anggota tidak ditemukan.");
@@ -275,8 +281,10 @@ private slots:
 
         // Enter on a row opens the member's statistics.
         list->forceActiveFocus();
+        QTRY_VERIFY(list->hasActiveFocus());
         QTest::keyClick(shown.window.get(), Qt::Key_Return);
-        QTRY_COMPARE(shown.app->navigator()->currentRoute().name, routes::memberStatistics);
+        QTRY_VERIFY2(shown.app->navigator()->currentRoute().name == routes::memberStatistics,
+                     qPrintable(messages.join(QLatin1Char(10)) + console.lines.join(QLatin1Char(10))));
         QTRY_VERIFY(!shown.view->busy());
 
         QVERIFY2(messages.isEmpty(), qPrintable(messages.join('\n')));

@@ -113,6 +113,8 @@ Rectangle {
                 clip: true
                 model: page.screenState.items
                 keyNavigationEnabled: true
+                // Taking the keyboard puts the first row current, so Enter opens it.
+                onActiveFocusChanged: if (activeFocus && currentIndex < 0) currentIndex = 0
                 Accessible.role: Accessible.List
                 ScrollBar.vertical: ScrollBar {}
 

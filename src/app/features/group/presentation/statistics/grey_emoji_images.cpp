@@ -113,11 +113,15 @@ QImage GreyEmojiImageProvider::requestImage(const QString& id, QSize* size, cons
     return image;
 }
 
-GreyEmojiImages* GreyEmojiImages::create(QQmlEngine* engine, QJSEngine*)
+GreyEmojiImages::GreyEmojiImages(QQmlEngine* engine, QObject* parent) : QObject(parent)
 {
     if (engine && !engine->imageProvider(grey_emoji::providerId))
         engine->addImageProvider(grey_emoji::providerId, new GreyEmojiImageProvider);
-    return new GreyEmojiImages;
+}
+
+GreyEmojiImages* GreyEmojiImages::create(QQmlEngine* engine, QJSEngine*)
+{
+    return new GreyEmojiImages(engine);
 }
 
 QString GreyEmojiImages::source(const QString& emoji, int side) const

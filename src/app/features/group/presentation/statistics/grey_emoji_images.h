@@ -44,13 +44,15 @@ public:
 
 // For QML: `Image { source: GreyEmojiImages.source(emoji, side) }`. The
 // singleton adds the image provider to its engine when the engine has none.
+// It has no default constructor: Qt 6.4 would make it with that rather
+// than with create(), and the engine would get no provider.
 class GreyEmojiImages : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
 public:
-    using QObject::QObject;
+    explicit GreyEmojiImages(QQmlEngine* engine, QObject* parent = nullptr);
     static GreyEmojiImages* create(QQmlEngine* engine, QJSEngine* scriptEngine);
 
     Q_INVOKABLE QString source(const QString& emoji, int side) const;

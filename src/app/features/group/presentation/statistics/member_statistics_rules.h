@@ -279,7 +279,8 @@ class StatisticsTonesObject : public QObject
     QML_SINGLETON
     Q_PROPERTY(QVariantList colors READ colors NOTIFY changed)
 public:
-    explicit StatisticsTonesObject(AppThemeObject* theme = nullptr, QObject* parent = nullptr);
+    // No default constructor: Qt 6.4 would prefer it to create().
+    explicit StatisticsTonesObject(AppThemeObject* theme, QObject* parent = nullptr);
     ~StatisticsTonesObject() override;
     static StatisticsTonesObject* create(QQmlEngine* engine, QJSEngine* scriptEngine);
 
