@@ -23,6 +23,8 @@
 #include <QQuickWindow>
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
 
 QStringList messages;
@@ -173,6 +175,8 @@ private slots:
         QTest::newRow("statistics-400-light") << 400 << false << 0 << 1;
         QTest::newRow("statistics-700-dark") << 700 << true << 2 << 1;
         QTest::newRow("statistics-1000-light") << 1000 << false << 3 << 2;
+        QTest::newRow("statistics-900-light") << 900 << false << 2 << 1;
+        QTest::newRow("statistics-1300-dark") << 1300 << true << 3 << 2;
     }
     void layoutByWidth()
     {
@@ -196,7 +200,7 @@ private slots:
         } else {
             QCOMPARE(tiles.size(), 6);
             QVERIFY(rows.isEmpty());
-            const double content = width - 48.0;
+            const double content = std::min(width - 48.0, 1080.0);
             const double tileWidth = (content - (tilesPerRow - 1) * 12) / tilesPerRow;
             for (int i = 0; i < tiles.size(); ++i) {
                 QCOMPARE(tiles.at(i)->width(), tileWidth);
@@ -206,7 +210,7 @@ private slots:
             }
         }
         const auto cards = visibleNamed(shown.rootItem, QStringLiteral("groupCard"));
-        const double side = width < 600 ? 16 : 24;
+        const double side = width < 600 ? 16 : std::max(24.0, (width - 1080.0) / 2);
         const double cardWidth = cardsPerRow == 2 ? (width - 2 * side - 12) / 2 : width - 2 * side;
         QCOMPARE(cards.at(0)->width(), cardWidth);
         QCOMPARE(cards.at(1)->width(), cardWidth);
@@ -271,6 +275,8 @@ private slots:
         typeText(shown.window.get(), QStringLiteral(" BUD "));
         QTRY_COMPARE(list->property("count").toInt(), 1);
         QCOMPARE(state->searchText(), " BUD ");
+        QTest::qWait(100);
+        shown.shoot(QStringLiteral("recap-900-light-search"));
         typeText(shown.window.get(), QStringLiteral("zz"));
         QTRY_COMPARE(visibleNamed(shown.rootItem, QStringLiteral("recapEmpty")).size(), 1);
         QCOMPARE(visibleNamed(shown.rootItem, QStringLiteral("recapEmpty")).first()->property("text").toString(),
