@@ -21,6 +21,7 @@
 #include "features/group/presentation/join/join_group_screen.h"
 #include "features/tutorial/presentation/onboarding_dialog.h"
 #include "core/widgets/device_activity_states.h"
+#include "features/group/presentation/statistics/member_statistics_screen.h"
 #include "features/profile/presentation/screens/profile_screen.h"
 #include "features/profile/presentation/widgets/delete_account_dialog.h"
 #include "main/app_root.h"
@@ -102,10 +103,12 @@ private slots:
             app.container(), *app.navigator(), *app.notices(),
             ReadingDetailArgs{ReadingItem::create({{QStringLiteral("id"), 31}, {QStringLiteral("menu_text"), QStringLiteral("Yohanes 3:1-6")}}),
                               {}, QStringLiteral("Hari ke-4"), QStringLiteral("7"), false, QStringLiteral("\U0001F33F"), false});
+        MemberStatisticsScreenState memberStatistics(app.container(), *app.navigator(), *app.notices(),
+                                                     MemberStatisticsArgs{QStringLiteral("7"), QStringLiteral("4"), {}, {}});
         const QList<QObject*> states{&login,         &groupList,    &groupPage,      &onboarding, &profile,
                                      &devices,       &deleteAccount, &feedbackList,  &feedbackDetail,
                                      &alkitab,       &joinGroup,    &dashboard,      &invitationCard, &groupSettings,
-                                     &readingDetail};
+                                     &readingDetail, &memberStatistics};
         QQmlComponent component(&engine, QUrl(url));
         QVERIFY2(component.isReady(), qPrintable(component.errorString()));
         if (routePages.contains(url)) {
@@ -200,6 +203,16 @@ private slots:
             const ReadingRowView reading{QStringLiteral("1"), QStringLiteral("\U0001F33F"), QStringLiteral("Mazmur 1"),
                                          QStringLiteral("Hari ke-1"), false, false, true};
             insertRow(ReadingRowView::staticMetaObject, &reading);
+        }
+        // A group card of the member statistics, and a recap row.
+        if (url.endsWith(QLatin1String("/MemberGroupCard.qml"))) {
+            const StatisticsGroupCard card = member_statistics::groupCard({}, 0);
+            insertRow(StatisticsGroupCard::staticMetaObject, &card);
+        }
+        if (url.endsWith(QLatin1String("/RecapMemberRow.qml"))) {
+            available.insert(QStringLiteral("rank"), 1);
+            available.insert(QStringLiteral("name"), QStringLiteral("Rina"));
+            available.insert(QStringLiteral("emojis"), QStringLiteral("\U0001F525"));
         }
         // The chat's row takes the roles of one history entry.
         if (url.endsWith(QLatin1String("/ChatRow.qml"))) {

@@ -15,6 +15,7 @@
 #include "features/admin/presentation/screens/admin_user_management_screen.h"
 #include "features/alkitab/presentation/screens/note_editor_args.h"
 #include "features/group/presentation/screens/reading_detail_args.h"
+#include "features/group/presentation/recap/group_recap_screen.h"
 #include "features/auth/presentation/auth_routes.h"
 #include "features/group/presentation/screens/reading_detail_screen.h"
 #include "features/menu_bacaan/presentation/screens/tambah_kata_pengantar_args.h"
@@ -58,6 +59,7 @@ QVariantMap sampleArguments(const QString& route)
         {routes::memberStatistics,
          routes::to(MemberStatisticsArgs{QStringLiteral("7"), QStringLiteral("4"), QStringLiteral("Rina"), std::nullopt}).arguments},
         {routes::addMember, routes::to(AddMemberArgs{QStringLiteral("7")}).arguments},
+        {group_recap::routeName, routes::to(GroupRecapArgs{QStringLiteral("7")}).arguments},
         {routes::noteEditor,
          routes::to(NoteEditorArgs{43, QStringLiteral("3"), {QStringLiteral("16"), QStringLiteral("17")},
                                    QStringLiteral("Yohanes 3:16-17"), QStringLiteral("16. Karena begitu besar"), {}, false})

@@ -19,6 +19,7 @@
 #include "demo_join_codes.h"
 #include "demo_profile.h"
 #include "demo_readings.h"
+#include "demo_statistics.h"
 #include "demo_routes.h"
 #include "demo_wa_verify.h"
 #include "demo_tutorial.h"
@@ -64,6 +65,7 @@ int main(int argc, char* argv[])
     installDemoDashboard(server);
     installDemoGroupSettings(server);
     installDemoReadings(server);
+    installDemoStatistics(server);
     installDemoTutorials(server, parser.value(QStringLiteral("data")) + QStringLiteral("/tutorial"));
     QTextStream err(stderr);
     if (!error.isEmpty())

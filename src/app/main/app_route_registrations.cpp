@@ -12,6 +12,8 @@
 #include "features/feedback/presentation/feedback_routes.h"
 #include "features/group/presentation/group_detail_routes.h"
 #include "features/group/presentation/group_routes.h"
+#include "features/group/presentation/recap/group_recap_screen.h"
+#include "features/group/presentation/statistics/member_statistics_screen.h"
 #include "features/group/presentation/screens/reading_detail_screen.h"
 #include "features/menu_bacaan/presentation/menu_bacaan_routes.h"
 #include "features/profile/presentation/screens/profile_screen.h"
@@ -21,9 +23,6 @@ namespace app_routes {
 
 void registerAppRoutes(RouteTable& table)
 {
-    // Screens not built yet: a placeholder with the route's name and arguments.
-    const QUrl placeholder = route_table::moduleComponent(QStringLiteral("PlaceholderPage"));
-    table.add<MemberStatisticsArgs>(placeholder);
     // A list-and-detail layout's detail, pushed on a narrow window.
     table.add<MasterDetailPageArgs>(route_table::moduleComponent(QStringLiteral("MasterDetailPage")));
     auth_routes::registerAuthRoutes(table);
@@ -38,6 +37,8 @@ void registerAppRoutes(RouteTable& table)
     alkitab_screen::registerRoutes(table);
     dashboard_routes::registerDashboardRoutes(table);
     reading_detail_screen::registerRoutes(table);
+    member_statistics::registerRoutes(table);
+    group_recap::registerRoutes(table);
 }
 
 } // namespace app_routes

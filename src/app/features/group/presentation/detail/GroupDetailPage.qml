@@ -25,10 +25,20 @@ Item {
         }
     }
 
+    // The recap, or the left text once the user has left the group.
     GroupStandInPage {
         anchors.fill: parent
-        visible: page.tab === 3
+        visible: page.tab === 3 && page.groupPage.hasLeft
         text: page.groupPage.recapText
+    }
+
+    Loader {
+        anchors.fill: parent
+        active: page.tab === 3 && !page.groupPage.hasLeft
+        sourceComponent: RoutePane {
+            navigator: GroupInfoPage.navigatorOf(page.groupPage) // qmllint disable unqualified
+            route: GroupRecapPage.routeFor(page.groupPage) // qmllint disable unqualified
+        }
     }
 
     Loader {

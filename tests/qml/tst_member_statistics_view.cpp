@@ -1,0 +1,302 @@
+// The member statistics page and the recap offscreen through their routes
+// against the fake server: the figures as rows on a narrow window, as tiles
+// two per row at 700 and three at 1000, the cards in one column then two;
+// the grey emoji served by its image provider; the day and figure sheets;
+// the recap's search by keyboard; both themes; no QML warning.
+#include "console_capture.h"
+#include "session_fixture.h"
+
+#include "core/navigation/app_routes.h"
+#include "core/navigation/page_stack_view.h"
+#include "core/theme/app_theme_object.h"
+#include "features/group/presentation/recap/group_recap_screen.h"
+#include "features/group/presentation/statistics/member_statistics_screen.h"
+#include "main/app_root.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <algorithm>
+
+namespace {
+
+QStringList messages;
+
+void recordMessage(QtMsgType type, const QMessageLogContext&, const QString& text)
+{
+    if (type != QtDebugMsg && type != QtInfoMsg)
+        messages << text;
+}
+
+QList<QQuickItem*> visibleNamed(QQuickItem* root, const QString& name)
+{
+    QList<QQuickItem*> shown;
+    for (QQuickItem* child : root->childItems()) {
+        if (!child->isVisible())
+            continue;
+        if (child->objectName() == name)
+            shown << child;
+        shown << visibleNamed(child, name);
+    }
+    return shown;
+}
+
+void typeText(QWindow* window, const QString& text)
+{
+    for (QChar character : text)
+        QTest::keyClick(window, character.toLatin1());
+}
+
+QList<QQuickItem*> ofType(QQuickItem* root, const char* className)
+{
+    QList<QQuickItem*> found;
+    for (QQuickItem* child : root->childItems()) {
+        if (!child->isVisible())
+            continue;
+        if (child->inherits(className))
+            found << child;
+        found << ofType(child, className);
+    }
+    return found;
+}
+
+QJsonObject week(int number, const QDate& monday, const QStringList& statuses)
+{
+    QJsonArray days;
+    for (int i = 0; i < statuses.size(); ++i) {
+        QJsonObject day{{"day", (number - 1) * 7 + i + 1}, {"date", monday.addDays(i).toString(Qt::ISODate)},
+                        {"menu_text", QStringLiteral("Mazmur %1").arg(i + 1)}};
+        if (statuses.at(i) != "-")
+            day.insert("status", statuses.at(i));
+        if (statuses.at(i) == "on_time")
+            day.insert("completed_at", QDateTime(monday.addDays(i), QTime(6, 30), Qt::UTC).toString(Qt::ISODate));
+        days.append(day);
+    }
+    return {{"week", number}, {"days", days}};
+}
+
+QJsonObject statisticsReply()
+{
+    const QDate monday(2026, 1, 5);
+    const QStringList first{"on_time", "late", "missed", "upcoming", "-", "excused", "on_time"};
+    const QJsonArray weeks{week(1, monday, first), week(2, monday.addDays(7), first)};
+    const QJsonObject summary{{"total_on_time", 8}, {"total_late", 2}, {"total_missed", 2}, {"longest_streak", 1500}};
+    return {{"data", QJsonObject{{"user", QJsonObject{{"name", "Rina Sari"}}},
+                                 {"overall", QJsonObject{{"active_groups", 2}, {"khatam", 1}, {"total_on_time", 2},
+                                                         {"total_late", 1}, {"total_given", 3}, {"all_time_streak", 1234},
+                                                         {"scripture", QJsonObject{{"verses_read", 1234567}}}}},
+                                 {"groups", QJsonArray{QJsonObject{{"group", QJsonObject{{"name", "Grup Pagi"}, {"start_date", "2026-01-05"}}},
+                                                                   {"summary", summary}, {"weeks", weeks}, {"is_current", true}},
+                                                       QJsonObject{{"group", QJsonObject{{"name", "Pemuda"}}}, {"summary", summary},
+                                                                   {"weeks", weeks}}}}}}};
+}
+
+struct Shown
+{
+    SessionFixture session;
+    std::unique_ptr<AppRoot> app;
+    std::unique_ptr<QQmlEngine> engine;
+    std::unique_ptr<QQuickWindow> window;
+    std::unique_ptr<QObject> root;
+    QQuickItem* rootItem = nullptr;
+    PageStackView* view = nullptr;
+
+    bool show(int width, bool dark, const Route& route)
+    {
+        session.server.onJson("GET", "/api/v1/groups/7/members/4/statistics", 200, statisticsReply());
+        session.server.onJson(
+            "GET", "/api/v1/groups/7/recap", 200,
+            QJsonDocument::fromJson(R"({"data": {"members": [
+                {"user": {"id": 4, "name": "Rina Sari"}, "current_week": [{"icon": "🔥"}, {"day": 1}]},
+                {"user": {"id": 5, "name": "Budi"}, "current_week": [{"day": 2}]},
+                {"user": {"name": "Tamu"}}]}})").object());
+        app = std::make_unique<AppRoot>(session.platform.services);
+        engine = std::make_unique<QQmlEngine>();
+        engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        window = std::make_unique<QQuickWindow>();
+        window->resize(width, 800);
+        QQmlComponent component(engine.get(), QUrl(QStringLiteral("qrc:/qt/qml/Tavelin/Main.qml")));
+        if (!component.isReady())
+            qWarning() << component.errorString();
+        root.reset(component.createWithInitialProperties({{QStringLiteral("app"), QVariant::fromValue(app.get())}}));
+        rootItem = qobject_cast<QQuickItem*>(root.get());
+        if (!rootItem)
+            return false;
+        app->attachTheme(*engine);
+        engine->singletonInstance<AppThemeObject*>(qmlTypeId("Tavelin", 1, 0, "Theme"))->setMode(dark ? 2 : 1);
+        rootItem->setParentItem(window->contentItem());
+        rootItem->setSize(QSizeF(width, 800));
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window.get()))
+            return false;
+        app->navigator()->replaceAll(route);
+        view = rootItem->findChild<PageStackView*>();
+        return view && QTest::qWaitFor([this] { return !view->busy() && view->currentItem(); });
+    }
+    template <typename State>
+    State* state() const
+    {
+        return qvariant_cast<State*>(view->currentItem()->property("screenState"));
+    }
+    void shoot(const QString& name) const
+    {
+        if (const QString dir = qEnvironmentVariable("TAVELIN_SHOT_DIR"); !dir.isEmpty())
+            window->grabWindow().save(QDir(dir).filePath(name + QStringLiteral(".png")));
+    }
+};
+
+} // namespace
+
+class MemberStatisticsViewTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { QQuickStyle::setStyle(QStringLiteral("Material")); }
+    void init()
+    {
+        messages.clear();
+        qInstallMessageHandler(recordMessage);
+    }
+    void cleanup() { qInstallMessageHandler(nullptr); }
+
+    void layoutByWidth_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<int>("tilesPerRow");  // 0: rows in a box
+        QTest::addColumn<int>("cardsPerRow");
+        QTest::newRow("statistics-400-light") << 400 << false << 0 << 1;
+        QTest::newRow("statistics-700-dark") << 700 << true << 2 << 1;
+        QTest::newRow("statistics-1000-light") << 1000 << false << 3 << 2;
+        QTest::newRow("statistics-900-light") << 900 << false << 2 << 1;
+        QTest::newRow("statistics-1300-dark") << 1300 << true << 3 << 2;
+    }
+    void layoutByWidth()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, dark);
+        QFETCH(int, tilesPerRow);
+        QFETCH(int, cardsPerRow);
+        Shown shown;
+        ConsoleCapture console;
+        QVERIFY(shown.show(width, dark, routes::to(MemberStatisticsArgs{"7", "4", QStringLiteral("Rina"), std::nullopt})));
+        auto* state = shown.state<MemberStatisticsScreenState>();
+        QVERIFY(state);
+        QTRY_VERIFY(!state->isLoading());
+        QTRY_COMPARE(visibleNamed(shown.rootItem, QStringLiteral("groupCard")).size(), 2);
+
+        const auto tiles = visibleNamed(shown.rootItem, QStringLiteral("figureTile"));
+        const auto rows = visibleNamed(shown.rootItem, QStringLiteral("figureRow"));
+        if (tilesPerRow == 0) {
+            QCOMPARE(rows.size(), 6);
+            QVERIFY(tiles.isEmpty());
+        } else {
+            QCOMPARE(tiles.size(), 6);
+            QVERIFY(rows.isEmpty());
+            const double content = std::min(width - 48.0, 1080.0);
+            const double tileWidth = (content - (tilesPerRow - 1) * 12) / tilesPerRow;
+            for (int i = 0; i < tiles.size(); ++i) {
+                QCOMPARE(tiles.at(i)->width(), tileWidth);
+                QCOMPARE(tiles.at(i)->height(), 64.0);
+                QCOMPARE(tiles.at(i)->x(), (i % tilesPerRow) * (tileWidth + 12));
+                QCOMPARE(tiles.at(i)->y(), (i / tilesPerRow) * (64.0 + 12));
+            }
+        }
+        const auto cards = visibleNamed(shown.rootItem, QStringLiteral("groupCard"));
+        const double side = width < 600 ? 16 : std::max(24.0, (width - 1080.0) / 2);
+        const double cardWidth = cardsPerRow == 2 ? (width - 2 * side - 12) / 2 : width - 2 * side;
+        QCOMPARE(cards.at(0)->width(), cardWidth);
+        QCOMPARE(cards.at(1)->width(), cardWidth);
+        if (cardsPerRow == 2) {
+            QCOMPARE(cards.at(1)->y(), cards.at(0)->y());
+            QCOMPARE(cards.at(1)->x(), cardWidth + 12);
+        } else {
+            QCOMPARE(cards.at(1)->x(), cards.at(0)->x());
+            QVERIFY(cards.at(1)->y() >= cards.at(0)->y() + cards.at(0)->height());
+        }
+        // The current card is open: its tiles and days show; the other's do not.
+        QCOMPARE(visibleNamed(cards.at(0), QStringLiteral("summaryTile")).size(), 4);
+        QVERIFY(visibleNamed(cards.at(1), QStringLiteral("summaryTile")).isEmpty());
+        // Upcoming and unstated days are grey images from the provider.
+        QStringList sources;
+        for (QQuickItem* image : ofType(cards.at(0), "QQuickImage"))
+            sources << image->property("source").toUrl().toString();
+        QCOMPARE(sources.filter(QStringLiteral("image://tavelin-grey-emoji/")).size(), 4);
+        for (QQuickItem* image : ofType(cards.at(0), "QQuickImage")) {
+            if (image->property("source").toUrl().scheme() == QStringLiteral("image"))
+                QTRY_VERIFY2(image->property("status").toInt() == 1, qPrintable(messages.join(QLatin1Char(10))));  // Image.Ready
+        }
+        // Late and on-time and unknown days carry a dot.
+        QCOMPARE(visibleNamed(cards.at(0), QStringLiteral("statusDot")).size(), 8);
+        shown.shoot(QString::fromLatin1(QTest::currentDataTag()));
+
+        // The day and figure sheets.
+        state->showDayDetail(0, 0, 0);
+        QTRY_COMPARE(visibleNamed(shown.window->contentItem(), QStringLiteral("dayStatus")).size(), 1);
+        QCOMPARE(visibleNamed(shown.window->contentItem(), QStringLiteral("dayStatus")).first()->property("text").toString(),
+                 "Tepat waktu");
+        QTest::qWait(250);
+        shown.shoot(QString::fromLatin1(QTest::currentDataTag()) + QStringLiteral("-day"));
+        QTest::keyClick(shown.window.get(), Qt::Key_Escape);
+        QTRY_VERIFY(!state->sheets()->isOpen());
+        state->showStatInfo(0, 3);
+        QTRY_VERIFY(state->sheets()->isOpen());
+        QCOMPARE(state->sheet().value, "1500");
+        QTest::qWait(250);
+        shown.shoot(QString::fromLatin1(QTest::currentDataTag()) + QStringLiteral("-figure"));
+        QTest::keyClick(shown.window.get(), Qt::Key_Escape);
+        QTRY_VERIFY(!state->sheets()->isOpen());
+
+        QVERIFY2(messages.isEmpty(), qPrintable(messages.join('\n')));
+        QVERIFY2(console.lines.isEmpty(), qPrintable(console.lines.join('\n')));
+    }
+
+    void recapSearchByKeyboard()
+    {
+        Shown shown;
+        ConsoleCapture console;
+        QVERIFY(shown.show(900, false, routes::to(GroupRecapArgs{QStringLiteral("7")})));
+        auto* state = shown.state<GroupRecapScreenState>();
+        QVERIFY(state);
+        QTRY_VERIFY(!state->isLoading());
+        auto* list = visibleNamed(shown.rootItem, QStringLiteral("recapList")).value(0);
+        QVERIFY(list);
+        QTRY_COMPARE(list->property("count").toInt(), 3);
+        auto* search = visibleNamed(shown.rootItem, QStringLiteral("recapSearch")).value(0);
+        QVERIFY(search);
+        search->forceActiveFocus();
+        typeText(shown.window.get(), QStringLiteral(" BUD "));
+        QTRY_COMPARE(list->property("count").toInt(), 1);
+        QCOMPARE(state->searchText(), " BUD ");
+        QTest::qWait(100);
+        shown.shoot(QStringLiteral("recap-900-light-search"));
+        typeText(shown.window.get(), QStringLiteral("zz"));
+        QTRY_COMPARE(visibleNamed(shown.rootItem, QStringLiteral("recapEmpty")).size(), 1);
+        QCOMPARE(visibleNamed(shown.rootItem, QStringLiteral("recapEmpty")).first()->property("text").toString(),
+                 "Anggota tidak ditemukan.");
+        state->clearSearch();
+        QTRY_COMPARE(list->property("count").toInt(), 3);
+        QVERIFY(search->property("text").toString().isEmpty());
+
+        // Enter on a row opens the member's statistics.
+        list->forceActiveFocus();
+        QTRY_VERIFY(list->hasActiveFocus());
+        QTest::keyClick(shown.window.get(), Qt::Key_Return);
+        QTRY_VERIFY2(shown.app->navigator()->currentRoute().name == routes::memberStatistics,
+                     qPrintable(messages.join(QLatin1Char(10)) + console.lines.join(QLatin1Char(10))));
+        QTRY_VERIFY(!shown.view->busy());
+
+        QVERIFY2(messages.isEmpty(), qPrintable(messages.join('\n')));
+        QVERIFY2(console.lines.isEmpty(), qPrintable(console.lines.join('\n')));
+    }
+};
+
+QTEST_MAIN(MemberStatisticsViewTest)
+#include "tst_member_statistics_view.moc"
