@@ -4,8 +4,7 @@
 // the pushed page and shows the same group in the detail pane. Expanding the
 // sidebar again leaves the list alone with the selection kept, and
 // collapsing it once more shows the group beside the list again. The console
-// stays quiet; the QML warnings of the removed page's teardown are a known
-// failure.
+// stays quiet, the removed page's teardown included.
 #include "fake_channel_server.h"
 #include "session_fixture.h"
 
@@ -224,10 +223,7 @@ void GroupListPanesTest::thePushedGroupMovesIntoTheDetailPaneWhenTheSidebarColla
     QTRY_VERIFY(showsTheGroup(detailPaneIn(listPage)));
     QCOMPARE(navigator->depth(), 1);
 
-    // The pushed page's frame still reports TypeErrors as it is deleted
-    // after its removal (bindings run on a cleared context while a deferred
-    // delete unparents one of its controls).
-    QEXPECT_FAIL("", "the removed detail page's frame reports TypeErrors as it is deleted", Continue);
+    // Nothing warns, the removed page's teardown included.
     QVERIFY2(messages.isEmpty(), qPrintable(messages.join('\n')));
     const QStringList others = console.lines.filter(QRegularExpression(u"^(?!\\[Pusher\\]|\\[Realtime\\])"_s));
     QVERIFY2(others.isEmpty(), qPrintable(others.join('\n')));
