@@ -52,11 +52,14 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<bool>("replaced");
         QTest::addColumn<QString>("notice");
+        QTest::addColumn<bool>("cutOff");  // the connection closes before the answer is read
 
-        QTest::newRow("200: the server's list") << 200 << true << u""_s;
-        QTest::newRow("403: nothing") << 403 << false << u""_s;
-        QTest::newRow("422: nothing") << 422 << false << u""_s;
-        QTest::newRow("500: the failure notice") << 500 << false << u"Gagal memberi reaksi"_s;
+        QTest::newRow("200: the server's list") << 200 << true << u""_s << false;
+        QTest::newRow("403: nothing") << 403 << false << u""_s << false;
+        QTest::newRow("422: nothing") << 422 << false << u""_s << false;
+        QTest::newRow("500: the failure notice") << 500 << false << u"Gagal memberi reaksi"_s << false;
+        QTest::newRow("no connection: the failure notice, the list kept")
+            << 200 << false << u"Gagal memberi reaksi"_s << true;
     }
 
     void aReactionEndsAsTheServerAnswers()
@@ -64,10 +67,19 @@ private slots:
         QFETCH(int, status);
         QFETCH(bool, replaced);
         QFETCH(QString, notice);
+        QFETCH(bool, cutOff);
 
         ChatHarness harness;
         const QJsonArray answer{entry(thumbs, person(u"Budi"_s)), entry(heart, QJsonValue())};
-        harness.server.onJson("POST", reactPath, status, QJsonObject{{"data", answer}});
+        harness.server.on("POST", reactPath, [&](const RecordedRequest&) {
+            const QJsonObject body{{"data", answer}};
+            if (!cutOff)
+                return FakeResponse::json(status, body);
+            FakeStream stream;
+            stream.cutAfter = 4;
+            return FakeResponse::streamed(status, QJsonDocument(body).toJson(QJsonDocument::Compact), stream,
+                                          "application/json");
+        });
         auto& state = harness.open();
         const QJsonObject item = state.history()->at(0);
         auto task = state.react(item, thumbs);
