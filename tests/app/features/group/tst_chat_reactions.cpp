@@ -9,6 +9,8 @@
 
 #include <QJsonDocument>
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
 
 using namespace std::chrono_literals;
 using namespace Qt::StringLiterals;
@@ -52,14 +54,11 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<bool>("replaced");
         QTest::addColumn<QString>("notice");
-        QTest::addColumn<bool>("cutOff");  // the connection closes before the answer is read
 
-        QTest::newRow("200: the server's list") << 200 << true << u""_s << false;
-        QTest::newRow("403: nothing") << 403 << false << u""_s << false;
-        QTest::newRow("422: nothing") << 422 << false << u""_s << false;
-        QTest::newRow("500: the failure notice") << 500 << false << u"Gagal memberi reaksi"_s << false;
-        QTest::newRow("no connection: the failure notice, the list kept")
-            << 200 << false << u"Gagal memberi reaksi"_s << true;
+        QTest::newRow("200: the server's list") << 200 << true << u""_s;
+        QTest::newRow("403: nothing") << 403 << false << u""_s;
+        QTest::newRow("422: nothing") << 422 << false << u""_s;
+        QTest::newRow("500: the failure notice") << 500 << false << u"Gagal memberi reaksi"_s;
     }
 
     void aReactionEndsAsTheServerAnswers()
@@ -67,19 +66,10 @@ private slots:
         QFETCH(int, status);
         QFETCH(bool, replaced);
         QFETCH(QString, notice);
-        QFETCH(bool, cutOff);
 
         ChatHarness harness;
         const QJsonArray answer{entry(thumbs, person(u"Budi"_s)), entry(heart, QJsonValue())};
-        harness.server.on("POST", reactPath, [&](const RecordedRequest&) {
-            const QJsonObject body{{"data", answer}};
-            if (!cutOff)
-                return FakeResponse::json(status, body);
-            FakeStream stream;
-            stream.cutAfter = 4;
-            return FakeResponse::streamed(status, QJsonDocument(body).toJson(QJsonDocument::Compact), stream,
-                                          "application/json");
-        });
+        harness.server.onJson("POST", reactPath, status, QJsonObject{{"data", answer}});
         auto& state = harness.open();
         const QJsonObject item = state.history()->at(0);
         auto task = state.react(item, thumbs);
@@ -91,6 +81,24 @@ private slots:
         QCOMPARE(sent.json().toObject(), (QJsonObject{{"emoji", thumbs}}));
         QCOMPARE(sent.header("authorization"), "Bearer " + SessionFixture::token.toUtf8());
         QCOMPARE(state.history()->at(0).value("reactions"), replaced ? QJsonValue(answer) : QJsonValue(QJsonArray()));
+    }
+
+    // The server goes away with every connection to it: the reaction gets
+    // no answer at all, shows the failure notice and leaves the list alone.
+    void aReactionWithoutAConnectionShowsTheFailureAndKeepsTheList()
+    {
+        ChatHarness harness;
+        harness.server.onJson("POST", reactPath, 200, QJsonObject{{"data", QJsonArray{entry(thumbs, {})}}});
+        auto& state = harness.open();
+        const QList<QJsonObject> before = state.history()->items();
+        for (QTcpServer* listening : harness.server.servers())
+            listening->close();
+        for (QTcpSocket* connection : harness.server.findChildren<QTcpSocket*>())
+            connection->abort();
+        auto task = state.react(state.history()->at(0), thumbs);
+        QTRY_COMPARE(harness.platform.notices.texts(), QStringList{u"Gagal memberi reaksi"_s});
+        QVERIFY(harness.server.requestsTo(reactPath).isEmpty());
+        QCOMPARE(state.history()->items(), before);
     }
 
     void theSameEmojiTwiceSendsTwiceAndShowsEachAnswer()
