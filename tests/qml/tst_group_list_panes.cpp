@@ -133,7 +133,6 @@ void GroupListPanesTest::thePushedGroupMovesIntoTheDetailPaneWhenTheSidebarColla
     RootViewWindow shown;
     QVERIFY2(shown.open(app, QSize(900, 800)), qPrintable(shown.error));
     QQuickWindow& window = shown.window;
-    QQuickItem* rootItem = shown.rootItem;
     auto& sidebar = app.container().read(nav_rail_expanded_provider::navRailExpandedProvider);
     QVERIFY(sidebar.value());
 
