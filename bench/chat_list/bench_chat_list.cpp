@@ -11,6 +11,8 @@
 #include "features/group/data/group_history.h"
 #include "features/group/presentation/detail/group_history_model.h"
 
+#include "../support/frame_timer.h"
+
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -93,12 +95,8 @@ double msPerMessage(QQuickWindow& window, QQuickItem* list, int rowsPerStep)
     const int count = list->property("count").toInt();
     QElapsedTimer timer;
     timer.start();
-    for (int index = 0; index < count; index += rowsPerStep) {
-        QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, index), Q_ARG(int, 0));
-        QCoreApplication::processEvents();
-        window.grabWindow();
-    }
-    return double(timer.nsecsElapsed()) / 1e6 / std::max(1, count);
+    frame_timer::stepThrough(window, list, rowsPerStep);
+    return frame_timer::msSince(timer) / std::max(1, count);
 }
 
 } // namespace

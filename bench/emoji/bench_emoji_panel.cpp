@@ -6,6 +6,8 @@
 #include "core/widgets/emoji/emoji_catalogue.h"
 #include "core/widgets/emoji/emoji_panel_state.h"
 
+#include "../support/frame_timer.h"
+
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QQmlComponent>
@@ -13,12 +15,16 @@
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
-#include <QSignalSpy>
 
 #include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <vector>
+
+using frame_timer::median;
+using frame_timer::msSince;
+using frame_timer::nextFrame;
+using frame_timer::View;
 
 namespace {
 
@@ -39,14 +45,6 @@ const QByteArray panelHost = "import QtQuick\n"
                              "import Tavelin\n"
                              "EmojiPanel { anchors.fill: parent; columns: 10; emojiSize: 28; showBackspace: true }\n";
 
-// Waits for the window's next frame; false when none comes.
-bool nextFrame(QQuickWindow& window)
-{
-    QSignalSpy swapped(&window, &QQuickWindow::frameSwapped);
-    window.update();
-    return swapped.wait(5000);
-}
-
 QStringList emojisOf(const EmojiPanelState& panel)
 {
     QStringList emojis;
@@ -55,45 +53,22 @@ QStringList emojisOf(const EmojiPanelState& panel)
     return emojis;
 }
 
-struct View
-{
-    QQuickWindow window;
-    std::unique_ptr<QObject> root;
-};
-
 // Creates the component into a new window; the milliseconds to its first frame.
 double open(QQmlEngine& engine, const QByteArray& qml, const QVariantMap& initial, View& view)
 {
     QElapsedTimer timer;
     timer.start();
-    QQmlComponent component(&engine);
-    component.setData(qml, QUrl(QStringLiteral("qrc:/bench/View.qml")));
-    view.root.reset(component.createWithInitialProperties(initial));
-    auto* item = qobject_cast<QQuickItem*>(view.root.get());
-    if (!item) {
-        std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
-        std::exit(1);
-    }
-    view.window.resize(420, 300);
-    item->setParentItem(view.window.contentItem());
-    item->setSize(QSizeF(420, 300));
-    view.window.show();
+    frame_timer::place(engine, qml, initial, view, QSize(420, 300));
     if (!nextFrame(view.window)) {
         std::fprintf(stderr, "no frame\n");
         std::exit(1);
     }
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+    return msSince(timer);
 }
 
 void row(const char* what, double panel, double bare)
 {
-    std::printf("%-44s %9.2f ms %9.2f ms %7.2fx\n", what, panel, bare, panel / bare);
+    frame_timer::printRow("%-44s %9.2f ms %9.2f ms %7.2fx\n", what, panel, bare);
 }
 
 } // namespace
@@ -120,7 +95,7 @@ int main(int argc, char** argv)
     timer.start();
     auto panel = std::make_unique<EmojiPanelState>(nullptr);
     panel->selectCategory(1);
-    const double stateMs = double(timer.nsecsElapsed()) / 1e6;
+    const double stateMs = msSince(timer);
     const QStringList firstTab = emojisOf(*panel);
     View bareView;
     const double bareOpen = open(engine, bareGrid, {{QStringLiteral("model"), firstTab}}, bareView);
@@ -142,7 +117,7 @@ int main(int argc, char** argv)
             timer.restart();
             panel->setQuery(query);
             nextFrame(panelView.window);
-            panelSearch.push_back(double(timer.nsecsElapsed()) / 1e6);
+            panelSearch.push_back(msSince(timer));
             const QStringList found = emojisOf(*panel);
             shown += found.size();
             panel->setQuery({});
@@ -151,7 +126,7 @@ int main(int argc, char** argv)
             timer.restart();
             bareView.root->setProperty("model", found);
             nextFrame(bareView.window);
-            bareSearch.push_back(double(timer.nsecsElapsed()) / 1e6);
+            bareSearch.push_back(msSince(timer));
             bareView.root->setProperty("model", QStringList{});
             nextFrame(bareView.window);
         }

@@ -10,6 +10,8 @@
 #include "features/group/data/group_history.h"
 #include "features/group/presentation/detail/group_history_model.h"
 
+#include "../support/frame_timer.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
@@ -81,17 +83,12 @@ ScrollResult scrollThrough(QQuickWindow& window, QQuickItem* list)
 {
     ScrollResult result;
     auto* content = list->property("contentItem").value<QQuickItem*>();
-    const int count = list->property("count").toInt();
     QElapsedTimer timer;
     timer.start();
     // From the newest entry to the oldest, 25 rows per step.
-    for (int index = 0; index < count; index += 25) {
-        QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, index), Q_ARG(int, 0));
-        QCoreApplication::processEvents();
-        window.grabWindow();  // one frame per step
+    result.steps = frame_timer::stepThrough(window, list, 25, [&] {
         result.maxDelegates = std::max(result.maxDelegates, int(content->childItems().size()));
-        ++result.steps;
-    }
+    });
     result.msPerStep = double(timer.elapsed()) / std::max(1, result.steps);
     return result;
 }

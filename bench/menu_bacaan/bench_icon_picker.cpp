@@ -11,6 +11,8 @@
 #include "core/widgets/icon_picker_sheet.h"
 #include "features/menu_bacaan/data/menu_reading.h"
 
+#include "../support/frame_timer.h"
+
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QHash>
@@ -19,12 +21,16 @@
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
-#include <QSignalSpy>
 
 #include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <vector>
+
+using frame_timer::median;
+using frame_timer::msSince;
+using frame_timer::nextFrame;
+using frame_timer::View;
 
 namespace {
 
@@ -60,49 +66,14 @@ const QByteArray sheetHost = "import QtQuick\n"
                              "    IconPickerSheet { sheet: root.sheet }\n"
                              "}\n";
 
-bool nextFrame(QQuickWindow& window)
-{
-    QSignalSpy swapped(&window, &QQuickWindow::frameSwapped);
-    window.update();
-    return swapped.wait(5000);
-}
-
-struct View
-{
-    QQuickWindow window;
-    std::unique_ptr<QObject> root;
-};
-
 void place(QQmlEngine& engine, const QByteArray& qml, const QVariantMap& initial, View& view)
 {
-    QQmlComponent component(&engine);
-    component.setData(qml, QUrl(QStringLiteral("qrc:/bench/View.qml")));
-    view.root.reset(component.createWithInitialProperties(initial));
-    auto* item = qobject_cast<QQuickItem*>(view.root.get());
-    if (!item) {
-        std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
-        std::exit(1);
-    }
-    view.window.resize(480, 800);
-    item->setParentItem(view.window.contentItem());
-    item->setSize(QSizeF(480, 800));
-    view.window.show();
-}
-
-double msSince(const QElapsedTimer& timer)
-{
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+    frame_timer::place(engine, qml, initial, view, QSize(480, 800));
 }
 
 void row(const char* what, double sheet, double bare)
 {
-    std::printf("%-44s %9.3f ms %9.3f ms %8.2fx\n", what, sheet, bare, sheet / bare);
+    frame_timer::printRow("%-44s %9.3f ms %9.3f ms %8.2fx\n", what, sheet, bare);
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 //   bench_prologue_editor [rounds]     (QT_QPA_PLATFORM=offscreen by default)
 #include "features/menu_bacaan/presentation/widgets/html_text_editing_controller.h"
 
+#include "../support/frame_timer.h"
+
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QQmlComponent>
@@ -14,13 +16,16 @@
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
-#include <QSignalSpy>
 #include <QTest>
 
 #include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <vector>
+
+using frame_timer::median;
+using frame_timer::msSince;
+using frame_timer::View;
 
 namespace {
 
@@ -66,32 +71,12 @@ QString prologue()
 
 bool nextFrame(QQuickWindow& window)
 {
-    QSignalSpy swapped(&window, &QQuickWindow::frameSwapped);
-    window.update();
-    return swapped.wait(10000);
+    return frame_timer::nextFrame(window, 10000);
 }
-
-struct View
-{
-    QQuickWindow window;
-    std::unique_ptr<QObject> root;
-};
 
 QQuickItem* place(QQmlEngine& engine, const QByteArray& qml, const QVariantMap& initial, View& view)
 {
-    QQmlComponent component(&engine);
-    component.setData(qml, QUrl(QStringLiteral("qrc:/bench/View.qml")));
-    view.root.reset(component.createWithInitialProperties(initial));
-    auto* item = qobject_cast<QQuickItem*>(view.root.get());
-    if (!item) {
-        std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
-        std::exit(1);
-    }
-    view.window.resize(760, 800);
-    item->setParentItem(view.window.contentItem());
-    item->setSize(QSizeF(760, 800));
-    view.window.show();
-    return item;
+    return frame_timer::place(engine, qml, initial, view, QSize(760, 800));
 }
 
 // A keystroke in the middle of the field's text, to the next frame.
@@ -109,18 +94,12 @@ double keystroke(View& view)
     timer.start();
     QTest::keyClick(&view.window, Qt::Key_X);
     nextFrame(view.window);
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+    return msSince(timer);
 }
 
 void row(const char* what, double rich, double bare)
 {
-    std::printf("%-40s %9.3f ms %9.3f ms %8.2fx\n", what, rich, bare, rich / bare);
+    frame_timer::printRow("%-40s %9.3f ms %9.3f ms %8.2fx\n", what, rich, bare);
 }
 
 } // namespace
@@ -150,7 +129,7 @@ int main(int argc, char** argv)
         View bare;
         place(engine, plainField, {{QStringLiteral("content"), parsed.text}}, bare);
         nextFrame(bare.window);
-        bareOpen.push_back(double(timer.nsecsElapsed()) / 1e6);
+        bareOpen.push_back(msSince(timer));
         bareKey.push_back(keystroke(bare));
 
         timer.restart();
@@ -158,7 +137,7 @@ int main(int argc, char** argv)
         View rich;
         place(engine, richField, {{QStringLiteral("controller"), QVariant::fromValue(controller.get())}}, rich);
         nextFrame(rich.window);
-        richOpen.push_back(double(timer.nsecsElapsed()) / 1e6);
+        richOpen.push_back(msSince(timer));
         richKey.push_back(keystroke(rich));
         if (controller->styles().size() != controller->text().size()) {
             std::fprintf(stderr, "styles out of step\n");

@@ -6,6 +6,7 @@
 // status. With TAVELIN_SHOT_DIR set it saves the chat page per case.
 #include "console_capture.h"
 #include "fake_channel_server.h"
+#include "qml_window.h"
 #include "session_fixture.h"
 
 #include "core/config/app_env.h"
@@ -23,8 +24,6 @@
 
 #include <algorithm>
 #include <QJsonArray>
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickTextDocument>
@@ -34,6 +33,7 @@
 #include <QTextDocument>
 
 using namespace Qt::StringLiterals;
+using qml_items::findByText;
 
 namespace {
 
@@ -77,61 +77,15 @@ QQuickItem* findByName(QQuickItem* root, const QString& name, QList<QQuickItem*>
     return first;
 }
 
-QQuickItem* findByText(QQuickItem* root, const QString& text)
-{
-    for (QQuickItem* child : root->childItems()) {
-        if (child->isVisible() && child->property("text").toString() == text)
-            return child;
-        if (QQuickItem* found = findByText(child, text))
-            return found;
-    }
-    return nullptr;
-}
-
 // One QML text in a window of the app's theme; warnings are collected.
-struct View
+struct View : QmlTextWindow
 {
-    AppRoot& app;
-    QQmlEngine engine;
-    QStringList warnings;
-    QQuickWindow window;
-    std::unique_ptr<QObject> root;
-
-    explicit View(AppRoot& app) : app(app)
-    {
-        engine.addImportPath(u"qrc:/qt/qml"_s);
-        engine.setOutputWarningsToStandardError(false);
-        QObject::connect(&engine, &QQmlEngine::warnings, [this](const QList<QQmlError>& list) {
-            for (const QQmlError& e : list)
-                warnings << e.toString();
-        });
-    }
+    explicit View(AppRoot& app) : QmlTextWindow(&app) {}
 
     QQuickItem* load(const QByteArray& qml, const QVariantMap& properties, int width, int height)
     {
-        QQmlComponent component(&engine);
-        component.setData(qml, QUrl(u"qrc:/test/ChatHost.qml"_s));
-        if (!component.isReady()) {
-            warnings << component.errorString();
-            return nullptr;
-        }
-        root.reset(component.createWithInitialProperties(properties));
-        auto* item = qobject_cast<QQuickItem*>(root.get());
-        if (!item) {
-            warnings << component.errorString();
-            return nullptr;
-        }
-        app.attachTheme(engine);
-        item->setParentItem(window.contentItem());
-        item->setSize(QSizeF(width, height));
-        window.resize(width, height);
-        window.show();
-        if (!QTest::qWaitForWindowExposed(&window))
-            return nullptr;
-        return item;
+        return QmlTextWindow::load(qml, QUrl(u"qrc:/test/ChatHost.qml"_s), properties, QSize(width, height));
     }
-
-    AppThemeObject* theme() { return engine.singletonInstance<AppThemeObject*>(qmlTypeId("Tavelin", 1, 0, "Theme")); }
 };
 
 QByteArray wrapped(const QByteArray& body)
@@ -206,8 +160,8 @@ private slots:
                                              "    GroupChatPage { anchors.fill: parent; groupPage: root.groupPage }"),
                                      {{u"groupPage"_s, QVariant::fromValue(static_cast<QObject*>(&state))}}, width, 800);
         QVERIFY2(page, qPrintable(view.warnings.join('\n')));
-        QVERIFY(view.theme());
-        view.theme()->setMode(dark ? 2 : 1);
+        QVERIFY(view.theme);
+        view.theme->setMode(dark ? 2 : 1);
         state.onPageChanged(2999);
 
         QList<QQuickItem*> bubbles;
@@ -242,7 +196,7 @@ private slots:
             view.window.grabWindow().save(QDir(dir).filePath(QString::fromLatin1(QTest::currentDataTag()) + ".png"));
         }
         QVERIFY2(view.warnings.isEmpty(), qPrintable(view.warnings.join('\n')));
-        view.theme()->setMode(0);
+        view.theme->setMode(0);
     }
 
     // A long history builds rows only around what the list shows, on
@@ -411,7 +365,7 @@ private slots:
         root->setProperty("searched", true);
         QQuickItem* none = findByText(root, u"Tidak ada"_s);
         QVERIFY(none);
-        QCOMPARE(none->property("color").value<QColor>(), view.theme()->property("error").value<QColor>());
+        QCOMPARE(none->property("color").value<QColor>(), view.theme->property("error").value<QColor>());
         root->setProperty("found", 3);
         QVERIFY(findByText(root, u"1/3"_s));
         QVERIFY2(view.warnings.isEmpty(), qPrintable(view.warnings.join('\n')));

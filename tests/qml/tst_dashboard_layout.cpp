@@ -6,6 +6,7 @@
 // QML warning and no console line beyond the realtime client's on the way.
 #include "console_capture.h"
 #include "fake_channel_server.h"
+#include "qml_window.h"
 #include "session_fixture.h"
 
 #include "core/navigation/app_routes.h"
@@ -26,14 +27,6 @@
 #include <QTest>
 
 namespace {
-
-QStringList messages;
-
-void recordMessage(QtMsgType type, const QMessageLogContext&, const QString& text)
-{
-    if (type != QtDebugMsg && type != QtInfoMsg)
-        messages << text;
-}
 
 // The visible items of that name in the item tree (delegates included).
 QList<QQuickItem*> visibleNamed(QQuickItem* root, const QString& name)
@@ -118,32 +111,16 @@ private slots:
         app.container().override(group_realtime_service::realtimeSettingsProvider,
                                  std::make_shared<RealtimeSettingsSource>(RealtimeSettingsSource{[settings] { return settings; }}));
         ConsoleCapture console;
-        messages.clear();
-        const QtMessageHandler previous = qInstallMessageHandler(recordMessage);
-        auto restore = qScopeGuard([previous] { qInstallMessageHandler(previous); });
+        MessageRecorder recorder;
 
-        QQmlEngine engine;
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        QQuickWindow window;
-        window.resize(width, 900);
-        QQmlComponent root(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Tavelin/Main.qml")));
-        QVERIFY2(root.isReady(), qPrintable(root.errorString()));
-        std::unique_ptr<QObject> object(
-            root.createWithInitialProperties({{QStringLiteral("app"), QVariant::fromValue(&app)}}));
-        auto* rootItem = qobject_cast<QQuickItem*>(object.get());
-        QVERIFY(rootItem);
-        app.attachTheme(engine);
-        auto* theme = engine.singletonInstance<AppThemeObject*>(qmlTypeId("Tavelin", 1, 0, "Theme"));
-        QVERIFY(theme);
-        theme->setMode(dark ? 2 : 1);
-        auto resetTheme = qScopeGuard([theme] { theme->setMode(0); });
-        rootItem->setParentItem(window.contentItem());
-        rootItem->setSize(QSizeF(width, 900));
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        RootViewWindow shown;
+        QVERIFY2(shown.open(app, QSize(width, 900)), qPrintable(shown.error));
+        shown.setDark(dark);
+        QQuickWindow& window = shown.window;
+        QQuickItem* rootItem = shown.rootItem;
 
         app.navigator()->replaceAll(routes::to(DashboardArgs{QStringLiteral("Budi Santoso"), QStringLiteral("62812")}));
-        auto* view = rootItem->findChild<PageStackView*>();
+        PageStackView* view = shown.stackView();
         QVERIFY(view);
         QTRY_VERIFY(!view->busy());
         QTRY_COMPARE(visibleNamed(rootItem, QStringLiteral("groupTile")).size(), 3);
@@ -189,7 +166,7 @@ private slots:
         QTRY_COMPARE(session.server.countOf("GET", "/api/v1/groups"), loads + 1);
         QTRY_VERIFY(!view->busy());
 
-        QVERIFY2(messages.isEmpty(), qPrintable(messages.join('\n')));
+        QVERIFY2(recorder.messages.isEmpty(), qPrintable(recorder.joined()));
         // The realtime client reports its connection; nothing else is said.
         const QStringList said = console.lines.filter(QRegularExpression(QStringLiteral("^(?!\\[(Pusher|Realtime)\\] )")));
         QVERIFY2(said.isEmpty(), qPrintable(said.join('\n')));

@@ -6,11 +6,11 @@
 // readings page and of the chat per case.
 #include "console_capture.h"
 #include "fake_channel_server.h"
+#include "qml_window.h"
 #include "session_fixture.h"
 
 #include "core/navigation/app_routes.h"
 #include "core/navigation/page_stack_view.h"
-#include "core/theme/app_theme_object.h"
 #include "features/group/data/group_realtime_service.h"
 #include "features/group/presentation/detail/group_detail_rules.h"
 #include "features/group/presentation/detail/group_detail_screen.h"
@@ -18,26 +18,17 @@
 
 #include <QDir>
 #include <QJsonArray>
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickStyle>
-#include <QQuickWindow>
 #include <QRegularExpression>
 #include <QTest>
 
 #include <optional>
 
 using namespace Qt::StringLiterals;
+using qml_items::findByText;
 
 namespace {
-
-QStringList messages;
-void recordMessage(QtMsgType type, const QMessageLogContext&, const QString& text)
-{
-    if (type != QtDebugMsg && type != QtInfoMsg)
-        messages << text;
-}
 
 QJsonObject historyPage()
 {
@@ -55,17 +46,6 @@ QJsonObject historyPage()
             {"last_read_history_id", 55}};
 }
 
-QQuickItem* findByText(QQuickItem* root, const QString& text)
-{
-    for (QQuickItem* child : root->childItems()) {
-        if (child->isVisible() && child->property("text").toString() == text)
-            return child;
-        if (QQuickItem* found = findByText(child, text))
-            return found;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 // The root view in a real window over the fake server, showing group 7's
@@ -76,20 +56,9 @@ struct GroupPageWindow
     FakeChannelServer channels;
     std::optional<AppRoot> app;
     ConsoleCapture console;
-    QtMessageHandler previous = nullptr;
-    QQmlEngine engine;
-    QQuickWindow window;
-    std::unique_ptr<QObject> object;
-    QQuickItem* rootItem = nullptr;
-    AppThemeObject* theme = nullptr;
+    std::optional<MessageRecorder> recorder;
+    RootViewWindow win;
     GroupDetailScreenState* state = nullptr;
-
-    ~GroupPageWindow()
-    {
-        if (theme)
-            theme->setMode(0);
-        qInstallMessageHandler(previous);
-    }
 
     // Fails the test when the page does not come up.
     void open(int width, bool embedded, bool dark)
@@ -115,40 +84,26 @@ struct GroupPageWindow
         app.emplace(session.platform.services);
         app->container().override(group_realtime_service::realtimeSettingsProvider,
                                   std::make_shared<RealtimeSettingsSource>(RealtimeSettingsSource{[settings] { return settings; }}));
-        messages.clear();
-        previous = qInstallMessageHandler(recordMessage);
+        recorder.emplace();
 
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        window.resize(width, 800);
-        QQmlComponent root(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Tavelin/Main.qml")));
-        QVERIFY2(root.isReady(), qPrintable(root.errorString()));
-        object.reset(root.createWithInitialProperties({{QStringLiteral("app"), QVariant::fromValue(&*app)}}));
-        rootItem = qobject_cast<QQuickItem*>(object.get());
-        QVERIFY(rootItem);
-        app->attachTheme(engine);
-        theme = engine.singletonInstance<AppThemeObject*>(qmlTypeId("Tavelin", 1, 0, "Theme"));
-        QVERIFY(theme);
-        theme->setMode(dark ? 2 : 1);
-        rootItem->setParentItem(window.contentItem());
-        rootItem->setSize(QSizeF(width, 800));
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY2(win.open(*app, QSize(width, 800)), qPrintable(win.error));
+        win.setDark(dark);
 
         app->navigator()->replaceAll(Route(routes::groupDetail, routes::to(GroupDetailArgs{u"7"_s, embedded}).arguments));
-        auto* view = rootItem->findChild<PageStackView*>();
+        PageStackView* view = win.stackView();
         QVERIFY(view);
         QTRY_VERIFY(!view->busy());
-        QVERIFY2(view->currentItem(), qPrintable(console.lines.join('\n') + messages.join('\n')));
+        QVERIFY2(view->currentItem(), qPrintable(console.lines.join('\n') + recorder->joined()));
         state = view->currentItem()->property("screenState").value<GroupDetailScreenState*>();
         QVERIFY(state);
         QTRY_VERIFY(!state->isLoading());
-        QTRY_VERIFY(findByText(rootItem, u"Pemuda GKI Bandung"_s));
+        QTRY_VERIFY(findByText(win.rootItem, u"Pemuda GKI Bandung"_s));
     }
 
     // No QML warning, and no console line but the realtime client's own.
     void expectQuiet()
     {
-        QVERIFY2(messages.isEmpty(), qPrintable(messages.join('\n')));
+        QVERIFY2(recorder->messages.isEmpty(), qPrintable(recorder->joined()));
         const QStringList others = console.lines.filter(QRegularExpression(u"^(?!\\[Pusher\\]|\\[Realtime\\])"_s));
         QVERIFY2(others.isEmpty(), qPrintable(others.join('\n')));
     }
@@ -188,9 +143,9 @@ void GroupDetailViewTest::showsTheGroupAndSwitchesToTheChat()
     fixture.open(width, embedded, dark);
     if (QTest::currentTestFailed())
         return;
-    QQuickItem* rootItem = fixture.rootItem;
+    QQuickItem* rootItem = fixture.win.rootItem;
     GroupDetailScreenState* state = fixture.state;
-    QQuickWindow& window = fixture.window;
+    QQuickWindow& window = fixture.win.window;
     QVERIFY(findByText(rootItem, u"Hari ke-10"_s));
     QTRY_VERIFY(findByText(rootItem, u"Mazmur 23"_s));
     QCOMPARE(state->currentTab(), 0);
@@ -244,21 +199,21 @@ void GroupDetailViewTest::showsTheSettingsInTheInfoTab()
     state->goToPage(group_detail_rules::Info);
     QTRY_COMPARE(state->currentTab(), int(group_detail_rules::Info));
 
-    const QRectF windowRect(QPointF(0, 0), fixture.window.size());
+    const QRectF windowRect(QPointF(0, 0), fixture.win.window.size());
     for (const QString& text : {u"Nama Grup"_s, u"Pengaturan Grup"_s}) {
         QQuickItem* shown = nullptr;
-        QTRY_VERIFY2((shown = findByText(fixture.rootItem, text)), qPrintable(text));
+        QTRY_VERIFY2((shown = findByText(fixture.win.rootItem, text)), qPrintable(text));
         QTRY_VERIFY2(shown->width() > 0 && shown->height() > 0, qPrintable(text));
         const auto onScreen = [shown] { return shown->mapRectToScene(QRectF(0, 0, shown->width(), shown->height())); };
         QTRY_VERIFY2_WITH_TIMEOUT(windowRect.contains(onScreen()), qPrintable(text), 3000);
         // Every enclosing item has a size too: none clips the text away.
-        for (QQuickItem* item = shown->parentItem(); item && item != fixture.rootItem; item = item->parentItem())
+        for (QQuickItem* item = shown->parentItem(); item && item != fixture.win.rootItem; item = item->parentItem())
             QVERIFY2(item->width() > 0 && item->height() > 0, qPrintable(text + u" in "_s + QString::fromLatin1(item->metaObject()->className())));
     }
     const QString dir = qEnvironmentVariable("TAVELIN_SHOT_DIR");
     if (!dir.isEmpty()) {
         QTest::qWait(300);
-        fixture.window.grabWindow().save(QDir(dir).filePath(u"group-info-"_s + QString::fromLatin1(QTest::currentDataTag()) + u".png"_s));
+        fixture.win.window.grabWindow().save(QDir(dir).filePath(u"group-info-"_s + QString::fromLatin1(QTest::currentDataTag()) + u".png"_s));
     }
     fixture.expectQuiet();
 }

@@ -4,9 +4,9 @@
 // the pushed page and shows the same group in the detail pane. Expanding the
 // sidebar again leaves the list alone with the selection kept, and
 // collapsing it once more shows the group beside the list again. The console
-// stays quiet; the QML warnings of the removed page's teardown are a known
-// failure.
+// stays quiet, the removed page's teardown included.
 #include "fake_channel_server.h"
+#include "qml_window.h"
 #include "session_fixture.h"
 
 #include "core/layout/master_detail_layout.h"
@@ -21,8 +21,6 @@
 
 #include <QDir>
 #include <QJsonArray>
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
@@ -30,28 +28,11 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+using qml_items::findByText;
 
 namespace {
 
 const QString groupName = u"Grup Baca Pagi"_s;
-
-QStringList messages;
-void recordMessage(QtMsgType type, const QMessageLogContext&, const QString& text)
-{
-    if (type != QtDebugMsg && type != QtInfoMsg)
-        messages << text;
-}
-
-QQuickItem* findByText(QQuickItem* root, const QString& text)
-{
-    for (QQuickItem* child : root->childItems()) {
-        if (child->isVisible() && child->property("text").toString() == text)
-            return child;
-        if (QQuickItem* found = findByText(child, text))
-            return found;
-    }
-    return nullptr;
-}
 
 QQuickItem* findCard(QQuickItem* root, const QString& groupId)
 {
@@ -148,30 +129,16 @@ void GroupListPanesTest::thePushedGroupMovesIntoTheDetailPaneWhenTheSidebarColla
     app.container().override(group_realtime_service::realtimeSettingsProvider,
                              std::make_shared<RealtimeSettingsSource>(RealtimeSettingsSource{[settings] { return settings; }}));
     ConsoleCapture console;
-    messages.clear();
-    const QtMessageHandler previous = qInstallMessageHandler(recordMessage);
-    auto restore = qScopeGuard([previous] { qInstallMessageHandler(previous); });
-
-    QQmlEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    QQuickWindow window;
-    window.resize(900, 800);
-    QQmlComponent root(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Tavelin/Main.qml")));
-    QVERIFY2(root.isReady(), qPrintable(root.errorString()));
-    std::unique_ptr<QObject> object(root.createWithInitialProperties({{QStringLiteral("app"), QVariant::fromValue(&app)}}));
-    auto* rootItem = qobject_cast<QQuickItem*>(object.get());
-    QVERIFY(rootItem);
-    app.attachTheme(engine);
-    rootItem->setParentItem(window.contentItem());
-    rootItem->setSize(QSizeF(900, 800));
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    MessageRecorder recorder;
+    RootViewWindow shown;
+    QVERIFY2(shown.open(app, QSize(900, 800)), qPrintable(shown.error));
+    QQuickWindow& window = shown.window;
     auto& sidebar = app.container().read(nav_rail_expanded_provider::navRailExpandedProvider);
     QVERIFY(sidebar.value());
 
     QmlNavigator* navigator = app.navigator();
     navigator->replaceAll(Route(routes::groupList));
-    auto* view = rootItem->findChild<PageStackView*>();
+    PageStackView* view = shown.stackView();
     QVERIFY(view);
     QTRY_VERIFY(!view->busy());
     QQuickItem* listPage = view->currentItem();
@@ -204,7 +171,7 @@ void GroupListPanesTest::thePushedGroupMovesIntoTheDetailPaneWhenTheSidebarColla
     QCOMPARE(view->currentItem(), listPage);
     QVERIFY(!layout->hasPushedDetail());
     QCOMPARE(layout->selected().toString(), u"101"_s);
-    QTRY_VERIFY2(showsTheGroup(detailPaneIn(listPage)), qPrintable(messages.join('\n')));
+    QTRY_VERIFY2(showsTheGroup(detailPaneIn(listPage)), qPrintable(recorder.joined()));
     QCOMPARE(detailPaneIn(listPage)->hostPage(), navigator->currentPage());
     QTest::qWait(100);
     QVERIFY(showsTheGroup(detailPaneIn(listPage)));
@@ -224,11 +191,8 @@ void GroupListPanesTest::thePushedGroupMovesIntoTheDetailPaneWhenTheSidebarColla
     QTRY_VERIFY(showsTheGroup(detailPaneIn(listPage)));
     QCOMPARE(navigator->depth(), 1);
 
-    // The pushed page's frame still reports TypeErrors as it is deleted
-    // after its removal (bindings run on a cleared context while a deferred
-    // delete unparents one of its controls).
-    QEXPECT_FAIL("", "the removed detail page's frame reports TypeErrors as it is deleted", Continue);
-    QVERIFY2(messages.isEmpty(), qPrintable(messages.join('\n')));
+    // Nothing warns, the removed page's teardown included.
+    QVERIFY2(recorder.messages.isEmpty(), qPrintable(recorder.joined()));
     const QStringList others = console.lines.filter(QRegularExpression(u"^(?!\\[Pusher\\]|\\[Realtime\\])"_s));
     QVERIFY2(others.isEmpty(), qPrintable(others.join('\n')));
 }

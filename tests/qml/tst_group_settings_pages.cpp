@@ -4,56 +4,26 @@
 // themes, with no QML warning; and the switch to two columns at 1000. With
 // TAVELIN_SHOT_DIR set it saves a screenshot per case.
 #include "console_capture.h"
+#include "qml_window.h"
 #include "session_fixture.h"
 
 #include "core/navigation/app_routes.h"
 #include "core/navigation/page_stack_view.h"
-#include "core/theme/app_theme_object.h"
 #include "features/group/presentation/settings/add_member_screen.h"
 #include "features/group/presentation/settings/group_settings_screen.h"
 #include "main/app_root.h"
 
 #include <QDir>
 #include <QJsonArray>
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickStyle>
-#include <QQuickWindow>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+using qml_items::findByName;
+using qml_items::findByText;
 
 namespace {
-
-QStringList messages;
-void recordMessage(QtMsgType type, const QMessageLogContext&, const QString& text)
-{
-    if (type != QtDebugMsg && type != QtInfoMsg)
-        messages << text;
-}
-
-QQuickItem* findByText(QQuickItem* root, const QString& text)
-{
-    for (QQuickItem* child : root->childItems()) {
-        if (child->isVisible() && child->property("text").toString() == text)
-            return child;
-        if (QQuickItem* found = findByText(child, text))
-            return found;
-    }
-    return nullptr;
-}
-
-QQuickItem* findByName(QQuickItem* root, const QString& name)
-{
-    for (QQuickItem* child : root->childItems()) {
-        if (child->objectName() == name)
-            return child;
-        if (QQuickItem* found = findByName(child, name))
-            return found;
-    }
-    return nullptr;
-}
 
 QJsonObject person(int id, const char* name, const char* status, const char* role = "member")
 {
@@ -100,12 +70,8 @@ private:
 
     std::unique_ptr<SessionFixture> session;
     std::unique_ptr<AppRoot> app;
-    std::unique_ptr<QQmlEngine> engine;
-    std::unique_ptr<QQuickWindow> window;
-    std::unique_ptr<QObject> object;
-    QQuickItem* rootItem = nullptr;
-    AppThemeObject* theme = nullptr;
-    QtMessageHandler previousHandler = nullptr;
+    std::unique_ptr<MessageRecorder> recorder;
+    std::unique_ptr<RootViewWindow> view;
 };
 
 void GroupSettingsPagesTest::initTestCase()
@@ -114,23 +80,9 @@ void GroupSettingsPagesTest::initTestCase()
     session = std::make_unique<SessionFixture>();
     runTask(session->store().saveUser(u"Budi"_s, u"62812"_s, std::nullopt, u"admin"_s));
     app = std::make_unique<AppRoot>(session->platform.services);
-    previousHandler = qInstallMessageHandler(recordMessage);
-    engine = std::make_unique<QQmlEngine>();
-    engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-    window = std::make_unique<QQuickWindow>();
-    window->resize(900, 800);
-    QQmlComponent root(engine.get(), QUrl(QStringLiteral("qrc:/qt/qml/Tavelin/Main.qml")));
-    QVERIFY2(root.isReady(), qPrintable(root.errorString()));
-    object.reset(root.createWithInitialProperties({{QStringLiteral("app"), QVariant::fromValue(app.get())}}));
-    rootItem = qobject_cast<QQuickItem*>(object.get());
-    QVERIFY(rootItem);
-    app->attachTheme(*engine);
-    theme = engine->singletonInstance<AppThemeObject*>(qmlTypeId("Tavelin", 1, 0, "Theme"));
-    QVERIFY(theme);
-    rootItem->setParentItem(window->contentItem());
-    rootItem->setSize(QSizeF(900, 800));
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    recorder = std::make_unique<MessageRecorder>();
+    view = std::make_unique<RootViewWindow>();
+    QVERIFY2(view->open(*app, QSize(900, 800)), qPrintable(view->error));
 
     auto& server = session->server;
     server.onJson("GET", u"/api/v1/groups/7"_s, 200, group());
@@ -141,26 +93,17 @@ void GroupSettingsPagesTest::initTestCase()
 
 void GroupSettingsPagesTest::cleanupTestCase()
 {
-    if (theme)
-        theme->setMode(0);
-    object.reset();
-    window.reset();
-    engine.reset();
+    view.reset();
     app.reset();
     session.reset();
-    qInstallMessageHandler(previousHandler);
+    recorder.reset();
 }
 
 QObject* GroupSettingsPagesTest::open(const Route& route, int width, bool dark)
 {
-    theme->setMode(dark ? 2 : 1);
-    window->resize(width, 800);
-    rootItem->setSize(QSizeF(width, 800));
-    app->navigator()->replaceAll(route);
-    auto* view = rootItem->findChild<PageStackView*>();
-    if (!view || !QTest::qWaitFor([view] { return !view->busy() && view->currentItem(); }))
-        return nullptr;
-    return view->currentItem()->property("screenState").value<QObject*>();
+    view->setDark(dark);
+    view->resize(QSize(width, 800));
+    return view->showOnly(route);
 }
 
 void GroupSettingsPagesTest::showsEachCase_data()
@@ -184,14 +127,14 @@ void GroupSettingsPagesTest::showsEachCase()
     QFETCH(int, width);
     QFETCH(bool, dark);
     ConsoleCapture console;
-    messages.clear();
+    recorder->messages.clear();
     auto& server = session->server;
     if (kase == u"add-unregistered")
         server.onJson("GET", u"/api/v1/users/check"_s, 200, QJsonObject{{"data", QJsonObject{{"is_registered", false}}}});
     else
         server.onJson("GET", u"/api/v1/users/check"_s, 200,
                       QJsonObject{{"data", QJsonObject{{"is_registered", true}, {"name", "Rina Undangan"}}}});
-    QQuickItem* content = window->contentItem();
+    QQuickItem* content = view->window.contentItem();
 
     if (kase.startsWith(u"add")) {
         auto* state = qobject_cast<AddMemberScreenState*>(open(routes::to(AddMemberArgs{u"7"_s}), width, dark));
@@ -227,17 +170,17 @@ void GroupSettingsPagesTest::showsEachCase()
 
     const QString dir = qEnvironmentVariable("TAVELIN_SHOT_DIR");
     QTest::qWait(dir.isEmpty() ? 50 : 500);
-    const QImage frame = window->grabWindow();
+    const QImage frame = view->window.grabWindow();
     QVERIFY(!frame.isNull());
     if (!dir.isEmpty())
         frame.save(QDir(dir).filePath(QString::fromLatin1(QTest::currentDataTag()) + ".png"));
-    if (auto* view = rootItem->findChild<PageStackView*>()) {
-        if (auto* settings = view->currentItem()->property("screenState").value<GroupSettingsScreenState*>()) {
+    if (PageStackView* stack = view->stackView()) {
+        if (auto* settings = stack->currentItem()->property("screenState").value<GroupSettingsScreenState*>()) {
             settings->closeLargeAvatar();
             settings->sheets()->dismiss();
         }
     }
-    QVERIFY2(messages.isEmpty(), qPrintable(messages.join('\n')));
+    QVERIFY2(recorder->messages.isEmpty(), qPrintable(recorder->joined()));
     QVERIFY2(console.lines.isEmpty(), qPrintable(console.lines.join('\n')));
 }
 
@@ -253,12 +196,12 @@ void GroupSettingsPagesTest::twoColumnsFrom1000()
 {
     QFETCH(int, width);
     QFETCH(bool, twoColumns);
-    messages.clear();
+    recorder->messages.clear();
     auto* state = qobject_cast<GroupSettingsScreenState*>(
         open(routes::to(GroupSettingsArgs{u"7"_s, false, true, {}, std::nullopt}), width, false));
     QVERIFY(state);
     QTRY_VERIFY(!state->isLoading());
-    QQuickItem* content = window->contentItem();
+    QQuickItem* content = view->window.contentItem();
     QQuickItem* scroller = findByName(content, u"settingsView"_s);
     QQuickItem* left = findByName(content, u"leftColumn"_s);
     QQuickItem* right = findByName(content, u"rightColumn"_s);
@@ -268,7 +211,7 @@ void GroupSettingsPagesTest::twoColumnsFrom1000()
     // Side by side within 1080, or one column within 760, with 16 at each side at least.
     const qreal used = twoColumns ? right->x() + right->width() - left->x() : left->width();
     QCOMPARE(used, qMin(qreal(width - 32), twoColumns ? 1080.0 : 760.0));
-    QVERIFY2(messages.isEmpty(), qPrintable(messages.join('\n')));
+    QVERIFY2(recorder->messages.isEmpty(), qPrintable(recorder->joined()));
 }
 
 QTEST_MAIN(GroupSettingsPagesTest)

@@ -15,6 +15,7 @@
 #include "core/navigation/app_routes.h"
 #include "core/navigation/page_stack_view.h"
 #include "main/app_root.h"
+#include "qml_window.h"
 #include "session_fixture.h"
 #include "task_runner.h"
 #include "test_platform.h"
@@ -22,8 +23,6 @@
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
@@ -57,43 +56,26 @@ struct Harness
 {
     TestPlatform platform;
     AppRoot app{platform.services};
-    QQmlEngine engine;
-    QStringList warnings;
     PageId page = platform.navigator.startWith(Route(routes::menuBacaan));
     MenuBacaanPageState menu{*platform.container, platform.navigator, platform.notices};
     IconPickerSheetState& sheet = *menu.iconPicker();
-    QQuickWindow window;
-    std::unique_ptr<QObject> object;
+    QmlTextWindow view;
+    QStringList& warnings = view.warnings;
+    QQuickWindow& window = view.window;
     QQuickItem* root = nullptr;
     AppThemeObject* theme = nullptr;
 
     Harness()
     {
         menu.setPageId(page);
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        engine.setOutputWarningsToStandardError(false);
-        QObject::connect(&engine, &QQmlEngine::warnings, &engine, [this](const QList<QQmlError>& list) {
-            for (const auto& warning : list)
-                warnings << warning.toString();
-        });
-        QQmlComponent component(&engine);
-        component.setData(harnessQml, QUrl(QStringLiteral("qrc:/harness/IconSheetHarness.qml")));
-        if (!component.isReady())
-            qFatal("%s", qPrintable(component.errorString()));
-        object.reset(component.createWithInitialProperties(
-            {{QStringLiteral("sheet"), QVariant::fromValue(static_cast<QObject*>(&sheet))},
-             {QStringLiteral("menu"), QVariant::fromValue(static_cast<QObject*>(&menu))}}));
-        root = qobject_cast<QQuickItem*>(object.get());
-        root->setParentItem(window.contentItem());
-        window.resize(480, 800);
-        root->setSize(QSizeF(480, 800));
-        window.show();
-        window.requestActivate();
-        if (!QTest::qWaitForWindowActive(&window))
-            qWarning("the harness window did not become active");
-        theme = engine.singletonInstance<AppThemeObject*>(qmlTypeId("Tavelin", 1, 0, "Theme"));
+        root = view.load(harnessQml, QUrl(QStringLiteral("qrc:/harness/IconSheetHarness.qml")),
+                         {{QStringLiteral("sheet"), QVariant::fromValue(static_cast<QObject*>(&sheet))},
+                          {QStringLiteral("menu"), QVariant::fromValue(static_cast<QObject*>(&menu))}},
+                         QSize(480, 800), QmlTextWindow::Wait::Active);
+        if (!root)
+            qFatal("%s", qPrintable(warnings.join(u'\n')));
+        theme = view.theme;
     }
-    ~Harness() { theme->setMode(0); }
 
     QQuickItem* find(const char* name) const
     {
@@ -111,28 +93,8 @@ struct Harness
         QTest::qWait(300);  // the sheet's entry
         return outcome;
     }
-    void shoot(const QString& name)
-    {
-        const QString dir = qEnvironmentVariable("TAVELIN_SHOT_DIR");
-        if (dir.isEmpty())
-            return;
-        QDir().mkpath(dir);
-        window.grabWindow().save(QDir(dir).filePath(name + QStringLiteral(".png")));
-    }
+    void shoot(const QString& name) { qml_items::saveShot(window, name); }
 };
-
-// The first item named `name` under `item` in the visual tree (delegates of
-// a view are not its QObject children).
-QQuickItem* findItem(QQuickItem* item, const QString& name)
-{
-    if (item->objectName() == name && item->isVisible())
-        return item;
-    for (QQuickItem* child : item->childItems()) {
-        if (QQuickItem* found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
-}
 
 QString describe(const std::optional<IconPickResult>& result)
 {
@@ -251,35 +213,20 @@ private slots:
         }
         session.server.onJson("GET", "/api/v1/admin/menu-readings", 200, QJsonObject{{"data", days}});
         AppRoot app(session.platform.services);
-        QQmlEngine engine;
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        QStringList warnings;
-        engine.setOutputWarningsToStandardError(false);
-        QObject::connect(&engine, &QQmlEngine::warnings, &engine, [&warnings](const QList<QQmlError>& list) {
-            for (const auto& warning : list)
-                warnings << warning.toString();
-        });
-        QQuickWindow window;
-        window.resize(560, 900);
-        QQmlComponent rootComponent(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Tavelin/Main.qml")));
-        QVERIFY2(rootComponent.isReady(), qPrintable(rootComponent.errorString()));
-        std::unique_ptr<QObject> object(
-            rootComponent.createWithInitialProperties({{QStringLiteral("app"), QVariant::fromValue(&app)}}));
-        auto* rootItem = qobject_cast<QQuickItem*>(object.get());
-        QVERIFY(rootItem);
-        app.attachTheme(engine);
-        rootItem->setParentItem(window.contentItem());
-        rootItem->setSize(QSizeF(560, 900));
-        window.show();
+        RootViewWindow shown;
+        QVERIFY2(shown.open(app, QSize(560, 900)), qPrintable(shown.error));
+        QStringList& warnings = shown.warnings;
+        QQuickWindow& window = shown.window;
+        QQuickItem* rootItem = shown.rootItem;
         app.navigator()->replaceAll(Route(routes::menuBacaan));
-        auto* view = rootItem->findChild<PageStackView*>();
+        PageStackView* view = shown.stackView();
         QVERIFY(view);
         QTRY_VERIFY(!view->busy());
         auto* list = rootItem->findChild<QQuickItem*>(QStringLiteral("menuList"));
         QVERIFY(list);
         QTRY_VERIFY(list->isVisible());
         QTRY_COMPARE(list->property("count").toInt(), 8);
-        auto* theme = engine.singletonInstance<AppThemeObject*>(qmlTypeId("Tavelin", 1, 0, "Theme"));
+        AppThemeObject* theme = shown.theme;
         auto& size = session.container().read(ukuran_tampilan_provider::ukuranTampilanProvider);
         const QString dir = qEnvironmentVariable("TAVELIN_SHOT_DIR");
         for (const int mode : {1, 2}) {
@@ -347,27 +294,12 @@ private slots:
             return FakeResponse::json(200, QJsonObject{{"data", verses}});
         });
         AppRoot app(session.platform.services);
-        QQmlEngine engine;
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        QStringList warnings;
-        engine.setOutputWarningsToStandardError(false);
-        QObject::connect(&engine, &QQmlEngine::warnings, &engine, [&warnings](const QList<QQmlError>& list) {
-            for (const auto& warning : list)
-                warnings << warning.toString();
-        });
-        QQuickWindow window;
-        window.resize(width, 860);
-        QQmlComponent rootComponent(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Tavelin/Main.qml")));
-        QVERIFY2(rootComponent.isReady(), qPrintable(rootComponent.errorString()));
-        std::unique_ptr<QObject> object(
-            rootComponent.createWithInitialProperties({{QStringLiteral("app"), QVariant::fromValue(&app)}}));
-        auto* rootItem = qobject_cast<QQuickItem*>(object.get());
-        QVERIFY(rootItem);
-        app.attachTheme(engine);
-        rootItem->setParentItem(window.contentItem());
-        rootItem->setSize(QSizeF(width, 860));
-        window.show();
-        auto* theme = engine.singletonInstance<AppThemeObject*>(qmlTypeId("Tavelin", 1, 0, "Theme"));
+        RootViewWindow shown;
+        QVERIFY2(shown.open(app, QSize(width, 860)), qPrintable(shown.error));
+        QStringList& warnings = shown.warnings;
+        QQuickWindow& window = shown.window;
+        QQuickItem* rootItem = shown.rootItem;
+        AppThemeObject* theme = shown.theme;
         theme->setMode(mode);
         const QString dir = qEnvironmentVariable("TAVELIN_SHOT_DIR");
         const QString suffix = QStringLiteral("_%1_%2").arg(width).arg(mode == 1 ? "light" : "dark");
@@ -382,7 +314,7 @@ private slots:
         };
 
         app.navigator()->replaceAll(Route(routes::menuBacaan));
-        auto* view = rootItem->findChild<PageStackView*>();
+        PageStackView* view = shown.stackView();
         QVERIFY(view);
         QTRY_VERIFY(!view->busy());
         auto* list = rootItem->findChild<QQuickItem*>(QStringLiteral("menuList"));
@@ -398,7 +330,7 @@ private slots:
         runTask(size.setUkuran(UkuranTampilan::kecil));
 
         // The card menu at the tap point.
-        QQuickItem* card = findItem(list, QStringLiteral("prologueMark"));
+        QQuickItem* card = qml_items::findVisible(list, QStringLiteral("prologueMark"));
         QVERIFY(card);
         QTest::qWait(100);
         const QPoint tap = card->mapToScene(QPointF(-200, card->height() / 2)).toPoint();

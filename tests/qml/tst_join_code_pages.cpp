@@ -3,11 +3,11 @@
 // 1300 wide in both themes shows its parts, with no QML warning and no
 // console line. With TAVELIN_SHOT_DIR set it saves a screenshot per case.
 #include "console_capture.h"
+#include "qml_window.h"
 #include "session_fixture.h"
 
 #include "core/navigation/app_routes.h"
 #include "core/navigation/page_stack_view.h"
-#include "core/theme/app_theme_object.h"
 #include "features/group/presentation/join/invitation_detail_blank_screen.h"
 #include "features/group/presentation/join/join_group_screen.h"
 #include "features/group/presentation/screens/group_list_screen.h"
@@ -15,34 +15,14 @@
 
 #include <QDir>
 #include <QJsonArray>
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickStyle>
-#include <QQuickWindow>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+using qml_items::findByText;
 
 namespace {
-
-QStringList messages;
-void recordMessage(QtMsgType type, const QMessageLogContext&, const QString& text)
-{
-    if (type != QtDebugMsg && type != QtInfoMsg)
-        messages << text;
-}
-
-QQuickItem* findByText(QQuickItem* root, const QString& text)
-{
-    for (QQuickItem* child : root->childItems()) {
-        if (child->isVisible() && child->property("text").toString() == text)
-            return child;
-        if (QQuickItem* found = findByText(child, text))
-            return found;
-    }
-    return nullptr;
-}
 
 QJsonObject preview(const QJsonValue& status, const QJsonValue& message)
 {
@@ -79,12 +59,8 @@ private:
     // One signed-in app in one window for every case.
     std::unique_ptr<SessionFixture> session;
     std::unique_ptr<AppRoot> app;
-    std::unique_ptr<QQmlEngine> engine;
-    std::unique_ptr<QQuickWindow> window;
-    std::unique_ptr<QObject> object;
-    QQuickItem* rootItem = nullptr;
-    AppThemeObject* theme = nullptr;
-    QtMessageHandler previousHandler = nullptr;
+    std::unique_ptr<MessageRecorder> recorder;
+    std::unique_ptr<RootViewWindow> win;
 };
 
 void JoinCodePagesTest::initTestCase()
@@ -93,35 +69,17 @@ void JoinCodePagesTest::initTestCase()
     session = std::make_unique<SessionFixture>();
     runTask(session->store().saveUser(u"Budi"_s, u"62812"_s, std::nullopt, u"admin"_s));
     app = std::make_unique<AppRoot>(session->platform.services);
-    previousHandler = qInstallMessageHandler(recordMessage);
-    engine = std::make_unique<QQmlEngine>();
-    engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-    window = std::make_unique<QQuickWindow>();
-    window->resize(900, 800);
-    QQmlComponent root(engine.get(), QUrl(QStringLiteral("qrc:/qt/qml/Tavelin/Main.qml")));
-    QVERIFY2(root.isReady(), qPrintable(root.errorString()));
-    object.reset(root.createWithInitialProperties({{QStringLiteral("app"), QVariant::fromValue(app.get())}}));
-    rootItem = qobject_cast<QQuickItem*>(object.get());
-    QVERIFY(rootItem);
-    app->attachTheme(*engine);
-    theme = engine->singletonInstance<AppThemeObject*>(qmlTypeId("Tavelin", 1, 0, "Theme"));
-    QVERIFY(theme);
-    rootItem->setParentItem(window->contentItem());
-    rootItem->setSize(QSizeF(900, 800));
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    recorder = std::make_unique<MessageRecorder>();
+    win = std::make_unique<RootViewWindow>();
+    QVERIFY2(win->open(*app, QSize(900, 800)), qPrintable(win->error));
 }
 
 void JoinCodePagesTest::cleanupTestCase()
 {
-    if (theme)
-        theme->setMode(0);
-    object.reset();
-    window.reset();
-    engine.reset();
+    win.reset();
     app.reset();
     session.reset();
-    qInstallMessageHandler(previousHandler);
+    recorder.reset();
 }
 
 void JoinCodePagesTest::showsEachCase_data()
@@ -167,11 +125,10 @@ void JoinCodePagesTest::showsEachCase()
     server.onJson("GET", u"/api/v1/system-parameters"_s, 200, QJsonObject{{"data", QJsonObject{{"group_start_min_days", 1}}}});
 
     ConsoleCapture console;
-    messages.clear();
-    theme->setMode(dark ? 2 : 1);
-    window->resize(width, 800);
-    rootItem->setSize(QSizeF(width, 800));
-    QQuickItem* content = window->contentItem();
+    recorder->messages.clear();
+    win->setDark(dark);
+    win->resize(QSize(width, 800));
+    QQuickItem* content = win->window.contentItem();
 
     Route route = routes::to(JoinCodeDetailArgs{u"ABCD1234"_s});
     if (kase.startsWith(u"share"))
@@ -184,10 +141,10 @@ void JoinCodePagesTest::showsEachCase()
     else if (kase.startsWith(u"create"))
         route = routes::to(GroupListArgs{});
     app->navigator()->replaceAll(route);
-    auto* view = rootItem->findChild<PageStackView*>();
+    auto* view = win->stackView();
     QVERIFY(view);
     QTRY_VERIFY(!view->busy());
-    QVERIFY2(view->currentItem(), qPrintable(console.lines.join('\n') + messages.join('\n')));
+    QVERIFY2(view->currentItem(), qPrintable(console.lines.join('\n') + recorder->joined()));
     QObject* state = view->currentItem()->property("screenState").value<QObject*>();
     QVERIFY(state);
 
@@ -239,11 +196,11 @@ void JoinCodePagesTest::showsEachCase()
 
     const QString dir = qEnvironmentVariable("TAVELIN_SHOT_DIR");
     QTest::qWait(dir.isEmpty() ? 50 : 500);
-    const QImage frame = window->grabWindow();
+    const QImage frame = win->window.grabWindow();
     QVERIFY(!frame.isNull());
     if (!dir.isEmpty())
         frame.save(QDir(dir).filePath(QString::fromLatin1(QTest::currentDataTag()) + ".png"));
-    QVERIFY2(messages.isEmpty(), qPrintable(messages.join('\n')));
+    QVERIFY2(recorder->messages.isEmpty(), qPrintable(recorder->joined()));
     QVERIFY2(console.lines.isEmpty(), qPrintable(console.lines.join('\n')));
 }
 
@@ -253,29 +210,28 @@ void JoinCodePagesTest::typingACodeAndPressingEnterOpensIt()
 {
     session->server.onJson("GET", u"/api/v1/join-codes/ABCD1234"_s, 200, preview("valid", QJsonValue(QJsonValue::Null)));
     ConsoleCapture console;
-    messages.clear();
-    theme->setMode(1);
-    window->resize(900, 800);
-    rootItem->setSize(QSizeF(900, 800));
+    recorder->messages.clear();
+    win->setDark(false);
+    win->resize(QSize(900, 800));
     app->navigator()->replaceAll(routes::to(JoinGroupArgs{}));
-    auto* view = rootItem->findChild<PageStackView*>();
+    auto* view = win->stackView();
     QVERIFY(view);
     QTRY_VERIFY(!view->busy());
     auto* field = view->currentItem()->findChild<QQuickItem*>(u"codeField"_s);
     QVERIFY(field);
-    rootItem->setFocus(true);  // as the app window's content item has it
-    window->requestActivate();
+    win->rootItem->setFocus(true);  // as the app window's content item has it
+    win->window.requestActivate();
     QTRY_VERIFY(field->hasActiveFocus());
 
     for (const char key : QByteArrayLiteral("abcd-1234"))
-        QTest::keyClick(window.get(), key);
+        QTest::keyClick(&win->window, key);
     QCOMPARE(view->currentItem()->property("screenState").value<QObject*>()->property("code").toString(),
              u"abcd-1234"_s);
-    QTest::keyClick(window.get(), Qt::Key_Return);
+    QTest::keyClick(&win->window, Qt::Key_Return);
     QTRY_COMPARE(app->navigator()->currentRoute().name, routes::joinCodeDetail);
     QCOMPARE(app->navigator()->currentRoute(), routes::to(JoinCodeDetailArgs{u"ABCD1234"_s}));
     QTRY_VERIFY(!view->busy());
-    QVERIFY2(messages.isEmpty(), qPrintable(messages.join('\n')));
+    QVERIFY2(recorder->messages.isEmpty(), qPrintable(recorder->joined()));
 }
 
 QTEST_MAIN(JoinCodePagesTest)

@@ -3,6 +3,7 @@
 // the save row follows the fields; the deletion dialog's two steps by
 // keyboard; no QML warning on the way.
 #include "console_capture.h"
+#include "qml_window.h"
 #include "session_fixture.h"
 
 #include "core/navigation/app_routes.h"
@@ -17,14 +18,6 @@
 #include <QTest>
 
 namespace {
-
-QStringList messages;
-
-void recordMessage(QtMsgType type, const QMessageLogContext&, const QString& text)
-{
-    if (type != QtDebugMsg && type != QtInfoMsg)
-        messages << text;
-}
 
 QQuickItem* visibleChild(QQuickItem* root, const QString& name)
 {
@@ -65,28 +58,15 @@ private slots:
         SessionFixture session;
         AppRoot app(session.platform.services);
         ConsoleCapture console;
-        messages.clear();
-        const QtMessageHandler previous = qInstallMessageHandler(recordMessage);
-        auto restore = qScopeGuard([previous] { qInstallMessageHandler(previous); });
+        MessageRecorder recorder;
 
-        QQmlEngine engine;
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        QQuickWindow window;
-        window.resize(width, 900);
-        QQmlComponent root(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Tavelin/Main.qml")));
-        QVERIFY2(root.isReady(), qPrintable(root.errorString()));
-        std::unique_ptr<QObject> object(
-            root.createWithInitialProperties({{QStringLiteral("app"), QVariant::fromValue(&app)}}));
-        auto* rootItem = qobject_cast<QQuickItem*>(object.get());
-        QVERIFY(rootItem);
-        app.attachTheme(engine);
-        rootItem->setParentItem(window.contentItem());
-        rootItem->setSize(QSizeF(width, 900));
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        RootViewWindow shown;
+        QVERIFY2(shown.open(app, QSize(width, 900)), qPrintable(shown.error));
+        QQuickWindow& window = shown.window;
+        QQuickItem* rootItem = shown.rootItem;
 
         app.navigator()->replaceAll(routes::to(ProfileArgs{}));
-        auto* view = rootItem->findChild<PageStackView*>();
+        PageStackView* view = shown.stackView();
         QVERIFY(view);
         QTRY_VERIFY(!view->busy());
         QTRY_VERIFY(visibleChild(rootItem, QStringLiteral("profileGrid")));
@@ -122,7 +102,7 @@ private slots:
         QTRY_VERIFY(!visibleChild(rootItem, QStringLiteral("passwordField")));
         QVERIFY(session.server.requestsTo(QStringLiteral("/api/v1/user/account")).isEmpty());
 
-        QVERIFY2(messages.isEmpty(), qPrintable(messages.join('\n')));
+        QVERIFY2(recorder.messages.isEmpty(), qPrintable(recorder.joined()));
         QVERIFY2(console.lines.isEmpty(), qPrintable(console.lines.join('\n')));
     }
 };

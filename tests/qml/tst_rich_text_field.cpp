@@ -17,6 +17,7 @@
 #include "features/menu_bacaan/presentation/widgets/html_text_editing_controller.h"
 #include "features/menu_bacaan/presentation/widgets/rich_text_field_binding.h"
 #include "main/app_root.h"
+#include "qml_window.h"
 #include "session_fixture.h"
 #include "task_runner.h"
 #include "test_platform.h"
@@ -26,8 +27,6 @@
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickTextDocument>
@@ -65,12 +64,11 @@ struct Harness
 {
     TestPlatform platform;
     AppRoot app{platform.services};
-    QQmlEngine engine;
-    QStringList warnings;
     HtmlTextEditingController controller;
     TextColorPickerHost picker;
-    QQuickWindow window;
-    std::unique_ptr<QObject> object;
+    QmlTextWindow view;
+    QStringList& warnings = view.warnings;
+    QQuickWindow& window = view.window;
     QQuickItem* root = nullptr;
     QQuickItem* area = nullptr;
     RichTextFieldBinding* binding = nullptr;
@@ -79,54 +77,24 @@ struct Harness
 
     explicit Harness(const QString& html) : controller(html)
     {
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        engine.setOutputWarningsToStandardError(false);
-        QObject::connect(&engine, &QQmlEngine::warnings, &engine, [this](const QList<QQmlError>& list) {
-            for (const auto& warning : list)
-                warnings << warning.toString();
-        });
-        QQmlComponent component(&engine);
-        component.setData(harnessQml, QUrl(QStringLiteral("qrc:/harness/RichTextHarness.qml")));
-        if (!component.isReady())
-            qFatal("%s", qPrintable(component.errorString()));
-        object.reset(component.createWithInitialProperties(
-            {{QStringLiteral("controller"), QVariant::fromValue(static_cast<QObject*>(&controller))},
-             {QStringLiteral("picker"), QVariant::fromValue(static_cast<QObject*>(&picker))}}));
-        root = qobject_cast<QQuickItem*>(object.get());
-        root->setParentItem(window.contentItem());
-        window.resize(640, 520);
-        root->setSize(QSizeF(640, 520));
-        window.show();
-        window.requestActivate();
-        if (!QTest::qWaitForWindowActive(&window))
-            qWarning("the harness window did not become active");
+        root = view.load(harnessQml, QUrl(QStringLiteral("qrc:/harness/RichTextHarness.qml")),
+                         {{QStringLiteral("controller"), QVariant::fromValue(static_cast<QObject*>(&controller))},
+                          {QStringLiteral("picker"), QVariant::fromValue(static_cast<QObject*>(&picker))}},
+                         QSize(640, 520), QmlTextWindow::Wait::Active);
+        if (!root)
+            qFatal("%s", qPrintable(warnings.join(u'\n')));
         area = root->findChild<QQuickItem*>(QStringLiteral("richTextArea"));
         binding = root->findChild<RichTextFieldBinding*>();
         document = area->property("textDocument").value<QQuickTextDocument*>()->textDocument();
-        theme = engine.singletonInstance<AppThemeObject*>(qmlTypeId("Tavelin", 1, 0, "Theme"));
+        theme = view.theme;
         area->forceActiveFocus();
-    }
-    ~Harness()
-    {
-        if (theme)
-            theme->setMode(0);
     }
 
     QQuickItem* find(const char* name) const
     {
         if (auto* item = root->findChild<QQuickItem*>(QLatin1String(name)))
             return item;
-        return findIn(window.contentItem(), QLatin1String(name));
-    }
-    static QQuickItem* findIn(QQuickItem* item, const QString& name)
-    {
-        if (item->objectName() == name && item->isVisible())
-            return item;
-        for (QQuickItem* child : item->childItems()) {
-            if (QQuickItem* found = findIn(child, name))
-                return found;
-        }
-        return nullptr;
+        return qml_items::findVisible(window.contentItem(), QLatin1String(name));
     }
     void click(QQuickItem* item)
     {
@@ -138,14 +106,7 @@ struct Harness
         QMetaObject::invokeMethod(area, "select", Q_ARG(int, start), Q_ARG(int, end));
     }
     void caret(int position) { area->setProperty("cursorPosition", position); }
-    void shoot(const QString& name)
-    {
-        const QString dir = qEnvironmentVariable("TAVELIN_SHOT_DIR");
-        if (dir.isEmpty())
-            return;
-        QDir().mkpath(dir);
-        window.grabWindow().save(QDir(dir).filePath(name + QStringLiteral(".png")));
-    }
+    void shoot(const QString& name) { qml_items::saveShot(window, name); }
 
     // What the highlighter painted at `position`.
     QTextCharFormat paintedAt(int position) const
@@ -344,25 +305,11 @@ private slots:
                                   {"prologue_text", prologue}};
 
         AppRoot app(session.platform.services);
-        QQmlEngine engine;
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        QStringList warnings;
-        engine.setOutputWarningsToStandardError(false);
-        QObject::connect(&engine, &QQmlEngine::warnings, &engine, [&warnings](const QList<QQmlError>& list) {
-            for (const auto& warning : list)
-                warnings << warning.toString();
-        });
-        QQuickWindow window;
-        QQmlComponent rootComponent(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Tavelin/Main.qml")));
-        QVERIFY2(rootComponent.isReady(), qPrintable(rootComponent.errorString()));
-        std::unique_ptr<QObject> object(
-            rootComponent.createWithInitialProperties({{QStringLiteral("app"), QVariant::fromValue(&app)}}));
-        auto* rootItem = qobject_cast<QQuickItem*>(object.get());
-        QVERIFY(rootItem);
-        app.attachTheme(engine);
-        rootItem->setParentItem(window.contentItem());
-        window.show();
-        auto* theme = engine.singletonInstance<AppThemeObject*>(qmlTypeId("Tavelin", 1, 0, "Theme"));
+        RootViewWindow shown;
+        QVERIFY2(shown.open(app, QSize(900, 900)), qPrintable(shown.error));
+        QStringList& warnings = shown.warnings;
+        QQuickWindow& window = shown.window;
+        AppThemeObject* theme = shown.theme;
         const QString dir = qEnvironmentVariable("TAVELIN_SHOT_DIR");
         const QList<std::pair<QString, Route>> pages{
             {QStringLiteral("prologue"), routes::to(PrologBacaanArgs{reading, true})},
@@ -370,11 +317,10 @@ private slots:
             {QStringLiteral("introduction_form"), routes::to(TambahKataPengantarArgs{items.at(0).toObject().toVariantMap()})},
             {QStringLiteral("introduction_form_new"), routes::to(TambahKataPengantarArgs{})}};
         for (const int width : {900, 1300}) {
-            window.resize(width, 900);
-            rootItem->setSize(QSizeF(width, 900));
+            shown.resize(QSize(width, 900));
             for (const auto& [name, route] : pages) {
                 app.navigator()->replaceAll(route);
-                auto* view = rootItem->findChild<PageStackView*>();
+                PageStackView* view = shown.stackView();
                 QVERIFY(view);
                 QTRY_VERIFY(!view->busy());
                 QTest::qWait(150);

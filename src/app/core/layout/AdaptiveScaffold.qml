@@ -101,12 +101,16 @@ Page {
         when: root.appBar !== null
     }
 
+    // The sizes below read the parent through the item's own id and
+    // tolerate its absence: a removed page is deleted hidden, and as each
+    // level goes its children are unparented and laid out once more after
+    // the page's QML context has gone.
     Item {
         id: navigation
 
         visible: !shell.compact
         width: shell.compact ? 0 : (shell.sidebar ? shell.sidebarWidth : rail.implicitWidth)
-        height: parent.height
+        height: navigation?.parent?.height ?? 0
 
         ColumnLayout {
             anchors.fill: parent
@@ -185,10 +189,12 @@ Page {
     }
 
     Rectangle {
+        id: divider
+
         visible: !shell.compact
         x: navigation.width
         width: 1
-        height: parent.height
+        height: divider?.parent?.height ?? 0
         color: Theme.outlineVariant
     }
 
@@ -201,8 +207,8 @@ Page {
             : Qt.point(0, 0)
 
         x: shell.compact ? 0 : navigation.width + 1
-        width: parent.width - x
-        height: parent.height
+        width: (bodyHolder?.parent?.width ?? 0) - x
+        height: bodyHolder?.parent?.height ?? 0
     }
 
     onFloatingActionButtonChanged: if (floatingActionButton) floatingActionButton.parent = root.contentItem

@@ -9,6 +9,8 @@
 
 #include <QJsonDocument>
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
 
 using namespace std::chrono_literals;
 using namespace Qt::StringLiterals;
@@ -79,6 +81,24 @@ private slots:
         QCOMPARE(sent.json().toObject(), (QJsonObject{{"emoji", thumbs}}));
         QCOMPARE(sent.header("authorization"), "Bearer " + SessionFixture::token.toUtf8());
         QCOMPARE(state.history()->at(0).value("reactions"), replaced ? QJsonValue(answer) : QJsonValue(QJsonArray()));
+    }
+
+    // The server goes away with every connection to it: the reaction gets
+    // no answer at all, shows the failure notice and leaves the list alone.
+    void aReactionWithoutAConnectionShowsTheFailureAndKeepsTheList()
+    {
+        ChatHarness harness;
+        harness.server.onJson("POST", reactPath, 200, QJsonObject{{"data", QJsonArray{entry(thumbs, {})}}});
+        auto& state = harness.open();
+        const QList<QJsonObject> before = state.history()->items();
+        for (QTcpServer* listening : harness.server.servers())
+            listening->close();
+        for (QTcpSocket* connection : harness.server.findChildren<QTcpSocket*>())
+            connection->abort();
+        auto task = state.react(state.history()->at(0), thumbs);
+        QTRY_COMPARE(harness.platform.notices.texts(), QStringList{u"Gagal memberi reaksi"_s});
+        QVERIFY(harness.server.requestsTo(reactPath).isEmpty());
+        QCOMPARE(state.history()->items(), before);
     }
 
     void theSameEmojiTwiceSendsTwiceAndShowsEachAnswer()

@@ -56,8 +56,9 @@ Item {
 
                 required property int index
 
-                width: pages.width // qmllint disable unqualified
-                height: pages.height // qmllint disable unqualified
+                // The view may be gone first while a removed page is deleted.
+                width: pages?.width ?? 0 // qmllint disable unqualified
+                height: pages?.height ?? 0 // qmllint disable unqualified
                 maxWidth: 720
 
                 GroupDetailPage {

@@ -325,29 +325,12 @@ QCoro::Task<> GroupDetailScreenState::runEmojiPicker(QJsonObject item)
         launch(react(item, chosen.toString()));
 }
 
-QCoro::Task<std::optional<HttpReply>> GroupDetailScreenState::postReaction(QJsonObject item, QString emoji)
-{
-    try {
-        auto reading = token();
-        const std::optional<QString> stored = co_await guarded(reading);
-        QJsonObject body;
-        body.insert(u"emoji"_s, emoji);
-        HttpRequestOptions options;
-        options.headers = bearer(stored.value_or(QString()));
-        const QString itemId = group_history::textOf(item.value(u"id"_s)).value_or(QString());
-        auto request = http_.post(group_paths::reactions(groupId_, itemId), HttpBody::json(body), options);
-        HttpReply reply = co_await guarded(request);
-        co_return reply;
-    } catch (const ScreenClosed&) {
-        throw;
-    } catch (const std::exception&) {
-        co_return std::nullopt;
-    }
-}
-
 QCoro::Task<> GroupDetailScreenState::react(QJsonObject item, QString emoji)
 {
-    auto posting = postReaction(item, emoji);
+    QJsonObject body;
+    body.insert(u"emoji"_s, emoji);
+    const QString itemId = group_history::textOf(item.value(u"id"_s)).value_or(QString());
+    auto posting = authorizedSend("POST", group_paths::reactions(groupId_, itemId), HttpBody::json(body));
     const std::optional<HttpReply> reply = co_await guarded(posting);
     if (!reply || reply->status >= 500) {
         notices().show(group_session::errorNotice(container(), chat_reactions::failedText));
@@ -439,29 +422,13 @@ void GroupDetailScreenState::onSearchChanged()
     emit changed();
 }
 
-QCoro::Task<std::optional<HttpReply>> GroupDetailScreenState::fetchSearch(QString query)
-{
-    try {
-        auto reading = token();
-        const std::optional<QString> stored = co_await guarded(reading);
-        HttpRequestOptions options;
-        options.headers = bearer(stored.value_or(QString()));
-        options.query.append({u"q"_s, query});
-        auto request = http_.get(group_paths::search(groupId_), options);
-        HttpReply reply = co_await guarded(request);
-        co_return reply;
-    } catch (const ScreenClosed&) {
-        throw;
-    } catch (const std::exception&) {
-        co_return std::nullopt;
-    }
-}
-
 QCoro::Task<> GroupDetailScreenState::runSearch(QString query)
 {
     isSearching_ = true;
     emit changed();
-    auto fetching = fetchSearch(query);
+    HttpRequestOptions options;
+    options.query.append({u"q"_s, query});
+    auto fetching = authorizedSend("GET", group_paths::search(groupId_), HttpBody(), options);
     const std::optional<HttpReply> reply = co_await guarded(fetching);
     if (searchText_.trimmed() != query)
         co_return; // a newer text took over

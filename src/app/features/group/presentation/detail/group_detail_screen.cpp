@@ -218,6 +218,25 @@ QCoro::Task<std::optional<QString>> GroupDetailScreenState::token()
     co_return co_await std::move(reading);
 }
 
+// A request with the stored token; a failure to get an answer (no
+// connection, no token store) is none. A closed page ends the caller.
+QCoro::Task<std::optional<HttpReply>> GroupDetailScreenState::authorizedSend(QByteArray method, QString path,
+                                                                            HttpBody body, HttpRequestOptions options)
+{
+    try {
+        auto reading = token();
+        const std::optional<QString> stored = co_await guarded(reading);
+        options.headers = bearer(stored.value_or(QString()));
+        auto request = http_.send(std::move(method), std::move(path), std::move(body), std::move(options));
+        HttpReply reply = co_await guarded(request);
+        co_return reply;
+    } catch (const ScreenClosed&) {
+        throw;
+    } catch (const std::exception&) {
+        co_return std::nullopt;
+    }
+}
+
 QCoro::Task<> GroupDetailScreenState::loadInitialData()
 {
     isLoading_ = true;
@@ -677,23 +696,6 @@ void GroupDetailScreenState::sendChat()
     launch(send(content));
 }
 
-QCoro::Task<std::optional<HttpReply>> GroupDetailScreenState::postChat(QJsonObject body)
-{
-    try {
-        auto reading = token();
-        const std::optional<QString> stored = co_await guarded(reading);
-        HttpRequestOptions options;
-        options.headers = bearer(stored.value_or(QString()));
-        auto request = http_.post(group_paths::chat(groupId_), HttpBody::json(body), options);
-        HttpReply reply = co_await guarded(request);
-        co_return reply;
-    } catch (const ScreenClosed&) {
-        throw;
-    } catch (const std::exception&) {
-        co_return std::nullopt;
-    }
-}
-
 QCoro::Task<> GroupDetailScreenState::send(QString content)
 {
     isSending_ = true;
@@ -706,7 +708,7 @@ QCoro::Task<> GroupDetailScreenState::send(QString content)
     if (replyTo_)
         body.insert(u"reply_to_id"_s, replyTo_->value(u"id"_s));
 
-    auto posting = postChat(body);
+    auto posting = authorizedSend("POST", group_paths::chat(groupId_), HttpBody::json(body));
     const std::optional<HttpReply> reply = co_await guarded(posting);
     const QJsonValue created = reply ? reply->json.toObject().value(u"data"_s) : QJsonValue();
     if (!reply || (reply->status == 201 && !created.isObject())) {

@@ -366,6 +366,8 @@ protected:
 private:
     QCoro::Task<> runInitialLoad();
     QCoro::Task<std::optional<QString>> token();
+    QCoro::Task<std::optional<HttpReply>> authorizedSend(QByteArray method, QString path, HttpBody body = {},
+                                                         HttpRequestOptions options = {});
     QCoro::Task<> preloadUntilUnreadDivider();
     QCoro::Task<> subscribeRealtime();
     QCoro::Task<> callMarkRead(qint64 id);
@@ -376,7 +378,6 @@ private:
     void releaseSubscription();
     void onComposerChanged();
     QCoro::Task<> send(QString content);
-    QCoro::Task<std::optional<HttpReply>> postChat(QJsonObject body);
     void setUpChatTools(ProviderContainer& container);
     void stopChatTools();
     void onSearchChanged();
@@ -384,8 +385,6 @@ private:
     QCoro::Task<> runContextMenu(QJsonObject item);
     QCoro::Task<> runEmojiPicker(QJsonObject item);
     QCoro::Task<> runReactionDetails(QVariantMap arguments);
-    QCoro::Task<std::optional<HttpReply>> postReaction(QJsonObject item, QString emoji);
-    QCoro::Task<std::optional<HttpReply>> fetchSearch(QString query);
     void launchMentionJump(std::optional<qint64> id);
 
     QString groupId_;

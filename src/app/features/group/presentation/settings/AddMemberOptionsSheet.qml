@@ -1,4 +1,3 @@
-// qmllint disable type
 import QtQuick
 import QtQuick.Controls.Material
 import QtQuick.Layouts

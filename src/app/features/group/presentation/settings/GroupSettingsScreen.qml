@@ -1,4 +1,3 @@
-// qmllint disable type
 import QtQuick
 import QtQuick.Controls.Material
 import QtQuick.Controls.impl
@@ -12,7 +11,7 @@ Page {
 
     required property GroupSettingsScreenState screenState
 
-    readonly property var texts: screenState.texts
+    readonly property groupSettingsTexts texts: screenState.texts
 
     background: Rectangle {
         color: Theme.surface
@@ -133,7 +132,7 @@ Page {
                     objectName: "nameSection"
                     title: page.texts.nameSection
                     icon: "edit"
-                    expanded: page.screenState.expanded.nama === true
+                    expanded: page.screenState.expanded.nama === true // qmllint disable type
                     onToggleRequested: page.screenState.toggleSection("nama")
 
                     ColumnLayout {
@@ -177,7 +176,7 @@ Page {
                     objectName: "settingsSection"
                     title: page.texts.settingsSection
                     icon: "settings"
-                    expanded: page.screenState.expanded.settings === true
+                    expanded: page.screenState.expanded.settings === true // qmllint disable type
                     onToggleRequested: page.screenState.toggleSection("settings")
 
                     ColumnLayout {
@@ -269,7 +268,7 @@ Page {
                     objectName: "membersSection"
                     title: page.screenState.activeTitle
                     icon: "group"
-                    expanded: page.screenState.expanded.anggota === true
+                    expanded: page.screenState.expanded.anggota === true // qmllint disable type
                     onToggleRequested: page.screenState.toggleSection("anggota")
                     headerTrailing: page.screenState.canInvite ? addButton : null
 
@@ -287,7 +286,7 @@ Page {
                     visible: page.screenState.exitedMembers.count > 0
                     title: page.screenState.exitedTitle
                     icon: "exit_to_app"
-                    expanded: page.screenState.expanded.keluar === true
+                    expanded: page.screenState.expanded.keluar === true // qmllint disable type
                     onToggleRequested: page.screenState.toggleSection("keluar")
 
                     MemberList {
@@ -303,7 +302,7 @@ Page {
                     visible: page.screenState.blockedMembers.count > 0
                     title: page.screenState.blockedTitle
                     icon: "block"
-                    expanded: page.screenState.expanded.diblokir === true
+                    expanded: page.screenState.expanded.diblokir === true // qmllint disable type
                     onToggleRequested: page.screenState.toggleSection("diblokir")
 
                     MemberList {
@@ -318,7 +317,7 @@ Page {
                     objectName: "invitedSection"
                     title: page.screenState.pendingTitle
                     icon: "mail"
-                    expanded: page.screenState.expanded.invited === true
+                    expanded: page.screenState.expanded.invited === true // qmllint disable type
                     onToggleRequested: page.screenState.toggleSection("invited")
 
                     MemberList {

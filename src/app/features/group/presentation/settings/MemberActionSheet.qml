@@ -1,4 +1,3 @@
-// qmllint disable type
 import QtQuick
 import QtQuick.Controls.Material
 import QtQuick.Layouts
@@ -13,7 +12,7 @@ BottomSheet {
 
     host: screenState.sheets
     name: "member"
-    accessibleName: String(host.arguments.title ?? "")
+    accessibleName: String(host.arguments.title ?? "") // qmllint disable type
 
     ColumnLayout {
         width: parent.width
@@ -24,7 +23,7 @@ BottomSheet {
             Layout.leftMargin: 24
             Layout.rightMargin: 24
             Layout.bottomMargin: 8
-            text: String(sheet.host.arguments.title ?? "")
+            text: String(sheet.host.arguments.title ?? "") // qmllint disable type
             textFormat: Text.PlainText
             elide: Text.ElideRight
             font.pixelSize: 18
@@ -32,7 +31,7 @@ BottomSheet {
         }
 
         Repeater {
-            model: sheet.host.arguments.entries ?? []
+            model: sheet.host.arguments.entries ?? [] // qmllint disable type
 
             delegate: ItemDelegate {
                 id: entry

@@ -158,34 +158,9 @@ QString GroupSettingsScreenState::pendingTitle() const
     return QStringLiteral("Calon Member (") + QString::number(members_.pending.size()) + QStringLiteral(")");
 }
 
-QVariantMap GroupSettingsScreenState::texts() const
+GroupSettingsTexts GroupSettingsScreenState::texts() const
 {
-    return {{QStringLiteral("nameSection"), QStringLiteral("Nama Grup")},
-            {QStringLiteral("nameLabel"), QStringLiteral("nama grup")},
-            {QStringLiteral("descriptionLabel"), QStringLiteral("deskripsi grup")},
-            {QStringLiteral("settingsSection"), QStringLiteral("Pengaturan Grup")},
-            {QStringLiteral("startDateLabel"), QStringLiteral("Tanggal Mulai Bacaan")},
-            {QStringLiteral("maxMemberLabel"), QStringLiteral("Max Member")},
-            {QStringLiteral("maxMemberHelp"), QStringLiteral("Kosongkan bila jumlah anggota tidak dibatasi.")},
-            {QStringLiteral("joinWindowLabel"), QStringLiteral("Hari setelah mulai bacaan boleh menambah anggota")},
-            {QStringLiteral("joinWindowHelp"),
-             QStringLiteral("Anggota baru masih boleh ditambahkan sampai sekian hari setelah tanggal mulai. Kosongkan bila "
-                            "selalu boleh.")},
-            {QStringLiteral("policyCaption"), QStringLiteral("Siapa yang bisa mengundang")},
-            {QStringLiteral("policyNote"), QStringLiteral("Hanya pembuat grup, admin, atau developer yang bisa mengubah ini.")},
-            {QStringLiteral("save"), QStringLiteral("Simpan")},
-            {QStringLiteral("noMembers"), QStringLiteral("Belum ada anggota.")},
-            {QStringLiteral("noPending"), QStringLiteral("Tidak ada undangan yang menunggu.")},
-            {QStringLiteral("leave"), QStringLiteral("Keluar dari Grup")},
-            {QStringLiteral("creator"), QStringLiteral("Pembuat Grup")},
-            {QStringLiteral("pending"), QStringLiteral("menunggu")},
-            {QStringLiteral("moderator"), QStringLiteral("moderator")},
-            {QStringLiteral("addMember"), QStringLiteral("Tambah anggota")},
-            {QStringLiteral("back"), QStringLiteral("Kembali")},
-            {QStringLiteral("close"), QStringLiteral("Tutup")},
-            {QStringLiteral("viaPhone"), QStringLiteral("Undang via nomor WhatsApp")},
-            {QStringLiteral("viaCode"), QStringLiteral("QR & Kode Gabung")},
-            {QStringLiteral("viaCodeSubtitle"), QStringLiteral("Calon anggota scan QR atau ketik kode")}};
+    return {};
 }
 
 // ---- fields and sections --------------------------------------------------------

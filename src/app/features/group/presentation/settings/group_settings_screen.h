@@ -67,6 +67,63 @@ public:
     bool operator==(const GroupMemberRow&) const = default;
 };
 
+// The settings page's fixed texts, read by its QML files.
+struct GroupSettingsTexts
+{
+    Q_GADGET
+    QML_VALUE_TYPE(groupSettingsTexts)
+    Q_PROPERTY(QString nameSection MEMBER nameSection CONSTANT)
+    Q_PROPERTY(QString nameLabel MEMBER nameLabel CONSTANT)
+    Q_PROPERTY(QString descriptionLabel MEMBER descriptionLabel CONSTANT)
+    Q_PROPERTY(QString settingsSection MEMBER settingsSection CONSTANT)
+    Q_PROPERTY(QString startDateLabel MEMBER startDateLabel CONSTANT)
+    Q_PROPERTY(QString maxMemberLabel MEMBER maxMemberLabel CONSTANT)
+    Q_PROPERTY(QString maxMemberHelp MEMBER maxMemberHelp CONSTANT)
+    Q_PROPERTY(QString joinWindowLabel MEMBER joinWindowLabel CONSTANT)
+    Q_PROPERTY(QString joinWindowHelp MEMBER joinWindowHelp CONSTANT)
+    Q_PROPERTY(QString policyCaption MEMBER policyCaption CONSTANT)
+    Q_PROPERTY(QString policyNote MEMBER policyNote CONSTANT)
+    Q_PROPERTY(QString save MEMBER save CONSTANT)
+    Q_PROPERTY(QString noMembers MEMBER noMembers CONSTANT)
+    Q_PROPERTY(QString noPending MEMBER noPending CONSTANT)
+    Q_PROPERTY(QString leave MEMBER leave CONSTANT)
+    Q_PROPERTY(QString creator MEMBER creator CONSTANT)
+    Q_PROPERTY(QString pending MEMBER pending CONSTANT)
+    Q_PROPERTY(QString moderator MEMBER moderator CONSTANT)
+    Q_PROPERTY(QString addMember MEMBER addMember CONSTANT)
+    Q_PROPERTY(QString back MEMBER back CONSTANT)
+    Q_PROPERTY(QString close MEMBER close CONSTANT)
+    Q_PROPERTY(QString viaPhone MEMBER viaPhone CONSTANT)
+    Q_PROPERTY(QString viaCode MEMBER viaCode CONSTANT)
+    Q_PROPERTY(QString viaCodeSubtitle MEMBER viaCodeSubtitle CONSTANT)
+public:
+    QString nameSection = QStringLiteral("Nama Grup");
+    QString nameLabel = QStringLiteral("nama grup");
+    QString descriptionLabel = QStringLiteral("deskripsi grup");
+    QString settingsSection = QStringLiteral("Pengaturan Grup");
+    QString startDateLabel = QStringLiteral("Tanggal Mulai Bacaan");
+    QString maxMemberLabel = QStringLiteral("Max Member");
+    QString maxMemberHelp = QStringLiteral("Kosongkan bila jumlah anggota tidak dibatasi.");
+    QString joinWindowLabel = QStringLiteral("Hari setelah mulai bacaan boleh menambah anggota");
+    QString joinWindowHelp = QStringLiteral(
+        "Anggota baru masih boleh ditambahkan sampai sekian hari setelah tanggal mulai. Kosongkan bila selalu boleh.");
+    QString policyCaption = QStringLiteral("Siapa yang bisa mengundang");
+    QString policyNote = QStringLiteral("Hanya pembuat grup, admin, atau developer yang bisa mengubah ini.");
+    QString save = QStringLiteral("Simpan");
+    QString noMembers = QStringLiteral("Belum ada anggota.");
+    QString noPending = QStringLiteral("Tidak ada undangan yang menunggu.");
+    QString leave = QStringLiteral("Keluar dari Grup");
+    QString creator = QStringLiteral("Pembuat Grup");
+    QString pending = QStringLiteral("menunggu");
+    QString moderator = QStringLiteral("moderator");
+    QString addMember = QStringLiteral("Tambah anggota");
+    QString back = QStringLiteral("Kembali");
+    QString close = QStringLiteral("Tutup");
+    QString viaPhone = QStringLiteral("Undang via nomor WhatsApp");
+    QString viaCode = QStringLiteral("QR & Kode Gabung");
+    QString viaCodeSubtitle = QStringLiteral("Calon anggota scan QR atau ketik kode");
+};
+
 // GroupSettingsScreen: one group's data and settings, its member lists with
 // their moderation, adding members and leaving. Embedded in the group page
 // (no app bar) or pushed read-only for somebody looking at the group.
@@ -114,7 +171,7 @@ class GroupSettingsScreenState : public ScreenState
     Q_PROPERTY(QString largeAvatarName READ largeAvatarName NOTIFY largeAvatarChanged)
     Q_PROPERTY(QString largeAvatarPicture READ largeAvatarPicture NOTIFY largeAvatarChanged)
     Q_PROPERTY(QString largeAvatarInitials READ largeAvatarInitials NOTIFY largeAvatarChanged)
-    Q_PROPERTY(QVariantMap texts READ texts CONSTANT)
+    Q_PROPERTY(GroupSettingsTexts texts READ texts CONSTANT)
 public:
     GroupSettingsScreenState(ProviderContainer& container, Navigator& navigator, NoticeArea& notices,
                              GroupSettingsArgs args, QObject* parent = nullptr);
@@ -173,7 +230,7 @@ public:
     QString largeAvatarName() const { return largeAvatar_.name; }
     QString largeAvatarPicture() const { return largeAvatar_.picture; }
     QString largeAvatarInitials() const { return largeAvatar_.initials; }
-    QVariantMap texts() const;
+    GroupSettingsTexts texts() const;
     const QJsonObject& groupData() const { return groupData_; }
 
     // The page's arrangement at this width.
