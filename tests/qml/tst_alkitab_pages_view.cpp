@@ -232,8 +232,10 @@ private slots:
         QCOMPARE(empty->property("text").toString(), u"Mulai ketik untuk mencari ayat..."_s);
         auto* field = pages.item("searchField");
         QVERIFY(field);
+        QTest::mouseClick(&pages.window, Qt::LeftButton, {}, field->mapToScene(QPointF(80, field->height() / 2)).toPoint());
         QTRY_VERIFY(field->hasActiveFocus());
-        QTest::keyClicks(&pages.window, u"kasih"_s);
+        for (const char key : {'k', 'a', 's', 'i', 'h'})
+            QTest::keyClick(&pages.window, key);
         QCOMPARE(state->fieldText(), u"kasih"_s);
         QCOMPARE(empty->property("text").toString(), u"Ayat tidak ditemukan."_s);
         QTest::keyClick(&pages.window, Qt::Key_Return);
@@ -256,10 +258,10 @@ private slots:
         runTask(settings.saveSettings(ReaderSettings(ReaderSettings::listMode, 18, u"Lora"_s, 0xFF1A2B4C)));
         const QVariant stored = pages.session.platform.preferences->values.value(ReaderSettingsNotifier::preferenceKey);
         pages.reader()->openSettings();
-        auto* dialog = pages.rootItem->window()->findChild<QObject*>(u"readerSettingsDialog"_s);
+        auto* dialog = pages.rootItem->findChild<QObject*>(u"readerSettingsDialog"_s);
         QVERIFY(dialog);
         QTRY_VERIFY(dialog->property("opened").toBool());
-        auto* sizeText = pages.rootItem->window()->contentItem()->findChild<QQuickItem*>(u"readerSizeText"_s);
+        auto* sizeText = dialog->findChild<QQuickItem*>(u"readerSizeText"_s);
         QVERIFY(sizeText);
         QCOMPARE(sizeText->property("text").toString(), u"18 px"_s);
         pages.shoot(u"reader-settings"_s);

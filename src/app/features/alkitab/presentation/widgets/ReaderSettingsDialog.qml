@@ -30,8 +30,6 @@ Dialog {
     focus: true
     padding: 0
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-    Accessible.role: Accessible.Dialog
-    Accessible.name: root.dialog.title
 
     Connections {
         target: root.dialog
@@ -43,6 +41,8 @@ Dialog {
 
     contentItem: ColumnLayout {
         spacing: 0
+        Accessible.role: Accessible.Dialog
+        Accessible.name: root.dialog.title
 
         RowLayout {
             Layout.fillWidth: true
