@@ -193,6 +193,7 @@ private slots:
         if (url.endsWith(QLatin1String("/SearchResultDelegate.qml"))) {
             const SearchResultRow row{0, QStringLiteral("Yohanes 3:16"), QStringLiteral("Karena begitu besar kasih")};
             insertRow(SearchResultRow::staticMetaObject, &row);
+            available.insert(QStringLiteral("index"), 0);
         }
         if (url.endsWith(QLatin1String("/ArchiveNoteCard.qml"))) {
             const ArchiveNoteRow row{QStringLiteral("5"), QStringLiteral("Pelita"), QStringLiteral("Mazmur 119:105"),

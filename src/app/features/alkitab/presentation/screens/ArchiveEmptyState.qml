@@ -15,7 +15,8 @@ ColumnLayout {
     Image {
         Layout.alignment: Qt.AlignHCenter
         source: Theme.iconSource(empty.iconName)
-        sourceSize: Qt.size(64, 64)
+        sourceSize.width: 64
+        sourceSize.height: 64
         opacity: 0.6
     }
 

@@ -39,7 +39,8 @@ Item {
 
                 Image {
                     source: Theme.iconSource("menu_book")
-                    sourceSize: Qt.size(24, 24)
+                    sourceSize.width: 24
+                    sourceSize.height: 24
                 }
             }
         }

@@ -70,7 +70,8 @@ ItemDelegate {
 
         Image {
             source: Theme.iconSource("chevron_right")
-            sourceSize: Qt.size(20, 20)
+            sourceSize.width: 20
+            sourceSize.height: 20
         }
     }
 }

@@ -83,7 +83,8 @@ Page {
                         width: 20
                         height: 20
                         source: Theme.iconSource("search")
-                        sourceSize: Qt.size(20, 20)
+                        sourceSize.width: 20
+                        sourceSize.height: 20
                         opacity: 0.7
                     }
                 }
@@ -137,7 +138,8 @@ Page {
                     Image {
                         Layout.alignment: Qt.AlignHCenter
                         source: Theme.iconSource("search_off")
-                        sourceSize: Qt.size(64, 64)
+                        sourceSize.width: 64
+                        sourceSize.height: 64
                         opacity: 0.5
                     }
 
