@@ -14,6 +14,7 @@ PACKAGES=(
   qml6-module-qttest qml6-module-qtquick-dialogs qml6-module-qt-labs-folderlistmodel
   qml6-module-qtmultimedia gstreamer1.0-plugins-base qml6-module-qtquick-pdf
   qt6-qpa-plugins xvfb xauth imagemagick fonts-lato fonts-noto-color-emoji
+  fonts-open-sans fonts-roboto
   gnome-keyring dbus-daemon libsecret-tools
   openssl clang libclang-rt-14-dev
 )

@@ -8,6 +8,8 @@
 #include "core/widgets/emoji/emoji_panel_state.h"
 #include "core/widgets/icon_picker_sheet.h"
 #include "features/alkitab/presentation/screens/alkitab_screen.h"
+#include "features/alkitab/presentation/screens/archive_screen.h"
+#include "features/alkitab/presentation/screens/search_screen.h"
 #include "features/auth/presentation/screens/login_screen.h"
 #include "features/feedback/presentation/screens/feedback_detail_screen.h"
 #include "features/feedback/presentation/screens/feedback_list_screen.h"
@@ -105,10 +107,13 @@ private slots:
                               {}, QStringLiteral("Hari ke-4"), QStringLiteral("7"), false, QStringLiteral("\U0001F33F"), false});
         MemberStatisticsScreenState memberStatistics(app.container(), *app.navigator(), *app.notices(),
                                                      MemberStatisticsArgs{QStringLiteral("7"), QStringLiteral("4"), {}, {}});
+        ArchiveScreenState archive(app.container(), *app.navigator(), *app.notices());
+        SearchScreenState search(app.container(), *app.navigator(), *app.notices());
         const QList<QObject*> states{&login,         &groupList,    &groupPage,      &onboarding, &profile,
                                      &devices,       &deleteAccount, &feedbackList,  &feedbackDetail,
                                      &alkitab,       &joinGroup,    &dashboard,      &invitationCard, &groupSettings,
-                                     &readingDetail, &memberStatistics};
+                                     &readingDetail, &memberStatistics, &archive,    &search,
+                                     alkitab.settingsDialog()};
         QQmlComponent component(&engine, QUrl(url));
         QVERIFY2(component.isReady(), qPrintable(component.errorString()));
         if (routePages.contains(url)) {
@@ -188,6 +193,22 @@ private slots:
             available.insert(QStringLiteral("closed"), false);
             available.insert(QStringLiteral("text"), QStringLiteral("Terbuka"));
         }
+        // The scripture archive's and search's rows.
+        if (url.endsWith(QLatin1String("/SearchResultDelegate.qml"))) {
+            const SearchResultRow row{0, QStringLiteral("Yohanes 3:16"), QStringLiteral("Karena begitu besar kasih")};
+            insertRow(SearchResultRow::staticMetaObject, &row);
+            available.insert(QStringLiteral("index"), 0);
+        }
+        if (url.endsWith(QLatin1String("/ArchiveNoteCard.qml"))) {
+            const ArchiveNoteRow row{QStringLiteral("5"), QStringLiteral("Pelita"), QStringLiteral("Mazmur 119:105"),
+                                     QStringLiteral("Renungan")};
+            insertRow(ArchiveNoteRow::staticMetaObject, &row);
+        }
+        if (url.endsWith(QLatin1String("/ArchiveEmptyState.qml"))) {
+            available.insert(QStringLiteral("iconName"), QStringLiteral("history"));
+            available.insert(QStringLiteral("text"), QStringLiteral("Belum ada riwayat membaca."));
+        }
+        available.insert(QStringLiteral("dialog"), QVariant::fromValue(static_cast<QObject*>(alkitab.settingsDialog())));
         // A member row of the group settings, and one of its lists.
         if (url.endsWith(QLatin1String("/GroupMemberRowView.qml"))) {
             GroupMemberRow row;

@@ -165,6 +165,8 @@ Archive seeded(bool admin)
     archive.highlights.append(highlight(archive, 3, 119, {"105"}, "4290436075", "Mazmur 119:105"));
     if (admin)
         archive.highlights.append(highlight(archive, 1, 1, {"3"}, "4294967193", "Kejadian 1:3"));
+    // A colour text written by an older client: listed with the yellow circle.
+    archive.highlights.append(highlight(archive, 4, 2, {"4", "5"}, "kuning", "Yohanes 2:4-5"));
     archive.notes.append(QJsonObject{{"id", archive.nextId++},
                                      {"book_id", 3},
                                      {"chapter", "119"},
@@ -172,8 +174,23 @@ Archive seeded(bool admin)
                                      {"reference", "Mazmur 119:105"},
                                      {"title", "Pelita"},
                                      {"content", "Bacaan ini menemani langkahku minggu ini."}});
+    archive.notes.append(QJsonObject{{"id", archive.nextId++},
+                                     {"book_id", 4},
+                                     {"chapter", "1"},
+                                     {"verses", QJsonArray{"1", "2", "3"}},
+                                     {"reference", "Yohanes 1:1-3"},
+                                     {"title", "Awal yang baru"},
+                                     {"content", "Setiap pagi adalah awal yang baru. Aku mencatat apa yang kubaca "
+                                                 "dan apa yang ingin kulakukan hari ini, supaya tidak lupa."}});
     archive.history.append(
         QJsonObject{{"scripture_type_id", 1}, {"book_id", 3}, {"chapter", "119"}, {"book", bookJson(3)}});
+    archive.history.append(
+        QJsonObject{{"scripture_type_id", 1}, {"book_id", 4}, {"chapter", "3"}, {"book", bookJson(4)}});
+    // Read in another version whose book this version does not have.
+    archive.history.append(QJsonObject{{"scripture_type_id", 2},
+                                       {"book_id", 90},
+                                       {"chapter", "2"},
+                                       {"book", QJsonObject{{"id", 90}, {"abbr", "Sir"}, {"name", "Sirakh"}}}});
     return archive;
 }
 
@@ -244,6 +261,12 @@ void installDemoAlkitab(FakeApiServer& server)
                     }
                 }
             }
+            // A verse of a book the demo version does not have: the search
+            // spans every version's books.
+            const QString otherText = QStringLiteral("Orang yang bijak menyimpan ajaran di dalam hatinya.");
+            if (otherText.contains(query, Qt::CaseInsensitive))
+                results.append(QJsonObject{{"id", 900201}, {"scripture_book_id", 90}, {"abbr", "Sir"},
+                                           {"chapter", "2"}, {"verse", "1"}, {"text", otherText}});
         }
         return ok(results);
     });

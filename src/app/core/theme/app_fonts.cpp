@@ -31,6 +31,11 @@ QString readerFamily()
     return QStringLiteral("Merriweather");
 }
 
+QStringList readerChoiceFamilies()
+{
+    return {QStringLiteral("Lora"), QStringLiteral("Open Sans"), QStringLiteral("Roboto")};
+}
+
 QStringList bundledFilesOf(const QString& family)
 {
     const QString prefix = filePrefixOf(family);
@@ -47,7 +52,7 @@ QStringList registerBundledFonts()
 {
     static const QStringList families = [] {
         QStringList available;
-        for (const auto& family : {displayFamily(), bodyFamily(), readerFamily()}) {
+        for (const auto& family : QStringList{displayFamily(), bodyFamily(), readerFamily()} + readerChoiceFamilies()) {
             if (!QFontDatabase::hasFamily(family)) {
                 for (const auto& file : bundledFilesOf(family))
                     QFontDatabase::addApplicationFont(file);

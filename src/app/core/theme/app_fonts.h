@@ -11,6 +11,8 @@ namespace app_fonts {
 QString displayFamily();  // "Playfair Display"
 QString bodyFamily();     // "Lato"
 QString readerFamily();   // "Merriweather"
+// The other faces the reader settings offer: "Lora", "Open Sans", "Roboto".
+QStringList readerChoiceFamilies();
 
 // Registers, once, the bundled files of each face the system lacks, and
 // makes the body face the application's default font. Returns the faces now

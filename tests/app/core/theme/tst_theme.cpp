@@ -293,6 +293,9 @@ private slots:
         QTest::newRow("display") << app_fonts::displayFamily() << 3;
         QTest::newRow("body") << app_fonts::bodyFamily() << 4;
         QTest::newRow("reader") << app_fonts::readerFamily() << 3;
+        QTest::newRow("reader choice Lora") << QStringLiteral("Lora") << 2;
+        QTest::newRow("reader choice Open Sans") << QStringLiteral("Open Sans") << 2;
+        QTest::newRow("reader choice Roboto") << QStringLiteral("Roboto") << 2;
     }
 
     void bundledFilesBelongToTheirFamily()
@@ -309,9 +312,12 @@ private slots:
             QCOMPARE(face.familyName(), family);
         }
         const QStringList all = QDir(QStringLiteral(":/fonts")).entryList({QStringLiteral("*.ttf")});
-        QCOMPARE(all.size(), app_fonts::bundledFilesOf(app_fonts::displayFamily()).size() +
-                                 app_fonts::bundledFilesOf(app_fonts::bodyFamily()).size() +
-                                 app_fonts::bundledFilesOf(app_fonts::readerFamily()).size());
+        qsizetype owned = app_fonts::bundledFilesOf(app_fonts::displayFamily()).size() +
+                          app_fonts::bundledFilesOf(app_fonts::bodyFamily()).size() +
+                          app_fonts::bundledFilesOf(app_fonts::readerFamily()).size();
+        for (const auto& choice : app_fonts::readerChoiceFamilies())
+            owned += app_fonts::bundledFilesOf(choice).size();
+        QCOMPARE(all.size(), owned);
     }
 
     void everyTypefaceIsBundled()

@@ -35,6 +35,9 @@ struct Server
     int notesStatus = 200;
     bool withholdNotes = false;
     bool withholdVerses = false;
+    // The text the server gives with a refused note (none: an empty text).
+    QString refusal = QStringLiteral("Catatan ditolak server.");
+    QString deleteRefusal = QStringLiteral("Catatan tidak ditemukan.");
 };
 
 void serve(FakeApiServer& server, const Server& how)
@@ -67,13 +70,13 @@ void serve(FakeApiServer& server, const Server& how)
         stored.insert("id", 5);
         FakeResponse response = how.notesStatus == 200
             ? FakeResponse::json(200, ok(stored))
-            : FakeResponse::json(how.notesStatus, refused(how.notesStatus, u"Catatan ditolak server."_s));
+            : FakeResponse::json(how.notesStatus, refused(how.notesStatus, how.refusal));
         return how.withholdNotes ? FakeResponse::withheld(response) : response;
     });
     server.onPattern("DELETE", api + "/user/notes/([^/]+)", [how](const RecordedRequest&) {
         FakeResponse response = how.notesStatus == 200
             ? FakeResponse::json(200, ok(QJsonValue::Null))
-            : FakeResponse::json(how.notesStatus, refused(how.notesStatus, u"Catatan tidak ditemukan."_s));
+            : FakeResponse::json(how.notesStatus, refused(how.notesStatus, how.deleteRefusal));
         return how.withholdNotes ? FakeResponse::withheld(response) : response;
     });
 }
@@ -272,6 +275,35 @@ private slots:
         QVERIFY(editor.notices().first().contains(u"Catatan ditolak server."_s));
         QCOMPARE(editor.state->titleText(), u"Yohanes 3:3-5,9"_s);
         QCOMPARE(editor.state->contentText(), u"Isi yang diketik"_s);
+        QVERIFY(editor.navigation().isEmpty());
+    }
+
+    // A refusal that carries no text still says what failed.
+    void aFailureWithoutATextShowsTheEditorsOwnText_data()
+    {
+        QTest::addColumn<bool>("deleting");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("save") << false << u"Gagal menyimpan catatan."_s;
+        QTest::newRow("delete") << true << u"Gagal menghapus catatan."_s;
+    }
+
+    void aFailureWithoutATextShowsTheEditorsOwnText()
+    {
+        QFETCH(bool, deleting);
+        QFETCH(QString, notice);
+        Server how{.notesStatus = 422};
+        how.refusal = QString();
+        how.deleteRefusal = QString();
+        Editor editor(storedArgs(), how);
+        if (deleting) {
+            editor.state->remove();
+            editor.state->confirm()->answer(true);
+            flushQueuedCalls();
+        } else {
+            editor.state->save();
+        }
+        editor.settle();
+        QCOMPARE(editor.notices(), QStringList{notice});
         QVERIFY(editor.navigation().isEmpty());
     }
 

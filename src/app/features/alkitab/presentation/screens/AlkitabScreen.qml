@@ -31,7 +31,6 @@ AdaptiveScaffold {
     Connections {
         target: page.screenState
 
-        function onSettingsDialogRequested() { settingsDialog.open() }
         function onReferenceDialogRequested() { referenceDialog.open() }
     }
 
@@ -208,9 +207,7 @@ AdaptiveScaffold {
         screenState: page.screenState
     }
 
-    AlkitabSettingsStandIn {
-        id: settingsDialog
-
-        screenState: page.screenState
+    ReaderSettingsDialog {
+        dialog: page.screenState.settingsDialog
     }
 }

@@ -7,11 +7,14 @@
 #include "core/navigation/route_table.h"
 #include "core/navigation/themed_notices.h"
 #include "core/platform/share_service.h"
+#include "features/alkitab/presentation/widgets/reader_settings_dialog.h"
 #include "features/alkitab/presentation/widgets/selection_texts.h"
 #include "features/alkitab/presentation/widgets/verse_selection.h"
 #include "features/auth/providers/auth_provider.h"
 #include "core/theme/app_theme.h"
+#include "features/alkitab/presentation/screens/archive_screen.h"
 #include "features/alkitab/presentation/screens/note_editor_screen.h"
+#include "features/alkitab/presentation/screens/search_screen.h"
 #include "features/alkitab/providers/alkitab_provider.h"
 #include "features/alkitab/providers/archive_provider.h"
 #include "features/alkitab/providers/reader_settings_provider.h"
@@ -30,9 +33,8 @@ void registerRoutes(RouteTable& table)
                            [](const PageContext& c, const AlkitabArgs&) -> ScreenState* {
                                return new AlkitabScreenState(c.container, c.navigator, c.notices);
                            });
-    const QUrl placeholder = route_table::moduleComponent(QStringLiteral("PlaceholderPage"));
-    table.add<ArchiveArgs>(placeholder);
-    table.add<SearchArgs>(placeholder);
+    archive_screen::registerRoute(table);
+    search_screen::registerRoute(table);
     note_editor_screen::registerRoute(table);
 }
 
@@ -45,6 +47,7 @@ AlkitabScreenState::AlkitabScreenState(ProviderContainer& container, Navigator& 
       archive_(container.readShared(archive_provider::archiveProvider)),
       settings_(container.readShared(reader_settings_provider::readerSettingsProvider))
 {
+    settingsDialog_ = new ReaderSettingsDialogState(*settings_, this);
     connect(alkitab_.get(), &AlkitabNotifier::stateChanged, this, [this] {
         sync();
         followTarget();
@@ -470,44 +473,7 @@ void AlkitabScreenState::openSearch()
     Q_UNUSED(closing);
 }
 
-void AlkitabScreenState::openSettings()
-{
-    const ReaderSettings& settings = settings_->settings();
-    draftListMode_ = settings.readingMode() == ReaderSettings::listMode;
-    draftFontSize_ = settings.fontSize();
-    emit draftChanged();
-    emit settingsDialogRequested();
-}
-
-void AlkitabScreenState::setDraftListMode(bool listMode)
-{
-    if (draftListMode_ == listMode)
-        return;
-    draftListMode_ = listMode;
-    emit draftChanged();
-}
-
-void AlkitabScreenState::setDraftFontSize(double size)
-{
-    size = std::clamp(std::round(size), 12.0, 32.0);
-    if (draftFontSize_ == size)
-        return;
-    draftFontSize_ = size;
-    emit draftChanged();
-}
-
-QString AlkitabScreenState::draftFontSizeText() const
-{
-    return QString::number(qRound(draftFontSize_)) + QStringLiteral(" px");
-}
-
-void AlkitabScreenState::saveSettingsDraft()
-{
-    const ReaderSettings& current = settings_->settings();
-    ReaderSettings next(draftListMode_ ? ReaderSettings::listMode : ReaderSettings::paragraphMode, draftFontSize_,
-                        current.fontFamily(), current.fontColor());
-    launch(settings_->saveSettings(next));
-}
+void AlkitabScreenState::openSettings() { settingsDialog_->open(); }
 
 void AlkitabScreenState::showReference(const ScriptureVerse& verse)
 {

@@ -8,6 +8,7 @@
 #include "core/widgets/positioned_list.h"
 #include "features/alkitab/data/models/archive_models.h"
 #include "features/alkitab/data/models/scripture_models.h"
+#include "features/alkitab/presentation/widgets/reader_settings_dialog.h"
 
 #include <QColor>
 #include <QPointF>
@@ -22,6 +23,7 @@
 
 class AlkitabNotifier;
 class ArchiveNotifier;
+class ReaderSettingsDialogState;
 class ReaderSettingsNotifier;
 class QQuickItem;
 class RouteTable;
@@ -46,14 +48,7 @@ inline const QString previousChapterLabel = QStringLiteral("Pasal sebelumnya");
 inline const QString nextChapterLabel = QStringLiteral("Pasal berikutnya");
 inline const QString referenceTitle = QStringLiteral("Referensi Silang");
 inline const QString closeLabel = QStringLiteral("Tutup");
-// The settings dialog's stand-in.
-inline const QString settingsTitle = QStringLiteral("Pengaturan Membaca");
-inline const QString modeLabel = QStringLiteral("Mode Tampilan");
-inline const QString paragraphLabel = QStringLiteral("Paragraf");
-inline const QString listLabel = QStringLiteral("List Ayat");
 inline const QString fontSizeLabel = QStringLiteral("Ukuran Huruf");
-inline const QString cancelLabel = QStringLiteral("Batal");
-inline const QString saveLabel = QStringLiteral("Simpan");
 // The selection bar.
 inline const QString copyLabel = QStringLiteral("salin");
 inline const QString shareLabel = QStringLiteral("bagikan");
@@ -160,10 +155,8 @@ class AlkitabScreenState : public ScreenState
     // The cross-reference dialog.
     Q_PROPERTY(QString referenceHeading READ referenceHeading NOTIFY referenceChanged)
     Q_PROPERTY(QString referenceText READ referenceText NOTIFY referenceChanged)
-    // The settings stand-in's draft.
-    Q_PROPERTY(bool draftListMode READ draftListMode WRITE setDraftListMode NOTIFY draftChanged)
-    Q_PROPERTY(double draftFontSize READ draftFontSize WRITE setDraftFontSize NOTIFY draftChanged)
-    Q_PROPERTY(QString draftFontSizeText READ draftFontSizeText NOTIFY draftChanged)
+    // The reader settings dialog.
+    Q_PROPERTY(ReaderSettingsDialogState* settingsDialog READ settingsDialog CONSTANT)
     // Texts.
     Q_PROPERTY(QString versionHint READ versionHint CONSTANT)
     Q_PROPERTY(QString bookHint READ bookHint CONSTANT)
@@ -180,13 +173,7 @@ class AlkitabScreenState : public ScreenState
     Q_PROPERTY(QString nextChapterLabel READ nextChapterLabel CONSTANT)
     Q_PROPERTY(QString referenceTitle READ referenceTitle CONSTANT)
     Q_PROPERTY(QString closeLabel READ closeLabel CONSTANT)
-    Q_PROPERTY(QString settingsTitle READ settingsTitle CONSTANT)
-    Q_PROPERTY(QString modeLabel READ modeLabel CONSTANT)
-    Q_PROPERTY(QString paragraphLabel READ paragraphLabel CONSTANT)
-    Q_PROPERTY(QString listLabel READ listLabel CONSTANT)
     Q_PROPERTY(QString fontSizeLabel READ fontSizeLabel CONSTANT)
-    Q_PROPERTY(QString cancelLabel READ cancelLabel CONSTANT)
-    Q_PROPERTY(QString saveLabel READ saveLabel CONSTANT)
 public:
     enum class Content { Loading, LoadingVerses, Error, Empty, Text };
     Q_ENUM(Content)
@@ -257,11 +244,7 @@ public:
     std::optional<QPointF> bodyOrigin() const { return bodyOrigin_; }
     QString referenceHeading() const { return referenceHeading_; }
     QString referenceText() const { return referenceText_; }
-    bool draftListMode() const { return draftListMode_; }
-    void setDraftListMode(bool listMode);
-    double draftFontSize() const { return draftFontSize_; }
-    void setDraftFontSize(double size);
-    QString draftFontSizeText() const;
+    ReaderSettingsDialogState* settingsDialog() const { return settingsDialog_; }
 
     QString versionHint() const { return alkitab_screen::versionHint; }
     QString bookHint() const { return alkitab_screen::bookHint; }
@@ -278,13 +261,7 @@ public:
     QString nextChapterLabel() const { return alkitab_screen::nextChapterLabel; }
     QString referenceTitle() const { return alkitab_screen::referenceTitle; }
     QString closeLabel() const { return alkitab_screen::closeLabel; }
-    QString settingsTitle() const { return alkitab_screen::settingsTitle; }
-    QString modeLabel() const { return alkitab_screen::modeLabel; }
-    QString paragraphLabel() const { return alkitab_screen::paragraphLabel; }
-    QString listLabel() const { return alkitab_screen::listLabel; }
     QString fontSizeLabel() const { return alkitab_screen::fontSizeLabel; }
-    QString cancelLabel() const { return alkitab_screen::cancelLabel; }
-    QString saveLabel() const { return alkitab_screen::saveLabel; }
 
     // The verse text's colour in the light or dark theme.
     Q_INVOKABLE QColor textColorFor(bool dark) const;
@@ -311,7 +288,6 @@ public:
     Q_INVOKABLE void openArchive();
     Q_INVOKABLE void openSearch();
     Q_INVOKABLE void openSettings();
-    Q_INVOKABLE void saveSettingsDraft();
     Q_INVOKABLE void showReference(const ScriptureVerse& verse);
     // The fold layouts: the body that holds the reader, laid out again on
     // every resize and on every change of the display features.
@@ -327,9 +303,7 @@ signals:
     void anchorChanged();
     void layoutChanged();
     void referenceChanged();
-    void draftChanged();
     void foldChanged();
-    void settingsDialogRequested();
     void referenceDialogRequested();
 
 protected:
@@ -393,6 +367,5 @@ private:
     bool measuring_ = false;
     QString referenceHeading_;
     QString referenceText_;
-    bool draftListMode_ = false;
-    double draftFontSize_ = 16;
+    ReaderSettingsDialogState* settingsDialog_ = nullptr;
 };

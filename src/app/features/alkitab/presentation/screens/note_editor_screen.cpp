@@ -98,7 +98,9 @@ void NoteEditorScreenState::setWorking(bool working)
 
 QString NoteEditorScreenState::failureText(const QString& fixed) const
 {
-    return archive_->state().error.value_or(fixed);
+    // A failure that carries no text of its own still says what failed.
+    const auto& error = archive_->state().error;
+    return error && !error->trimmed().isEmpty() ? *error : fixed;
 }
 
 QCoro::Task<> NoteEditorScreenState::loadQuoteText()
