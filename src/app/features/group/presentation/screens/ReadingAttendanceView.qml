@@ -22,7 +22,6 @@ Item {
             Layout.alignment: Qt.AlignHCenter
             Layout.preferredWidth: 72
             Layout.preferredHeight: 72
-            sourceSize: Qt.size(72, 72)
             source: Theme.iconSource(root.view === ReadingDetailScreenState.Ask ? "notifications" : (root.view === ReadingDetailScreenState.Left ? "logout" : "check_circle"))
             color: root.view === ReadingDetailScreenState.Ask ? Theme.primary : (root.view === ReadingDetailScreenState.Left ? Theme.onSurfaceVariant : Theme.success)
             Accessible.ignored: true

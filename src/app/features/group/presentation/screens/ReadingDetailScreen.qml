@@ -173,8 +173,8 @@ Page {
                 objectName: "readFirstButton"
                 text: page.screenState.readFirstButton
                 flat: true
-                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
                 Accessible.name: text
+                onClicked: readFirstDialog.close()
             }
         }
     }
