@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/daily_reading/presentation/screens/pending_reading_item.h"
+#include "features/daily_reading/data/pending_reading_item.h"
 #include "features/group/data/reading_item.h"
 
 #include <QByteArray>

@@ -2,7 +2,7 @@
 
 #include "core/models/list_model.h"
 #include "core/widgets/bottom_sheet_host.h"
-#include "features/daily_reading/presentation/screens/pending_reading_item.h"
+#include "features/daily_reading/data/pending_reading_item.h"
 
 #include <QList>
 #include <QObject>
