@@ -159,6 +159,7 @@ private slots:
         available.insert(QStringLiteral("iconName"), QStringLiteral("content_copy"));
         available.insert(QStringLiteral("cardState"), QVariant::fromValue(static_cast<QObject*>(&invitationCard)));
         available.insert(QStringLiteral("readingsTab"), QVariant::fromValue(static_cast<QObject*>(groupPage.readingsTab())));
+        available.insert(QStringLiteral("absenSheet"), QVariant::fromValue(static_cast<QObject*>(readingDetail.susulanSheet())));
         // A delegate takes one row of its list.
         if (url.endsWith(QLatin1String("/DashboardGroupTile.qml"))) {
             const DashboardGroupCard card = DashboardGroupCard::of(

@@ -60,6 +60,7 @@ QVariantMap sampleArguments(const QString& route)
          routes::to(MemberStatisticsArgs{QStringLiteral("7"), QStringLiteral("4"), QStringLiteral("Rina"), std::nullopt}).arguments},
         {routes::addMember, routes::to(AddMemberArgs{QStringLiteral("7")}).arguments},
         {group_recap::routeName, routes::to(GroupRecapArgs{QStringLiteral("7")}).arguments},
+        {routes::khatam, routes::to(KhatamArgs{QStringLiteral("Grup Baca Pagi"), QStringLiteral("Mazmur 24:1-6"), 2}).arguments},
         {routes::noteEditor,
          routes::to(NoteEditorArgs{43, QStringLiteral("3"), {QStringLiteral("16"), QStringLiteral("17")},
                                    QStringLiteral("Yohanes 3:16-17"), QStringLiteral("16. Karena begitu besar"), {}, false})

@@ -473,3 +473,32 @@ struct AddMemberArgs
     }
     bool operator==(const AddMemberArgs&) const = default;
 };
+
+namespace routes {
+inline const QString khatam = QStringLiteral("KhatamScreen");
+} // namespace routes
+
+// KhatamScreen(groupName, lastMenuText, khatamCount): the completion page
+// shown when an attendance completed the group's reading menu.
+struct KhatamArgs
+{
+    static const QString& routeName() { return routes::khatam; }
+    QString groupName;
+    std::optional<QString> lastMenuText;
+    qint64 khatamCount = 1;
+
+    QVariantMap toArguments() const
+    {
+        QVariantMap arguments{{QStringLiteral("groupName"), groupName}, {QStringLiteral("khatamCount"), khatamCount}};
+        if (lastMenuText)
+            arguments.insert(QStringLiteral("lastMenuText"), *lastMenuText);
+        return arguments;
+    }
+    static KhatamArgs fromArguments(const QVariantMap& arguments)
+    {
+        return {arguments.value(QStringLiteral("groupName")).toString(),
+                route_arguments::optionalText(arguments, QStringLiteral("lastMenuText")),
+                arguments.value(QStringLiteral("khatamCount"), 1).toLongLong()};
+    }
+    bool operator==(const KhatamArgs&) const = default;
+};

@@ -2,7 +2,10 @@
 // the opening report, and the selection's texts.
 #include "session_fixture.h"
 
+#include "core/navigation/app_routes.h"
 #include "core/utils/console.h"
+#include "features/alkitab/presentation/screens/note_editor_args.h"
+#include "features/auth/providers/auth_provider.h"
 #include "features/alkitab/data/datasources/alkitab_remote_data_source.h"
 #include "features/group/data/reading_detail_rules.h"
 #include "features/group/presentation/screens/reading_detail_screen.h"
@@ -122,6 +125,8 @@ private slots:
     void selectionTogglesWithinOneChapter();
     void copyAndShareSayTheVersesWereCopied();
     void noteNeedsASignedInUser();
+    void signedInSelectionSavesHighlightsAndOpensTheNoteEditor();
+    void passageLeavesOutTheReadersCrossReferenceMarkers();
 };
 
 void ReadingDetailTest::tabsAndTheOpeningTab_data()
@@ -451,6 +456,83 @@ void ReadingDetailTest::noteNeedsASignedInUser()
     QCOMPARE(route.arguments.value(u"verses"_s).toStringList(), (QStringList{u"2"_s, u"16"_s}));
     QCOMPARE(route.arguments.value(u"quoteText"_s).toString(), u"16. Karena\n2. Dua"_s);
     QCOMPARE(route.arguments.value(u"embedded"_s).toBool(), false);
+}
+
+void ReadingDetailTest::signedInSelectionSavesHighlightsAndOpensTheNoteEditor()
+{
+    Harness harness;
+    const auto ok = [](const QJsonValue& data) {
+        return QJsonObject{{"meta", QJsonObject{{"status", 200}, {"message", "OK"}}}, {"data", data}};
+    };
+    harness.server.onJson("POST", u"/api/v1/auth/login"_s, 200,
+                          ok(QJsonObject{{"token", "login-token-9"},
+                                         {"must_change_password", false},
+                                         {"user", QJsonObject{{"id", 7}, {"name", "Budi"}, {"phone", "62812"},
+                                                              {"role", "member"}}}}));
+    harness.server.onJson("GET", u"/api/v1/user/archives"_s, 200,
+                          ok(QJsonObject{{"highlights", QJsonArray{}}, {"notes", QJsonArray{}}, {"history", QJsonArray{}}}));
+    harness.server.on("POST", u"/api/v1/user/highlights"_s, [ok](const RecordedRequest& request) {
+        QJsonObject stored = request.json().toObject();
+        stored.insert("id", 9);
+        return FakeResponse::json(200, ok(stored));
+    });
+    harness.server.on("DELETE", u"/api/v1/user/highlights"_s,
+                      [ok](const RecordedRequest&) { return FakeResponse::json(200, ok(QJsonValue::Null)); });
+    harness.serveRange(4003001, 4003003, 4, u"Yoh"_s, 3);
+    auto& auth = harness.container().read(auth_provider::authProvider);
+    QVERIFY(runTask(auth.login(u"62812"_s, u"rahasia"_s)));
+    auto& state = harness.open(dayItem({part(31, 4003001, 4003003)}));
+    QVERIFY(harness.waitLoaded());
+
+    // A colour is stored for the selection, which then clears.
+    state.toggleVerse(4, u"3"_s, u"3"_s);
+    state.toggleVerse(4, u"3"_s, u"1"_s);
+    state.applyColor(0);
+    QTRY_COMPARE(harness.server.requestsTo(u"/api/v1/user/highlights"_s).size(), 1);
+    const RecordedRequest saved = harness.server.requestsTo(u"/api/v1/user/highlights"_s).first();
+    QCOMPARE(saved.method, QByteArray("POST"));
+    QCOMPARE(saved.json().toObject().value("verses").toArray(), (QJsonArray{"1", "3"}));
+    QCOMPARE(saved.json().toObject().value("reference").toString(), u"Yoh 3:1,3"_s);
+    QTRY_VERIFY(!state.hasSelection());
+
+    // Removing it sends the same verses.
+    state.toggleVerse(4, u"3"_s, u"1"_s);
+    state.removeHighlight();
+    QTRY_COMPARE(harness.server.requestsTo(u"/api/v1/user/highlights"_s).size(), 2);
+    QCOMPARE(harness.server.requestsTo(u"/api/v1/user/highlights"_s).last().method, QByteArray("DELETE"));
+    QTRY_VERIFY(!state.hasSelection());
+
+    // The note editor opens from the bar; its close clears the selection and
+    // reloads the archive.
+    state.toggleVerse(4, u"3"_s, u"2"_s);
+    const int fetches = int(harness.server.requestsTo(u"/api/v1/user/archives"_s).size());
+    state.openNote();
+    QTRY_COMPARE(harness.platform.navigator.currentRoute().name, routes::noteEditor);
+    const NoteEditorArgs args = NoteEditorArgs::fromArguments(harness.platform.navigator.currentRoute().arguments);
+    QCOMPARE(args.verses, QStringList{u"2"_s});
+    QCOMPARE(args.reference, u"Yoh 3:2"_s);
+    QCOMPARE(args.quoteText, u"2. Ayat 4003002"_s);
+    QVERIFY(state.hasSelection());
+    harness.platform.navigator.pop();
+    QTRY_VERIFY(!state.hasSelection());
+    QTRY_VERIFY(harness.server.requestsTo(u"/api/v1/user/archives"_s).size() > fetches);
+}
+
+void ReadingDetailTest::passageLeavesOutTheReadersCrossReferenceMarkers()
+{
+    Harness harness;
+    harness.server.on("GET", u"/api/v1/scriptures/verses/range"_s, [](const RecordedRequest&) {
+        QJsonObject first = verseJson(1, 4, u"Yoh"_s, 3, u"1"_s, u"Ada seorang"_s);
+        first.insert("reference", "Luk 7:50");
+        return FakeResponse::json(200, QJsonObject{{"data", QJsonArray{first, verseJson(2, 4, u"Yoh"_s, 3, u"2"_s, u"Ia"_s)}}});
+    });
+    auto& state = harness.open(dayItem({part(31, 1, 2)}));
+    QVERIFY(harness.waitLoaded());
+    QCOMPARE(state.verses().first().referenceText(), u"Luk 7:50"_s); // the verse itself keeps it
+    for (const ReadingBlockRow& row : state.blockRows()) {
+        for (const ScriptureVerse& verse : row.verses)
+            QVERIFY(!verse.reference);
+    }
 }
 
 QTEST_MAIN(ReadingDetailTest)

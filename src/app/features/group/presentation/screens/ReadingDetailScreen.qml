@@ -116,11 +116,65 @@ Page {
     Component {
         id: attendanceView
 
-        Item {
+        ReadingAttendanceView {
+            screenState: page.screenState // qmllint disable unqualified
+        }
+    }
+
+    ConfirmDialog {
+        host: page.screenState.confirmDialog
+    }
+
+    SusulanAbsenSheet {
+        absenSheet: page.screenState.susulanSheet
+    }
+
+    Dialog {
+        id: readFirstDialog
+
+        objectName: "readFirstDialog"
+        anchors.centerIn: parent
+        width: Math.min(page.width - 48, 420)
+        modal: true
+        title: page.screenState.readFirstTitle
+        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+        onClosed: page.screenState.readFirstClosed()
+
+        ColumnLayout {
+            width: parent.width
+            spacing: 12
+
             Label {
-                anchors.centerIn: parent
-                text: page.screenState.emoji // qmllint disable unqualified
-                font.pixelSize: 48
+                Layout.fillWidth: true
+                wrapMode: Text.Wrap
+                text: page.screenState.readFirstText
+                color: Theme.onSurfaceVariant
+            }
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 12
+
+                Label {
+                    text: page.screenState.readFirstIcon
+                    font.pixelSize: 26
+                }
+                Label {
+                    Layout.fillWidth: true
+                    wrapMode: Text.Wrap
+                    text: page.screenState.readFirstName
+                    font.bold: true
+                    color: Theme.onSurface
+                }
+            }
+        }
+
+        footer: DialogButtonBox {
+            Button {
+                objectName: "readFirstButton"
+                text: page.screenState.readFirstButton
+                flat: true
+                Accessible.name: text
+                onClicked: readFirstDialog.close()
             }
         }
     }
@@ -139,6 +193,13 @@ Page {
 
         function onSettingsDialogRequested() {
             settingsDialog.open()
+        }
+
+        function onReadFirstChanged() {
+            if (page.screenState.readFirstOpen)
+                readFirstDialog.open()
+            else
+                readFirstDialog.close()
         }
     }
 }

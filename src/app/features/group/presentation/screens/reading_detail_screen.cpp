@@ -17,9 +17,13 @@
 #include "features/alkitab/providers/reader_settings_provider.h"
 #include "features/auth/providers/auth_provider.h"
 #include "features/group/data/json_values.h"
+#include "khatam_screen.h"
 
 #include <QJsonDocument>
+#include <QLocale>
 #include <QSet>
+
+#include <QCoro/QCoroSignal>
 
 using namespace Qt::StringLiterals;
 
@@ -34,6 +38,7 @@ void registerRoutes(RouteTable& table)
                                      state->initState();
                                      return state;
                                  });
+    khatam_screen::registerRoutes(table);
 }
 
 } // namespace reading_detail_screen
@@ -472,9 +477,208 @@ void ReadingDetailScreenState::rebuildBlocks()
             headingShown = true;
         }
         row.verses = block.verses;
+        // The reading is read as one passage: the reader's cross-reference
+        // markers stay in the reader.
+        for (ScriptureVerse& verse : row.verses)
+            verse.reference.reset();
         row.bookId = block.verses.first().scriptureBookId;
         row.chapter = block.verses.first().chapter;
         rows << row;
     }
     blocks_.reset(rows);
+}
+
+ReadingDetailScreenState::AttendanceView ReadingDetailScreenState::attendanceView() const
+{
+    if (args_.hasLeftGroup)
+        return isAttended_ ? AttendanceView::LeftAttended : AttendanceView::Left;
+    return isAttended_ ? AttendanceView::Thanked : AttendanceView::Ask;
+}
+
+QString ReadingDetailScreenState::attendedTime() const
+{
+    const QDateTime at = attendedAt_.value_or(container().services().require<Clock>().now().toLocalTime());
+    return QLocale().toString(at, rules::attendedTimePattern);
+}
+
+QString ReadingDetailScreenState::attendanceHeading() const
+{
+    switch (attendanceView()) {
+    case AttendanceView::Ask:
+        return rules::askHeading;
+    case AttendanceView::Thanked:
+        return rules::attendedHeading;
+    case AttendanceView::LeftAttended:
+        return rules::leftAttendedHeading;
+    case AttendanceView::Left:
+        return rules::leftHeading;
+    }
+    return {};
+}
+
+QString ReadingDetailScreenState::attendanceText() const
+{
+    switch (attendanceView()) {
+    case AttendanceView::Ask:
+        return rules::askText;
+    case AttendanceView::Thanked:
+        return rules::attendedPrefix + attendedTime() + u'.';
+    case AttendanceView::LeftAttended:
+        return rules::leftAttendedPrefix + attendedTime() + rules::leftAttendedSuffix;
+    case AttendanceView::Left:
+        return rules::leftText;
+    }
+    return {};
+}
+
+void ReadingDetailScreenState::notifyGroup()
+{
+    if (isSubmitting_ || isAttended_ || args_.hasLeftGroup)
+        return;
+    launch(askAndSubmit());
+}
+
+QCoro::Task<> ReadingDetailScreenState::askAndSubmit()
+{
+    // With earlier readings outstanding the sheet or the read-first dialog
+    // asks instead; a retry after a recorded attendance only announces it.
+    const QVariant pending = args_.reading->value(u"pending_before"_s);
+    const bool hasPending = pending.typeId() == QMetaType::QVariantList && !pending.toList().isEmpty();
+    if (!hasPending && !recorded_) {
+        ConfirmDialogHost::Request question{
+            .title = rules::confirmTitle, .text = rules::confirmText, .confirmLabel = rules::confirmLabel};
+        auto asking = confirm_.ask(std::move(question));
+        if (!co_await guarded(asking))
+            co_return;
+    }
+    if (isSubmitting_ || isAttended_)
+        co_return;
+    auto submitting = submitAbsen();
+    co_await guarded(submitting);
+}
+
+void ReadingDetailScreenState::failSubmit(const QString& text)
+{
+    isSubmitting_ = false;
+    emit changed();
+    notices().show(themed_notices::error(container(), text));
+}
+
+QCoro::Task<> ReadingDetailScreenState::submitAbsen()
+{
+    isSubmitting_ = true;
+    emit changed();
+    auto reading = container().read(session_store::sessionStoreProvider).getToken();
+    const std::optional<QString> token = co_await guarded(reading);
+    if (!token || token->isEmpty()) {
+        failSubmit(rules::notifyFailed);
+        co_return;
+    }
+
+    attendance_flow::Request request;
+    request.token = *token;
+    request.groupId = args_.groupId;
+    if (recorded_) {
+        request.alreadyRecorded = true;
+        request.announcement = recorded_->announcement;
+        request.completion = recorded_->completion;
+    } else {
+        const ReadingItem& item = *args_.reading;
+        request.announcement = attendance_flow::singleAnnouncement(item, args_.title, args_.emoji, args_.isLate);
+        QList<PendingReadingItem> pending;
+        PendingReadingItem current;
+        try {
+            pending = attendance_flow::pendingOf(item);
+            if (!pending.isEmpty() && pending.size() <= attendance_flow::maxPendingAtOnce)
+                current = attendance_flow::currentItem(item, args_.title, args_.emoji);
+        } catch (const ReadingFormatException&) {
+            failSubmit(rules::notifyFailed);
+            co_return;
+        }
+        if (pending.size() > attendance_flow::maxPendingAtOnce) {
+            isSubmitting_ = false;
+            emit changed();
+            auto asking = showReadFirstDialog(pending.first());
+            co_await guarded(asking);
+            co_return;
+        }
+        std::optional<QList<PendingReadingItem>> confirmed;
+        if (!pending.isEmpty()) {
+            auto showing = susulan_absen_dialog::showSusulanAbsenDialog(susulan_, pending + QList{current});
+            const std::optional<SusulanAbsenResult> result = co_await guarded(showing);
+            if (!result || !result->confirmed) {
+                isSubmitting_ = false;
+                emit changed();
+                if (result && result->openItem)
+                    navigator().pop(ReadingDetailResult::openReading(result->openItem->type(), result->openItem->id()));
+                co_return;
+            }
+            confirmed = pending;
+            request.announcement = attendance_flow::confirmedAnnouncement(pending, current, args_.isLate);
+        }
+        request.body = attendance_flow::requestBody(item, args_.groupId, confirmed);
+    }
+
+    // The flow's requests run to their end even when the page closes now.
+    auto sending = attendance_flow::send(std::move(request));
+    const attendance_flow::Outcome outcome = co_await guarded(sending);
+    if (outcome.recorded)
+        recorded_ = Recorded{outcome.announcement, outcome.completion};
+    if (outcome.kind == attendance_flow::Outcome::Kind::Refused) {
+        failSubmit(outcome.refusal);
+        co_return;
+    }
+    if (outcome.kind == attendance_flow::Outcome::Kind::Failed) {
+        failSubmit(rules::notifyFailed);
+        co_return;
+    }
+
+    isAttended_ = true;
+    isSubmitting_ = false;
+    attendedAt_ = container().services().require<Clock>().now().toLocalTime();
+    emit changed();
+    notices().show(themed_notices::success(container(), rules::notified));
+    if (outcome.completion) {
+        const attendance_flow::Completion& completion = *outcome.completion;
+        auto celebrating = navigator().push(
+            routes::to(KhatamArgs{completion.groupName, completion.lastMenuText, completion.khatamCount}));
+        co_await guarded(celebrating);
+    } else {
+        auto waiting = delay(container().services().require<TimerScheduler>(), rules::closeDelay);
+        co_await guarded(waiting);
+    }
+    navigator().pop(ReadingDetailResult::attended());
+}
+
+QCoro::Task<> ReadingDetailScreenState::showReadFirstDialog(PendingReadingItem item)
+{
+    readFirstIcon_ = item.icon();
+    readFirstName_ = attendance_flow::readFirstName(item);
+    readFirstOpen_ = true;
+    emit readFirstChanged();
+    if (readFirstOpen_) {
+        auto closing = readFirstDialogClosed();
+        co_await guarded(closing);
+    }
+    navigator().pop(ReadingDetailResult::openReading(item.type(), item.id()));
+}
+
+QCoro::Task<> ReadingDetailScreenState::readFirstDialogClosed()
+{
+    co_await qCoro(this, &ReadingDetailScreenState::readFirstFinished);
+}
+
+void ReadingDetailScreenState::readFirstClosed()
+{
+    if (!readFirstOpen_)
+        return;
+    readFirstOpen_ = false;
+    emit readFirstChanged();
+    emit readFirstFinished();
+}
+
+void ReadingDetailScreenState::onDispose()
+{
+    // A flow waiting for the read-first dialog resumes and stops at its guard.
+    readFirstClosed();
 }

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "attendance_flow.h"
 #include "reading_detail_args.h"
+#include "susulan_absen_dialog.h"
 
 #include "core/models/list_model.h"
 #include "core/navigation/screen_state.h"
+#include "core/widgets/confirm_dialog_host.h"
 #include "features/alkitab/data/models/archive_models.h"
 #include "features/alkitab/data/models/scripture_models.h"
 #include "features/group/data/reading_detail_rules.h"
@@ -16,6 +19,7 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -42,6 +46,35 @@ inline const QString loginFirst = QStringLiteral("Silakan login terlebih dahulu.
 inline const QString closeSelectionLabel = QStringLiteral("Tutup");
 inline const QString removeHighlightLabel = QStringLiteral("Hapus stabilo");
 inline const QString backLabel = QStringLiteral("Kembali");
+
+// The attendance tab, its dialogs and notices.
+inline const QString attendedHeading = QStringLiteral("Terima Kasih!");
+inline const QString attendedPrefix =
+    QStringLiteral("Grup Anda telah diberitahu bahwa Anda telah menyelesaikan bacaan ini pada ");
+inline const QString leftAttendedHeading = QStringLiteral("Sudah Absen");
+inline const QString leftAttendedPrefix = QStringLiteral("Anda telah menyelesaikan bacaan ini pada ");
+inline const QString leftAttendedSuffix = QStringLiteral(", sebelum keluar dari grup.");
+inline const QString leftHeading = QStringLiteral("Anda Sudah Keluar dari Grup");
+inline const QString leftText =
+    QStringLiteral("Karena Anda sudah keluar dari grup ini, Anda tidak bisa lagi memberitahu anggota grup. Bacaan "
+                   "tetap bisa Anda baca sebagai renungan pribadi.");
+inline const QString askHeading = QStringLiteral("Sudah Selesai Membaca?");
+inline const QString askText = QStringLiteral("Beritahu anggota grup lainnya bahwa Anda telah menyelesaikan bacaan "
+                                              "hari ini untuk saling menyemangati.");
+inline const QString notifyLabel = QStringLiteral("Beritahu Grup");
+inline const QString confirmTitle = QStringLiteral("Konfirmasi");
+inline const QString confirmText = QStringLiteral(
+    "Apakah Anda yakin sudah selesai membaca dan ingin memberitahu grup serta menyimpan absen?");
+inline const QString confirmLabel = QStringLiteral("Ya, Beritahu Grup");
+inline const QString notified = QStringLiteral("Berhasil memberitahu grup!");
+inline const QString notifyFailed = QStringLiteral("Gagal memberitahu grup. Silakan coba lagi.");
+inline const QString readFirstTitle = QStringLiteral("Baca berurutan");
+inline const QString readFirstText = QStringLiteral(
+    "Absen hanya bisa dilakukan untuk maksimal 3 bacaan sekaligus. Silakan baca terlebih dahulu:");
+inline const QString readFirstButton = QStringLiteral("Buka Bacaan");
+inline const QString attendedTimePattern = QStringLiteral("dd MMM yyyy, HH:mm");
+// The page closes this long after a confirmation without completion.
+inline constexpr std::chrono::milliseconds closeDelay{900};
 
 inline const QString savedLine = QStringLiteral("✅ [ReadingDetail] menu_opens saved successfully: ");
 inline const QString failedLine = QStringLiteral("❌ [ReadingDetail] Error marking reading as opened: ");
@@ -105,6 +138,19 @@ class ReadingDetailScreenState : public ScreenState
     Q_PROPERTY(QList<QColor> palette READ palette CONSTANT)
     Q_PROPERTY(bool isSubmitting READ isSubmitting NOTIFY changed)
     Q_PROPERTY(bool isAttended READ isAttended NOTIFY changed)
+    Q_PROPERTY(bool hasLeftGroup READ hasLeftGroup CONSTANT)
+    Q_PROPERTY(AttendanceView attendanceView READ attendanceView NOTIFY changed)
+    Q_PROPERTY(QString attendanceHeading READ attendanceHeading NOTIFY changed)
+    Q_PROPERTY(QString attendanceText READ attendanceText NOTIFY changed)
+    Q_PROPERTY(QString notifyLabel MEMBER notifyLabel_ CONSTANT)
+    Q_PROPERTY(ConfirmDialogHost* confirmDialog READ confirmDialog CONSTANT)
+    Q_PROPERTY(SusulanAbsenSheetState* susulanSheet READ susulanSheet CONSTANT)
+    Q_PROPERTY(bool readFirstOpen READ readFirstOpen NOTIFY readFirstChanged)
+    Q_PROPERTY(QString readFirstIcon READ readFirstIcon NOTIFY readFirstChanged)
+    Q_PROPERTY(QString readFirstName READ readFirstName NOTIFY readFirstChanged)
+    Q_PROPERTY(QString readFirstTitle MEMBER readFirstTitle_ CONSTANT)
+    Q_PROPERTY(QString readFirstText MEMBER readFirstText_ CONSTANT)
+    Q_PROPERTY(QString readFirstButton MEMBER readFirstButton_ CONSTANT)
     Q_PROPERTY(QString prologueTabLabel MEMBER prologueTab_ CONSTANT)
     Q_PROPERTY(QString attendanceTabLabel MEMBER attendanceTab_ CONSTANT)
     Q_PROPERTY(QString noPrologueText MEMBER noPrologue_ CONSTANT)
@@ -120,6 +166,15 @@ class ReadingDetailScreenState : public ScreenState
     Q_PROPERTY(QString backLabel MEMBER backLabel_ CONSTANT)
 public:
     using Tab = reading_detail_screen::Tab;
+
+    // What the attendance tab shows.
+    enum class AttendanceView {
+        Ask,          // "Sudah Selesai Membaca?" with "Beritahu Grup"
+        Thanked,      // attended: "Terima Kasih!"
+        LeftAttended, // left the group after attending: "Sudah Absen"
+        Left,         // left the group without attending
+    };
+    Q_ENUM(AttendanceView)
 
     ReadingDetailScreenState(ProviderContainer& container, Navigator& navigator, NoticeArea& notices,
                              ReadingDetailArgs args, QObject* parent = nullptr);
@@ -173,6 +228,15 @@ public:
     bool isSubmitting() const { return isSubmitting_; }
     bool isAttended() const { return isAttended_; }
     const std::optional<QDateTime>& attendedAt() const { return attendedAt_; }
+    bool hasLeftGroup() const { return args_.hasLeftGroup; }
+    AttendanceView attendanceView() const;
+    QString attendanceHeading() const;
+    QString attendanceText() const;
+    ConfirmDialogHost* confirmDialog() { return &confirm_; }
+    SusulanAbsenSheetState* susulanSheet() { return &susulan_; }
+    bool readFirstOpen() const { return readFirstOpen_; }
+    const QString& readFirstIcon() const { return readFirstIcon_; }
+    const QString& readFirstName() const { return readFirstName_; }
 
     // A tap on a verse of a block.
     Q_INVOKABLE void toggleVerse(int bookId, const QString& chapter, const QString& verse);
@@ -185,6 +249,11 @@ public:
     Q_INVOKABLE void openArchive();
     Q_INVOKABLE void openSettings();
     Q_INVOKABLE void goBack();
+    // "Beritahu Grup": the confirmation dialog (only without earlier
+    // readings outstanding), then the attendance flow.
+    Q_INVOKABLE void notifyGroup();
+    // The read-first dialog closed, by its button or a tap outside.
+    Q_INVOKABLE void readFirstClosed();
 
     // The steps of the start, awaitable by tests.
     QCoro::Task<> loadVerses();
@@ -197,8 +266,28 @@ signals:
     void selectionChanged();
     // The page should show the reader settings dialog.
     void settingsDialogRequested();
+    // readFirstOpen changed: the page shows or hides the read-first dialog.
+    void readFirstChanged();
+    // The read-first dialog was answered (the flow waiting for it goes on).
+    void readFirstFinished();
+
+protected:
+    void onDispose() override;
 
 private:
+    // A recorded attendance whose announcement has not reached the chat yet.
+    struct Recorded
+    {
+        QString announcement;
+        std::optional<attendance_flow::Completion> completion;
+    };
+
+    QCoro::Task<> askAndSubmit();
+    QCoro::Task<> submitAbsen();
+    QCoro::Task<> showReadFirstDialog(PendingReadingItem item);
+    QCoro::Task<> readFirstDialogClosed();
+    void failSubmit(const QString& text);
+    QString attendedTime() const;
     QCoro::Task<> loadBookNames();
     QCoro::Task<> openNoteEditor();
     QCoro::Task<> openArchivePage();
@@ -224,6 +313,12 @@ private:
     bool isSubmitting_ = false;
     bool isAttended_ = false;
     std::optional<QDateTime> attendedAt_;
+    std::optional<Recorded> recorded_;
+    ConfirmDialogHost confirm_;
+    SusulanAbsenSheetState susulan_;
+    bool readFirstOpen_ = false;
+    QString readFirstIcon_;
+    QString readFirstName_;
     ListModel<ReadingBlockRow> blocks_{[](const ReadingBlockRow& row) { return QString::number(row.key); }};
 
     const QString prologueTab_ = reading_detail_screen::prologueTab;
@@ -239,4 +334,8 @@ private:
     const QString closeSelectionLabel_ = reading_detail_screen::closeSelectionLabel;
     const QString removeHighlightLabel_ = reading_detail_screen::removeHighlightLabel;
     const QString backLabel_ = reading_detail_screen::backLabel;
+    const QString notifyLabel_ = reading_detail_screen::notifyLabel;
+    const QString readFirstTitle_ = reading_detail_screen::readFirstTitle;
+    const QString readFirstText_ = reading_detail_screen::readFirstText;
+    const QString readFirstButton_ = reading_detail_screen::readFirstButton;
 };

@@ -1,4 +1,4 @@
-#include "features/daily_reading/presentation/screens/pending_reading_item.h"
+#include "features/daily_reading/data/pending_reading_item.h"
 
 #include "features/group/data/json_values.h"
 #include "features/group/data/reading_item.h"
