@@ -14,6 +14,7 @@
 #include "core/theme/app_theme_object.h"
 #include "features/group/data/group_realtime_service.h"
 #include "core/widgets/positioned_list.h"
+#include "features/group/data/group_colors.h"
 #include "features/group/data/group_history.h"
 #include "features/group/presentation/chat/chat_composer_rules.h"
 #include "features/group/presentation/detail/group_history_model.h"
@@ -240,6 +241,26 @@ private slots:
         }
         QVERIFY2(most < 60, qPrintable(QString::number(most)));
         QVERIFY2(view.warnings.isEmpty(), qPrintable(view.warnings.join('\n')));
+    }
+
+    // The chat's own colours (the reply accent, the highlight pulse) follow
+    // the theme shown, as QML reads them.
+    void groupColorsFollowTheThemeShown()
+    {
+        TestPlatform platform;
+        AppRoot app(platform.services);
+        View view(app);
+        QQuickItem* root = view.load(wrapped("    Text { objectName: \"probe\"; color: GroupColors.replyAccent }"), {},
+                                     200, 100);
+        QVERIFY2(root, qPrintable(view.warnings.join('\n')));
+        auto* probe = root->findChild<QQuickItem*>(u"probe"_s);
+        QVERIFY(probe);
+        QVERIFY(group_colors::replyAccentColor(AppTheme::dark()) != group_colors::replyAccentColor(AppTheme::light()));
+        view.theme->setMode(2);
+        QTRY_COMPARE(probe->property("color").value<QColor>(), group_colors::replyAccentColor(AppTheme::dark()));
+        view.theme->setMode(1);
+        QTRY_COMPARE(probe->property("color").value<QColor>(), group_colors::replyAccentColor(AppTheme::light()));
+        view.theme->setMode(0);
     }
 
     void messageTextIsStyledByRangesNotMarkup()

@@ -44,7 +44,9 @@ class GroupColorsObject : public QObject
     Q_PROPERTY(QColor statAccentTeal READ statAccentTeal NOTIFY changed)
     Q_PROPERTY(QColor statAccentPurple READ statAccentPurple NOTIFY changed)
 public:
-    explicit GroupColorsObject(AppThemeObject* theme = nullptr, QObject* parent = nullptr);
+    // No default constructor: Qt 6.4 builds a default-constructible singleton
+    // with that constructor and never calls create(), which hands it the theme.
+    explicit GroupColorsObject(AppThemeObject* theme, QObject* parent = nullptr);
     ~GroupColorsObject() override;
 
     static GroupColorsObject* create(QQmlEngine* engine, QJSEngine* scriptEngine);
