@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Material
+import QtQuick.Controls.impl
 import QtQuick.Layouts
 import Tavelin
 
@@ -14,58 +15,66 @@ BottomSheet {
     name: "add"
     accessibleName: screenState.texts.addMember
 
+    // One entry: an icon, a title and an optional line under it.
+    component Option: ItemDelegate {
+        id: option
+
+        property string iconName
+        property string title
+        property string subtitle
+
+        Layout.fillWidth: true
+        leftPadding: 24
+        rightPadding: 24
+        Accessible.name: title
+        Accessible.description: subtitle
+
+        contentItem: RowLayout {
+            spacing: 16
+
+            IconImage {
+                Layout.preferredWidth: 24
+                Layout.preferredHeight: 24
+                sourceSize.width: 24
+                sourceSize.height: 24
+                source: Theme.iconSource(option.iconName)
+                color: Theme.onSurfaceVariant
+            }
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 2
+
+                Label {
+                    text: option.title
+                    font.pixelSize: 15
+                    color: Theme.onSurface
+                }
+                Label {
+                    visible: option.subtitle !== ""
+                    text: option.subtitle
+                    font.pixelSize: 12
+                    color: Theme.onSurfaceVariant
+                }
+            }
+        }
+    }
+
     ColumnLayout {
         width: parent.width
         spacing: 0
 
-        ItemDelegate {
+        Option {
             objectName: "addByPhone"
-            Layout.fillWidth: true
-            leftPadding: 24
-            rightPadding: 24
-            text: sheet.screenState.texts.viaPhone
-            icon.source: Theme.iconSource("chat")
-            icon.color: Theme.onSurfaceVariant
+            iconName: "chat"
+            title: sheet.screenState.texts.viaPhone
             onClicked: sheet.screenState.finishSheet("phone")
         }
-        ItemDelegate {
-            id: byCode
-
+        Option {
             objectName: "addByCode"
-            Layout.fillWidth: true
-            leftPadding: 24
-            rightPadding: 24
-            Accessible.name: sheet.screenState.texts.viaCode
-            Accessible.description: sheet.screenState.texts.viaCodeSubtitle
+            iconName: "qr_code_scanner"
+            title: sheet.screenState.texts.viaCode
+            subtitle: sheet.screenState.texts.viaCodeSubtitle
             onClicked: sheet.screenState.finishSheet("code")
-
-            contentItem: RowLayout {
-                spacing: 16
-
-                ToolButton {
-                    enabled: false
-                    focusPolicy: Qt.NoFocus
-                    background: null
-                    padding: 0
-                    icon.source: Theme.iconSource("qr_code_scanner")
-                    icon.color: Theme.onSurfaceVariant
-                }
-                ColumnLayout {
-                    Layout.fillWidth: true
-                    spacing: 2
-
-                    Label {
-                        text: sheet.screenState.texts.viaCode
-                        font.pixelSize: 15
-                        color: Theme.onSurface
-                    }
-                    Label {
-                        text: sheet.screenState.texts.viaCodeSubtitle
-                        font.pixelSize: 12
-                        color: Theme.onSurfaceVariant
-                    }
-                }
-            }
         }
     }
 }

@@ -152,6 +152,8 @@ Page {
                         id: messageField
 
                         objectName: "messageField"
+                        leftPadding: 12
+                        rightPadding: 12
                         Layout.fillWidth: true
                         Layout.maximumHeight: 4 * 22 + 24
                         text: page.screenState.message

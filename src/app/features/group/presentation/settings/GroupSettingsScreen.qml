@@ -142,6 +142,8 @@ Page {
                         Label { text: page.texts.nameLabel; color: Theme.onSurfaceVariant }
                         TextField {
                             objectName: "nameField"
+                            leftPadding: 12
+                            rightPadding: 12
                             Layout.fillWidth: true
                             enabled: page.screenState.canEditName
                             text: page.screenState.name
@@ -156,6 +158,8 @@ Page {
                         Label { text: page.texts.descriptionLabel; color: Theme.onSurfaceVariant }
                         TextArea {
                             objectName: "descriptionField"
+                            leftPadding: 12
+                            rightPadding: 12
                             Layout.fillWidth: true
                             Layout.maximumHeight: 4 * 22 + 24
                             enabled: page.screenState.canEdit

@@ -18,6 +18,8 @@ ColumnLayout {
     TextField {
         id: input
 
+        leftPadding: 12
+        rightPadding: 12
         Layout.fillWidth: true
         enabled: field.enabled
         inputMethodHints: Qt.ImhDigitsOnly
