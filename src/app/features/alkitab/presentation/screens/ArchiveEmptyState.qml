@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Material
+import QtQuick.Controls.impl
 import QtQuick.Layouts
 import Tavelin
 
@@ -12,9 +13,10 @@ ColumnLayout {
 
     spacing: 16
 
-    Image {
+    IconImage {
         Layout.alignment: Qt.AlignHCenter
         source: Theme.iconSource(empty.iconName)
+        color: Theme.onSurfaceVariant
         sourceSize.width: 64
         sourceSize.height: 64
         opacity: 0.6

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Material
+import QtQuick.Controls.impl
 import Tavelin
 
 // The history tab: the chapters read lately, newest first.
@@ -37,8 +38,9 @@ Item {
                 subtitle: tab.screenState.historySubtitle // qmllint disable unqualified
                 onClicked: tab.screenState.openHistory(index) // qmllint disable unqualified
 
-                Image {
+                IconImage {
                     source: Theme.iconSource("menu_book")
+                    color: Theme.onSurfaceVariant
                     sourceSize.width: 24
                     sourceSize.height: 24
                 }

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Material
+import QtQuick.Controls.impl
 import QtQuick.Layouts
 import Tavelin
 
@@ -68,8 +69,9 @@ ItemDelegate {
             }
         }
 
-        Image {
+        IconImage {
             source: Theme.iconSource("chevron_right")
+            color: Theme.onSurfaceVariant
             sourceSize.width: 20
             sourceSize.height: 20
         }

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Material
+import QtQuick.Controls.impl
 import QtQuick.Layouts
 import Tavelin
 
@@ -35,8 +36,9 @@ ItemDelegate {
                 font.bold: true
             }
 
-            Image {
+            IconImage {
                 source: Theme.iconSource("chevron_right")
+                color: Theme.onSurfaceVariant
                 sourceSize.width: 20
                 sourceSize.height: 20
             }

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Material
+import QtQuick.Controls.impl
 import QtQuick.Layouts
 import Tavelin
 
@@ -76,13 +77,14 @@ Page {
                     onAccepted: page.screenState.submit()
                     Component.onCompleted: forceActiveFocus()
 
-                    Image {
+                    IconImage {
                         anchors.left: parent.left
                         anchors.leftMargin: 12
                         anchors.verticalCenter: parent.verticalCenter
                         width: 20
                         height: 20
                         source: Theme.iconSource("search")
+                        color: Theme.onSurfaceVariant
                         sourceSize.width: 20
                         sourceSize.height: 20
                         opacity: 0.7
@@ -135,9 +137,10 @@ Page {
                     visible: page.screenState.body === SearchScreenState.Empty
                     spacing: 12
 
-                    Image {
+                    IconImage {
                         Layout.alignment: Qt.AlignHCenter
                         source: Theme.iconSource("search_off")
+                        color: Theme.onSurfaceVariant
                         sourceSize.width: 64
                         sourceSize.height: 64
                         opacity: 0.5

@@ -196,7 +196,7 @@ Dialog {
                             checkable: false
                             checked: modelData.marked
                             Accessible.role: Accessible.RadioButton
-                            Accessible.name: root.dialog.fontColorLabel + " " + (index + 1)
+                            Accessible.name: root.dialog.fontColorLabel + " " + (index + 1) // qmllint disable unqualified
                             Accessible.checked: modelData.marked
                             onClicked: root.dialog.chooseColor(index) // qmllint disable unqualified
 
