@@ -22,6 +22,8 @@ Item {
             Layout.alignment: Qt.AlignHCenter
             Layout.preferredWidth: 72
             Layout.preferredHeight: 72
+            sourceSize.width: 72
+            sourceSize.height: 72
             source: Theme.iconSource(root.view === ReadingDetailScreenState.Ask ? "notifications" : (root.view === ReadingDetailScreenState.Left ? "logout" : "check_circle"))
             color: root.view === ReadingDetailScreenState.Ask ? Theme.primary : (root.view === ReadingDetailScreenState.Left ? Theme.onSurfaceVariant : Theme.success)
             Accessible.ignored: true

@@ -139,6 +139,11 @@ Page {
         title: page.screenState.readFirstTitle
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
         onClosed: page.screenState.readFirstClosed()
+        Material.theme: Theme.dark ? Material.Dark : Material.Light
+        Material.primary: Theme.primary
+        Material.accent: Theme.primary
+        Material.foreground: Theme.onSurface
+        Material.background: Theme.surfaceContainerHigh
 
         ColumnLayout {
             width: parent.width
