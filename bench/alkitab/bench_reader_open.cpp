@@ -5,6 +5,7 @@
 // The goal is one frame (16 ms). Uses the test tree's fake server.
 //
 //     bench_reader_open [runs=7]
+#include "../support/frame_timer.h"
 #include "session_fixture.h"
 
 #include "core/navigation/app_routes.h"
@@ -37,6 +38,14 @@
 #include <unistd.h>
 
 namespace {
+
+using frame_timer::median;
+using frame_timer::residentMb;
+
+bool waitFor(const std::function<bool()>& done, int timeoutMs = 10000)
+{
+    return frame_timer::waitFor(done, timeoutMs);
+}
 
 constexpr int kWidth = 1300;
 constexpr int kHeight = 800;
@@ -94,33 +103,6 @@ void serveScripture(FakeApiServer& server)
               [](const RecordedRequest& r) { return FakeResponse::json(200, ok(r.json().toObject())); });
     server.onJson("GET", api + "/user/archives", 200,
                   ok(QJsonObject{{"highlights", QJsonArray{}}, {"notes", QJsonArray{}}, {"history", QJsonArray{}}}));
-}
-
-double residentMb()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields.at(1).toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
-}
-
-bool waitFor(const std::function<bool()>& done, int timeoutMs = 10000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values.at(values.size() / 2);
 }
 
 // The baseline: the same verse texts as plain paragraphs under their titles,

@@ -5,6 +5,7 @@
 // test tree's fake server.
 //
 //     bench_search_results [runs=7]
+#include "../support/frame_timer.h"
 #include "session_fixture.h"
 
 #include "core/navigation/app_routes.h"
@@ -30,6 +31,14 @@
 #include <vector>
 
 namespace {
+
+using frame_timer::median;
+using frame_timer::residentMb;
+
+bool waitFor(const std::function<bool()>& done, int timeoutMs = 20000)
+{
+    return frame_timer::waitFor(done, timeoutMs);
+}
 
 constexpr int kWidth = 1300;
 constexpr int kHeight = 800;
@@ -91,24 +100,6 @@ void serve(FakeApiServer& server)
     const QJsonObject answer = ok(results());
     server.on("GET", api + "/scriptures/search",
               [answer](const RecordedRequest&) { return FakeResponse::json(200, answer); });
-}
-
-bool waitFor(const std::function<bool()>& done, int timeoutMs = 20000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values.at(values.size() / 2);
 }
 
 // Scrolls `list` down by a fixed step per frame; the time from each step to

@@ -6,6 +6,7 @@
 // test tree's fake server.
 //
 //     bench_member_statistics [runs=3]
+#include "../support/frame_timer.h"
 #include "session_fixture.h"
 
 #include "core/navigation/app_routes.h"
@@ -37,6 +38,14 @@
 #include <unistd.h>
 
 namespace {
+
+using frame_timer::median;
+using frame_timer::residentMb;
+
+bool waitFor(const std::function<bool()>& done, int timeoutMs = 60000)
+{
+    return frame_timer::waitFor(done, timeoutMs);
+}
 
 constexpr int kWidth = 1300;
 constexpr int kHeight = 800;
@@ -78,33 +87,6 @@ QJsonObject reply()
     return {{"data", QJsonObject{{"user", QJsonObject{{"name", "Rina Sari"}}},
                                  {"overall", QJsonObject{{"total_given", 3640}, {"total_on_time", 1200}}},
                                  {"groups", groups}}}};
-}
-
-double residentMb()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields.at(1).toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
-}
-
-bool waitFor(const std::function<bool()>& done, int timeoutMs = 60000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values.at(values.size() / 2);
 }
 
 const char* bareQml = R"(

@@ -5,6 +5,7 @@
 // one frame a step, medians and the row of a figure beside its baseline.
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QEventLoop>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -19,7 +20,33 @@
 #include <memory>
 #include <vector>
 
+#include <unistd.h>
+
 namespace frame_timer {
+
+// Runs the event loop until `done()` holds; false when it does not within
+// `timeoutMs`.
+inline bool waitFor(const std::function<bool()>& done, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+// The process's resident memory in MiB (0 where /proc is missing).
+inline double residentMb()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields.at(1).toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
+}
 
 // Waits for the window's next frame; false when none comes in time.
 inline bool nextFrame(QQuickWindow& window, int timeoutMs = 5000)
