@@ -272,6 +272,34 @@ private slots:
         w.shoot(u"khatam"_s);
         QVERIFY2(w.warnings.isEmpty(), qPrintable(w.warnings.join('\n')));
     }
+
+    // The completion page, pushed over the reading, closes by its button and
+    // by Escape, back to the page below.
+    void theCompletionPageClosesByItsButtonAndByEscape_data()
+    {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("button") << false;
+        QTest::newRow("escape") << true;
+    }
+
+    void theCompletionPageClosesByItsButtonAndByEscape()
+    {
+        QFETCH(bool, escape);
+        Window w;
+        QVERIFY(w.open(900, false));
+        QVERIFY(w.detail(dayRecord({})));
+        const auto stateOnTop = [&w] { return w.view->busy() ? nullptr : w.view->currentItem(); };
+        auto closing = w.app->navigator()->push(routes::to(KhatamArgs{u"Grup Pagi"_s, std::nullopt, 1}));
+        QTRY_VERIFY(stateOnTop() && stateOnTop()->property("screenState").value<KhatamScreenState*>());
+        w.window.requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&w.window));
+        if (escape)
+            QTest::keyClick(&w.window, Qt::Key_Escape);
+        else
+            w.click(w.find(u"closeButton"_s));
+        QTRY_VERIFY(stateOnTop() && stateOnTop()->property("screenState").value<ReadingDetailScreenState*>());
+        QVERIFY2(w.warnings.isEmpty(), qPrintable(w.warnings.join('\n')));
+    }
 };
 
 QTEST_MAIN(AttendancePagesTest)

@@ -36,6 +36,10 @@ Pane {
             TextArea {
                 id: field
 
+                leftPadding: 16
+                rightPadding: 16
+                topPadding: 12
+                bottomPadding: 12
                 placeholderText: composer.groupPage.composerHint
                 text: composer.groupPage.composerText
                 wrapMode: TextEdit.Wrap
