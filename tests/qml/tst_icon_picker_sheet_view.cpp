@@ -168,7 +168,9 @@ private slots:
         // The first letter opens the search, whose field takes the rest.
         QTest::keyClick(&h.window, 'b');
         QVERIFY(h.sheet.panel()->searching());
-        QTRY_VERIFY(h.window.activeFocusItem() && h.window.activeFocusItem()->inherits("QQuickTextField"));
+        // Under a loaded machine the field can take a while to appear and take the keyboard.
+        QTRY_VERIFY_WITH_TIMEOUT(h.window.activeFocusItem() && h.window.activeFocusItem()->inherits("QQuickTextField"),
+                                 20000);
         for (const char key : {'o', 'o', 'k'})
             QTest::keyClick(&h.window, key);
         QCOMPARE(h.sheet.panel()->query(), QStringLiteral("book"));
