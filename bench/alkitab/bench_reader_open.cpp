@@ -6,6 +6,7 @@
 //
 //     bench_reader_open [runs=7]
 #include "../support/frame_timer.h"
+#include "qml_window.h"
 #include "session_fixture.h"
 
 #include "core/navigation/app_routes.h"
@@ -144,21 +145,12 @@ int main(int argc, char* argv[])
     SessionFixture session;
     serveScripture(session.server);
     AppRoot app(session.platform.services);
-    QQmlEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Tavelin/Main.qml")));
-    app.attachTheme(engine);
-    std::unique_ptr<QObject> root(component.createWithInitialProperties({{QStringLiteral("app"), QVariant::fromValue(&app)}}));
-    auto* rootItem = qobject_cast<QQuickItem*>(root.get());
-    if (!rootItem) {
-        out << "reader open: the root view did not load: " << component.errorString() << "\n";
+    RootViewWindow shell;
+    if (!shell.open(app, QSize(kWidth, kHeight))) {
+        out << "reader open: the root view did not load: " << shell.error << "\n";
         return 1;
     }
-    QQuickWindow window;
-    window.resize(kWidth, kHeight);
-    rootItem->setParentItem(window.contentItem());
-    rootItem->setSize(QSizeF(kWidth, kHeight));
-    window.show();
+    QQuickWindow& window = shell.window;
 
     // The frame with the dashboard placeholder, settled: the memory before.
     app.navigator()->replaceAll(routes::to(DashboardArgs{QStringLiteral("Budi"), QStringLiteral("62812")}));

@@ -6,6 +6,7 @@
 //
 //     bench_search_results [runs=7]
 #include "../support/frame_timer.h"
+#include "qml_window.h"
 #include "session_fixture.h"
 
 #include "core/navigation/app_routes.h"
@@ -162,21 +163,14 @@ int main(int argc, char* argv[])
     SessionFixture session;
     serve(session.server);
     AppRoot app(session.platform.services);
-    QQmlEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Tavelin/Main.qml")));
-    app.attachTheme(engine);
-    std::unique_ptr<QObject> root(component.createWithInitialProperties({{QStringLiteral("app"), QVariant::fromValue(&app)}}));
-    auto* rootItem = qobject_cast<QQuickItem*>(root.get());
-    if (!rootItem) {
-        out << "search results: the root view did not load: " << component.errorString() << "\n";
+    RootViewWindow shell;
+    if (!shell.open(app, QSize(kWidth, kHeight))) {
+        out << "search results: the root view did not load: " << shell.error << "\n";
         return 1;
     }
-    QQuickWindow window;
-    window.resize(kWidth, kHeight);
-    rootItem->setParentItem(window.contentItem());
-    rootItem->setSize(QSizeF(kWidth, kHeight));
-    window.show();
+    QQuickWindow& window = shell.window;
+    QQmlEngine& engine = shell.engine;
+    QQuickItem* rootItem = shell.rootItem;
 
     auto& reader = app.container().read(alkitab_provider::alkitabProvider);
     auto& search = app.container().read(search_provider::searchProvider);

@@ -7,6 +7,7 @@
 //
 //     bench_member_statistics [runs=3]
 #include "../support/frame_timer.h"
+#include "qml_window.h"
 #include "session_fixture.h"
 
 #include "core/navigation/app_routes.h"
@@ -129,21 +130,14 @@ int main(int argc, char* argv[])
     });
 
     AppRoot app(session.platform.services);
-    QQmlEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Tavelin/Main.qml")));
-    app.attachTheme(engine);
-    std::unique_ptr<QObject> root(component.createWithInitialProperties({{QStringLiteral("app"), QVariant::fromValue(&app)}}));
-    auto* rootItem = qobject_cast<QQuickItem*>(root.get());
-    if (!rootItem) {
-        out << "member statistics: the root view did not load: " << component.errorString() << "\n";
+    RootViewWindow shell;
+    if (!shell.open(app, QSize(kWidth, kHeight))) {
+        out << "member statistics: the root view did not load: " << shell.error << "\n";
         return 1;
     }
-    QQuickWindow window;
-    window.resize(kWidth, kHeight);
-    rootItem->setParentItem(window.contentItem());
-    rootItem->setSize(QSizeF(kWidth, kHeight));
-    window.show();
+    QQuickWindow& window = shell.window;
+    QQmlEngine& engine = shell.engine;
+    QQuickItem* rootItem = shell.rootItem;
     auto* view = rootItem->findChild<PageStackView*>();
 
     app.navigator()->replaceAll(routes::to(GroupListArgs{}));
@@ -181,7 +175,7 @@ int main(int argc, char* argv[])
         app.navigator()->replaceAll(routes::to(GroupListArgs{}));
         waitFor([&] { return !view->busy(); });
     }
-    root.reset();
+    shell.object.reset();
 
     // The baseline in the same run: as many plain Text emojis.
     QStringList emojis;
