@@ -125,7 +125,11 @@ struct Archive
         const bool ready = QTest::qWaitFor(
             [&] {
                 const auto& s = reader.state();
-                return s.selectedChapter.has_value() && !s.isLoadingVerses && !holder().isLoading();
+                // Opening the chapter records it in the history; its reply
+                // must land before the page fetches, or it would be put
+                // before the fetched entries.
+                return s.selectedChapter.has_value() && !s.isLoadingVerses && !holder().isLoading()
+                    && !holder().state().history.isEmpty();
             },
             10000);
         if (!ready)
