@@ -2,15 +2,16 @@
 // view, in a real window, against the fake server, at 900 and 1300 wide in
 // both themes: typing and Enter list the results; the dialog opens on the
 // saved values and a tap outside it saves nothing; the archive shows each
-// tab, and a note chosen beside the list opens in the editor. No QML warning
+// tab, deletes a highlight only after its question, and a note chosen beside
+// the list opens in the editor. No QML warning
 // is allowed. With TAVELIN_SHOT_DIR set it saves a screenshot per case (also
 // of the reader's selection bar and of the editor opened on a stored note).
 #include "console_capture.h"
+#include "qml_window.h"
 #include "session_fixture.h"
 
 #include "core/navigation/app_routes.h"
 #include "core/navigation/page_stack_view.h"
-#include "core/theme/app_theme_object.h"
 #include "features/alkitab/presentation/screens/alkitab_screen.h"
 #include "features/alkitab/presentation/screens/archive_screen.h"
 #include "features/alkitab/presentation/screens/note_editor_args.h"
@@ -22,7 +23,6 @@
 
 #include <QDir>
 #include <QJsonArray>
-#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickStyle>
@@ -107,6 +107,7 @@ void serve(FakeApiServer& server)
         QJsonObject{{"scripture_type_id", 1}, {"book_id", 3}, {"chapter", "1"},
                     {"book", QJsonObject{{"id", 3}, {"name", "Mazmur"}}}},
         QJsonObject{{"scripture_type_id", 2}, {"book_id", 90}, {"chapter", "2"}}};
+    server.onJson("DELETE", api + "/user/highlights", 200, ok(QJsonValue::Null));
     server.onJson("GET", api + "/user/archives", 200,
                   ok(QJsonObject{{"highlights", highlights}, {"notes", notes}, {"history", history}}));
 }
@@ -116,10 +117,8 @@ struct PagesWindow
     SessionFixture session;
     ConsoleCapture console;
     std::unique_ptr<AppRoot> app;
-    QQmlEngine engine;
-    QQuickWindow window;
-    std::unique_ptr<QObject> object;
-    QQuickItem* rootItem = nullptr;
+    RootViewWindow shown;
+    QQuickWindow& window = shown.window;
     PageStackView* view = nullptr;
     int width = 1300;
     bool dark = false;
@@ -130,25 +129,11 @@ struct PagesWindow
         dark = d;
         serve(session.server);
         app = std::make_unique<AppRoot>(session.platform.services);
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        window.resize(width, 800);
-        QQmlComponent root(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Tavelin/Main.qml")));
-        if (!root.isReady())
+        if (!shown.open(*app, QSize(width, 800)))
             return false;
-        object.reset(root.createWithInitialProperties({{QStringLiteral("app"), QVariant::fromValue(app.get())}}));
-        rootItem = qobject_cast<QQuickItem*>(object.get());
-        if (!rootItem)
-            return false;
-        app->attachTheme(engine);
-        auto* theme = engine.singletonInstance<AppThemeObject*>(qmlTypeId("Tavelin", 1, 0, "Theme"));
-        theme->setMode(dark ? 2 : 1);
-        rootItem->setParentItem(window.contentItem());
-        rootItem->setSize(QSizeF(width, 800));
-        window.show();
-        if (!QTest::qWaitForWindowExposed(&window))
-            return false;
+        shown.setDark(dark);
         app->navigator()->replaceAll(Route(routes::alkitab, {}));
-        view = rootItem->findChild<PageStackView*>();
+        view = shown.stackView();
         return view && settled() && QTest::qWaitFor([&] { return reader() && reader()->content() == AlkitabScreenState::Content::Text; }, 10000);
     }
 
@@ -172,7 +157,7 @@ struct PagesWindow
         return settled();
     }
 
-    QQuickItem* item(const char* name) const { return rootItem->findChild<QQuickItem*>(QLatin1String(name)); }
+    QQuickItem* item(const char* name) const { return shown.rootItem->findChild<QQuickItem*>(QLatin1String(name)); }
 
     QString suffix() const { return u"-%1-%2"_s.arg(width).arg(dark ? u"dark"_s : u"light"_s); }
 
@@ -261,7 +246,7 @@ private slots:
         runTask(settings.saveSettings(ReaderSettings(ReaderSettings::listMode, 18, u"Lora"_s, 0xFF1A2B4C)));
         const QVariant stored = pages.session.platform.preferences->values.value(ReaderSettingsNotifier::preferenceKey);
         pages.reader()->openSettings();
-        auto* dialog = pages.rootItem->findChild<QObject*>(u"readerSettingsDialog"_s);
+        auto* dialog = pages.shown.rootItem->findChild<QObject*>(u"readerSettingsDialog"_s);
         QVERIFY(dialog);
         QTRY_VERIFY(dialog->property("opened").toBool());
         auto* sizeText = dialog->findChild<QQuickItem*>(u"readerSizeText"_s);
@@ -297,6 +282,47 @@ private slots:
         state->setCurrentTab(2);
         QTRY_VERIFY(pages.item("archiveHistory")->isVisible());
         pages.shoot(u"archive-history"_s);
+    }
+
+    // A highlight tapped in the list: its sheet's "Hapus Stabilo" asks in
+    // the confirmation dialog; "Batal" sends nothing, "Hapus" deletes and
+    // fetches the archive again.
+    void deletingAHighlightAsksInTheDialog()
+    {
+        PagesWindow pages;
+        QVERIFY(pages.open(900, false));
+        QVERIFY(pages.push(ArchiveArgs{}));
+        auto* state = pages.current<ArchiveScreenState>();
+        QTRY_VERIFY(state->hasHighlights() && !state->showsProgressBar());
+        auto* list = pages.item("archiveHighlights");
+        QTRY_COMPARE(list->property("count").toInt(), 3);
+        QQuickItem* scene = pages.window.contentItem();
+        const auto tap = [&](QQuickItem* item) {
+            QTest::mouseClick(&pages.window, Qt::LeftButton, {},
+                              item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+        };
+        const auto answer = [&](const QString& button) {
+            QTest::qWait(200);
+            QTest::mouseClick(&pages.window, Qt::LeftButton, {},
+                              list->mapToScene(QPointF(list->width() / 2, 36)).toPoint());
+            QQuickItem* remove = nullptr;
+            QTRY_VERIFY((remove = qml_items::findVisible(scene, u"archiveDeleteHighlight"_s)));
+            QTest::qWait(300); // the sheet's entry
+            tap(remove);
+            QQuickItem* choice = nullptr;
+            QTRY_VERIFY((choice = qml_items::findVisible(scene, button)));
+            QTest::qWait(300);
+            pages.shoot(u"archive-delete-question"_s);
+            tap(choice);
+            QTRY_VERIFY(!state->confirm()->isOpen());
+        };
+        const auto deletes = [&] { return pages.session.server.countOf("DELETE", "/api/v1/user/highlights"); };
+        const int fetches = pages.session.server.countOf("GET", "/api/v1/user/archives");
+        answer(u"confirmCancel"_s);
+        QCOMPARE(deletes(), 0);
+        answer(u"confirmAccept"_s);
+        QTRY_COMPARE(deletes(), 1);
+        QTRY_COMPARE(pages.session.server.countOf("GET", "/api/v1/user/archives"), fetches + 1);
     }
 
     void aNoteChosenBesideTheListOpensInTheEditor()

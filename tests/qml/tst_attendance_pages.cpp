@@ -1,6 +1,7 @@
 // The attendance tab, the late-attendance sheet, the read-first dialog and
 // the completion page, shown through the app's root view: each driven once by
-// mouse or keyboard, nothing may warn. With TAVELIN_SHOT_DIR set it saves
+// mouse or keyboard, nothing may warn. The reading tab's menu opens the reader
+// settings. With TAVELIN_SHOT_DIR set it saves
 // every state at 900 and 1300 wide in both themes.
 #include "session_fixture.h"
 
@@ -270,6 +271,34 @@ private slots:
         QVERIFY(w.find(u"lastReadingBox"_s));
         QCOMPARE(w.find(u"countText"_s)->property("text").toString(), u"Khatam ke-2"_s);
         w.shoot(u"khatam"_s);
+        QVERIFY2(w.warnings.isEmpty(), qPrintable(w.warnings.join('\n')));
+    }
+
+    // "Pengaturan" in the reading tab's menu shows the reader settings
+    // dialog; "Simpan" stores the edits and the passage follows them.
+    void theReadingMenuOpensTheReaderSettings()
+    {
+        Window w;
+        QVERIFY(w.open(900, false));
+        ReadingDetailScreenState* state = w.detail(dayRecord({}));
+        QVERIFY(state);
+        QVERIFY(!state->listMode());
+        QQuickItem* menuButton = w.find(u"readingMenuButton"_s);
+        QVERIFY(menuButton);
+        w.click(menuButton);
+        QQuickItem* settingsItem = nullptr;
+        QTRY_VERIFY((settingsItem = w.find(u"readingSettingsItem"_s)));
+        QTest::qWait(250); // the menu's entry
+        w.click(settingsItem);
+        QTRY_VERIFY(state->settingsDialog()->isOpen());
+        QQuickItem* save = nullptr;
+        QTRY_VERIFY((save = w.find(u"readerSettingsSave"_s)));
+        state->settingsDialog()->chooseMode(u"list"_s);
+        w.shoot(u"reader_settings"_s);
+        QTest::qWait(250);
+        w.click(save);
+        QTRY_VERIFY(!state->settingsDialog()->isOpen());
+        QVERIFY(state->listMode());
         QVERIFY2(w.warnings.isEmpty(), qPrintable(w.warnings.join('\n')));
     }
 

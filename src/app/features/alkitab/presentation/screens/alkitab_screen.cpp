@@ -7,7 +7,7 @@
 #include "core/navigation/route_table.h"
 #include "core/navigation/themed_notices.h"
 #include "core/platform/share_service.h"
-#include "features/alkitab/presentation/widgets/reader_settings_dialog.h"
+#include "features/alkitab/widgets/reader_settings_dialog.h"
 #include "features/alkitab/presentation/widgets/selection_texts.h"
 #include "features/alkitab/presentation/widgets/verse_selection.h"
 #include "features/auth/providers/auth_provider.h"

@@ -8,7 +8,7 @@
 #include "core/widgets/positioned_list.h"
 #include "features/alkitab/data/models/archive_models.h"
 #include "features/alkitab/data/models/scripture_models.h"
-#include "features/alkitab/presentation/widgets/reader_settings_dialog.h"
+#include "features/alkitab/widgets/reader_settings_dialog.h"
 
 #include <QColor>
 #include <QPointF>

@@ -184,21 +184,12 @@ Page {
         }
     }
 
-    Dialog {
-        id: settingsDialog
-
-        anchors.centerIn: parent
-        modal: true
-        title: page.screenState.settingsLabel
-        standardButtons: Dialog.Close
+    ReaderSettingsDialog {
+        dialog: page.screenState.settingsDialog
     }
 
     Connections {
         target: page.screenState
-
-        function onSettingsDialogRequested() {
-            settingsDialog.open()
-        }
 
         function onReadFirstChanged() {
             if (page.screenState.readFirstOpen)

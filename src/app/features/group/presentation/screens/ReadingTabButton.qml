@@ -29,6 +29,7 @@ TabButton {
         }
 
         ToolButton {
+            objectName: "readingMenuButton"
             visible: tab.withMenu
             implicitWidth: 32
             implicitHeight: 32
@@ -51,6 +52,7 @@ TabButton {
                     onTriggered: tab.screenState.openArchive()
                 }
                 MenuItem {
+                    objectName: "readingSettingsItem"
                     text: tab.screenState.settingsLabel
                     onTriggered: tab.screenState.openSettings()
                 }

@@ -144,6 +144,7 @@ ReadingDetailScreenState::ReadingDetailScreenState(ProviderContainer& container,
       settings_(container.readShared(reader_settings_provider::readerSettingsProvider)),
       bookNames_(rules::bookNameCache())
 {
+    settingsDialog_ = new ReaderSettingsDialogState(*settings_, this);
     connect(settings_.get(), &ReaderSettingsNotifier::stateChanged, this, [this] {
         rebuildBlocks();
         emit settingsChanged();
@@ -385,7 +386,7 @@ QCoro::Task<> ReadingDetailScreenState::openArchivePage()
     co_await guarded(fetching);
 }
 
-void ReadingDetailScreenState::openSettings() { emit settingsDialogRequested(); }
+void ReadingDetailScreenState::openSettings() { settingsDialog_->open(); }
 
 void ReadingDetailScreenState::goBack() { navigator().pop(); }
 

@@ -9,6 +9,7 @@
 #include "core/widgets/confirm_dialog_host.h"
 #include "features/alkitab/data/models/archive_models.h"
 #include "features/alkitab/data/models/scripture_models.h"
+#include "features/alkitab/widgets/reader_settings_dialog.h"
 #include "features/group/data/reading_detail_rules.h"
 
 #include <QColor>
@@ -158,6 +159,7 @@ class ReadingDetailScreenState : public ScreenState
     Q_PROPERTY(QString menuLabel MEMBER menuLabel_ CONSTANT)
     Q_PROPERTY(QString archiveLabel MEMBER archiveLabel_ CONSTANT)
     Q_PROPERTY(QString settingsLabel MEMBER settingsLabel_ CONSTANT)
+    Q_PROPERTY(ReaderSettingsDialogState* settingsDialog READ settingsDialog CONSTANT)
     Q_PROPERTY(QString copyLabel MEMBER copyLabel_ CONSTANT)
     Q_PROPERTY(QString shareLabel MEMBER shareLabel_ CONSTANT)
     Q_PROPERTY(QString noteLabel MEMBER noteLabel_ CONSTANT)
@@ -247,6 +249,8 @@ public:
     Q_INVOKABLE void applyColor(int index);
     Q_INVOKABLE void removeHighlight();
     Q_INVOKABLE void openArchive();
+    ReaderSettingsDialogState* settingsDialog() const { return settingsDialog_; }
+    // The reading tab's menu: the reader settings dialog.
     Q_INVOKABLE void openSettings();
     Q_INVOKABLE void goBack();
     // "Beritahu Grup": the confirmation dialog (only without earlier
@@ -264,8 +268,6 @@ signals:
     void settingsChanged();
     void highlightsChanged();
     void selectionChanged();
-    // The page should show the reader settings dialog.
-    void settingsDialogRequested();
     // readFirstOpen changed: the page shows or hides the read-first dialog.
     void readFirstChanged();
     // The read-first dialog was answered (the flow waiting for it goes on).
@@ -301,6 +303,7 @@ private:
     QStringList prologues_;
     std::shared_ptr<ArchiveNotifier> archive_;
     std::shared_ptr<ReaderSettingsNotifier> settings_;
+    ReaderSettingsDialogState* settingsDialog_ = nullptr;
     std::unique_ptr<AlkitabRemoteDataSource> scripture_;
 
     QStringList selectedVerses_;

@@ -7,7 +7,7 @@
 #include "test_platform.h"
 #include "task_runner.h"
 
-#include "features/alkitab/presentation/widgets/reader_settings_dialog.h"
+#include "features/alkitab/widgets/reader_settings_dialog.h"
 #include "features/alkitab/providers/reader_settings_provider.h"
 
 #include <QJsonDocument>
