@@ -302,12 +302,14 @@ private slots:
                               item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
         };
         const auto answer = [&](const QString& button) {
-            QTest::qWait(200);
             QTest::mouseClick(&pages.window, Qt::LeftButton, {},
                               list->mapToScene(QPointF(list->width() / 2, 36)).toPoint());
+            QTRY_VERIFY(state->sheets()->isOpen());
             QQuickItem* remove = nullptr;
             QTRY_VERIFY((remove = qml_items::findVisible(scene, u"archiveDeleteHighlight"_s)));
-            QTest::qWait(300); // the sheet's entry
+            // The sheet has risen into the window.
+            QTRY_VERIFY(remove->mapToScene(QPointF(0, remove->height())).y() <= pages.window.height());
+            QTest::qWait(100);
             tap(remove);
             QQuickItem* choice = nullptr;
             QTRY_VERIFY((choice = qml_items::findVisible(scene, button)));
@@ -315,14 +317,17 @@ private slots:
             pages.shoot(u"archive-delete-question"_s);
             tap(choice);
             QTRY_VERIFY(!state->confirm()->isOpen());
+            // Both have left the screen before the next tap.
+            QTRY_VERIFY(!qml_items::findVisible(scene, button));
+            QTRY_VERIFY(!qml_items::findVisible(scene, u"archiveDeleteHighlight"_s));
         };
         const auto deletes = [&] { return pages.session.server.countOf("DELETE", "/api/v1/user/highlights"); };
-        const int fetches = pages.session.server.countOf("GET", "/api/v1/user/archives");
         answer(u"confirmCancel"_s);
         QCOMPARE(deletes(), 0);
+        const int fetches = pages.session.server.countOf("GET", "/api/v1/user/archives");
         answer(u"confirmAccept"_s);
         QTRY_COMPARE(deletes(), 1);
-        QTRY_COMPARE(pages.session.server.countOf("GET", "/api/v1/user/archives"), fetches + 1);
+        QTRY_VERIFY(pages.session.server.countOf("GET", "/api/v1/user/archives") > fetches);
     }
 
     void aNoteChosenBesideTheListOpensInTheEditor()

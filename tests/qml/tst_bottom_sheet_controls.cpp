@@ -322,6 +322,13 @@ private slots:
         QTRY_VERIFY(outcome->done);
         QCOMPARE(outcome->value.value(), expected);
         QTRY_VERIFY(!sheet->property("visible").toBool());
+
+        // Presented again, it rises back onto the bottom edge.
+        auto again = startTask(h.sheets.present(QStringLiteral("filter")));
+        QTRY_VERIFY(sheet->property("opened").toBool());
+        QTRY_COMPARE(sheet->property("y").toDouble() + height, 720.0);
+        QTest::keyClick(&h.window, Qt::Key_Escape);
+        QTRY_VERIFY(again->done);
         QVERIFY2(h.warnings.isEmpty(), qPrintable(h.warnings.join('\n')));
     }
 

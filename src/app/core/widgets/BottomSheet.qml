@@ -57,7 +57,13 @@ Popup {
         function onChanged() { sheet.follow() }
     }
     Component.onCompleted: follow()
-    onClosed: host.sheetClosed(name)
+    // The exit animation leaves `y` below the window; its binding stands
+    // but nothing it reads has changed, so it is set again here: else the
+    // next entry would run from the bottom edge to the bottom edge.
+    onClosed: {
+        y = Qt.binding(() => sheet.windowHeight - sheet.height + sheet.dragOffset)
+        host.sheetClosed(name)
+    }
     onOpened: body.nextItemInFocusChain(true).forceActiveFocus(Qt.PopupFocusReason)
 
     function follow() { if (host.open && host.sheet === name) open(); else close() }

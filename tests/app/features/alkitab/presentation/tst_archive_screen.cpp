@@ -40,6 +40,8 @@ struct Server
     bool withholdArchive = false;
     bool withholdVerses = false;
     bool withholdDelete = false;
+    // The reader's own history entry is recorded (else refused).
+    bool recordsHistory = true;
     QJsonArray notes{QJsonObject{{"id", 5},
                                  {"book_id", 43},
                                  {"chapter", "3"},
@@ -77,8 +79,10 @@ void serve(FakeApiServer& server, std::shared_ptr<Server> how)
     });
     server.onJson("GET", api + "/user/last-read", 200,
                   ok(QJsonObject{{"scripture_type_id", 1}, {"book_id", 19}, {"chapter", "1"}}));
-    server.on("POST", api + "/user/reading-history",
-              [](const RecordedRequest& r) { return FakeResponse::json(200, ok(r.json().toObject())); });
+    server.on("POST", api + "/user/reading-history", [how](const RecordedRequest& r) {
+        return how->recordsHistory ? FakeResponse::json(200, ok(r.json().toObject()))
+                                   : FakeResponse::json(500, refused(500));
+    });
     server.on("GET", api + "/user/archives", [how](const RecordedRequest&) {
         const QJsonArray highlights{
             QJsonObject{{"id", 1}, {"book_id", 43}, {"chapter", "3"}, {"verses", QJsonArray{"16", "17"}},
@@ -128,8 +132,10 @@ struct Archive
                 // Opening the chapter records it in the history; its reply
                 // must land before the page fetches, or it would be put
                 // before the fetched entries.
-                return s.selectedChapter.has_value() && !s.isLoadingVerses && !holder().isLoading()
-                    && !holder().state().history.isEmpty();
+                const bool recorded = how->recordsHistory
+                    ? !holder().state().history.isEmpty()
+                    : session.server.countOf("POST", "/api/v1/user/reading-history") > 0;
+                return s.selectedChapter.has_value() && !s.isLoadingVerses && !holder().isLoading() && recorded;
             },
             10000);
         if (!ready)
@@ -342,7 +348,7 @@ private slots:
 
     void theSpinnerShowsOnlyWithNothingToShow()
     {
-        Archive page(Server{.withholdArchive = true}, false);
+        Archive page(Server{.withholdArchive = true, .recordsHistory = false}, false);
         // The first fetch is withheld: nothing to show yet.
         QVERIFY(QTest::qWaitFor([&] { return page.holder().isLoading(); }, 5000));
         QVERIFY(page.state->showsSpinner());
