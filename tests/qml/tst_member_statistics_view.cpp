@@ -224,11 +224,14 @@ private slots:
         // The current card is open: its tiles and days show; the other's do not.
         QCOMPARE(visibleNamed(cards.at(0), QStringLiteral("summaryTile")).size(), 4);
         QVERIFY(visibleNamed(cards.at(1), QStringLiteral("summaryTile")).isEmpty());
-        // Upcoming and unstated days are grey images from the provider.
+        // Upcoming and unstated days are grey images from the provider, the
+        // other ten in colour.
         QStringList sources;
         for (QQuickItem* image : ofType(cards.at(0), "QQuickImage"))
             sources << image->property("source").toUrl().toString();
-        QCOMPARE(sources.filter(QStringLiteral("image://tavelin-grey-emoji/")).size(), 4);
+        const QStringList served = sources.filter(QStringLiteral("image://tavelin-grey-emoji/"));
+        QCOMPARE(served.size(), 14);
+        QCOMPARE(served.filter(QStringLiteral("image://tavelin-grey-emoji/colour/")).size(), 10);
         for (QQuickItem* image : ofType(cards.at(0), "QQuickImage")) {
             if (image->property("source").toUrl().scheme() == QStringLiteral("image"))
                 QTRY_VERIFY2(image->property("status").toInt() == 1, qPrintable(messages.join(QLatin1Char(10))));  // Image.Ready
@@ -237,13 +240,30 @@ private slots:
         QCOMPARE(visibleNamed(cards.at(0), QStringLiteral("statusDot")).size(), 8);
         shown.shoot(QString::fromLatin1(QTest::currentDataTag()));
 
-        // The day and figure sheets.
-        state->showDayDetail(0, 0, 0);
+        // The day and figure sheets; a tap on the first day opens its sheet.
+        QQuickItem* firstDay = nullptr;
+        for (QQuickItem* image : ofType(cards.at(0), "QQuickImage")) {
+            if (image->property("source").toUrl().toString().startsWith(QStringLiteral("image://tavelin-grey-emoji/"))) {
+                firstDay = image->parentItem()->parentItem();
+                break;
+            }
+        }
+        QVERIFY(firstDay);
+        QTest::mouseClick(shown.window.get(), Qt::LeftButton, {},
+                          firstDay->mapToScene(QPointF(firstDay->width() / 2, firstDay->height() / 2)).toPoint());
         QTRY_COMPARE(visibleNamed(shown.window->contentItem(), QStringLiteral("dayStatus")).size(), 1);
         QCOMPARE(visibleNamed(shown.window->contentItem(), QStringLiteral("dayStatus")).first()->property("text").toString(),
                  "Tepat waktu");
         QTest::qWait(250);
         shown.shoot(QString::fromLatin1(QTest::currentDataTag()) + QStringLiteral("-day"));
+        QTest::keyClick(shown.window.get(), Qt::Key_Escape);
+        QTRY_VERIFY(!state->sheets()->isOpen());
+        // Enter on a focused day opens it too.
+        firstDay->forceActiveFocus();
+        QTRY_VERIFY(firstDay->hasActiveFocus());
+        QCOMPARE(firstDay->property("border").value<QObject*>()->property("width").toDouble(), 2.0);
+        QTest::keyClick(shown.window.get(), Qt::Key_Return);
+        QTRY_VERIFY(state->sheets()->isOpen());
         QTest::keyClick(shown.window.get(), Qt::Key_Escape);
         QTRY_VERIFY(!state->sheets()->isOpen());
         state->showStatInfo(0, 3);

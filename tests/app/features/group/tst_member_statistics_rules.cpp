@@ -376,6 +376,16 @@ private slots:
         QCOMPARE(grey_emoji::cached(emoji, 50), grey);
         QCOMPARE(grey_emoji::cachedCount(), before + 1);
         QCOMPARE(grey_emoji::sourceFor(emoji, 50), "image://tavelin-grey-emoji/50/%F0%9F%94%A5");
+        // The emoji in colour: the painted image, cached apart from the grey one.
+        QCOMPARE(grey_emoji::cached(emoji, 50, grey_emoji::Tone::Colour), colour);
+        QCOMPARE(grey_emoji::cachedCount(), before + 2);
+        QCOMPARE(grey_emoji::sourceFor(emoji, 50, grey_emoji::Tone::Colour),
+                 "image://tavelin-grey-emoji/colour/50/%F0%9F%94%A5");
+        GreyEmojiImageProvider provider;
+        QSize served;
+        QCOMPARE(provider.requestImage(QStringLiteral("colour/50/%F0%9F%94%A5"), &served, {}), colour);
+        QCOMPARE(provider.requestImage(QStringLiteral("50/%F0%9F%94%A5"), &served, {}), grey);
+        QCOMPARE(served, QSize(50, 50));
     }
 };
 

@@ -158,7 +158,8 @@ Item {
                         Repeater {
                             model: week.modelData.days
 
-                            Item {
+                            // The day's cell; its border is the keyboard focus ring.
+                            Rectangle {
                                 id: day
 
                                 required property var modelData
@@ -167,6 +168,10 @@ Item {
                                 // Narrow: 8 apart and 6 between lines, as cell padding.
                                 width: card.layout.tablet ? 34 : card.layout.emojiSize + 8 // qmllint disable unqualified
                                 height: card.layout.tablet ? 34 : card.layout.emojiSize + 6 // qmllint disable unqualified
+                                color: "transparent"
+                                radius: 6
+                                border.width: activeFocus ? 2 : 0
+                                border.color: Theme.primary
                                 activeFocusOnTab: true
                                 Accessible.role: Accessible.Button
                                 Accessible.name: week.modelData.label + " " + (day.index + 1) // qmllint disable unqualified
@@ -180,20 +185,20 @@ Item {
                                     dayStyle: day.modelData.style
                                     dotColor: StatisticsTones.colors[day.modelData.dotTone]
                                 }
-                                Rectangle {
-                                    anchors.fill: parent
-                                    visible: day.activeFocus
-                                    radius: 6
-                                    color: "transparent"
-                                    border.width: 2
-                                    border.color: Theme.primary
-                                }
-                                MouseArea {
-                                    anchors.fill: parent
-                                    cursorShape: Qt.PointingHandCursor
-                                    onClicked: card.screenState.showDayDetail(card.cardIndex, week.index, day.index) // qmllint disable unqualified
-                                }
                             }
+                        }
+                    }
+
+                    // One pointer area for the week: a tap opens the day under it.
+                    MouseArea {
+                        x: days.x
+                        width: days.width
+                        height: days.height
+                        cursorShape: Qt.PointingHandCursor
+                        onClicked: mouse => {
+                            const cell = days.childAt(mouse.x, mouse.y)
+                            if (cell && cell.index !== undefined)
+                                card.screenState.showDayDetail(card.cardIndex, week.index, cell.index) // qmllint disable unqualified
                         }
                     }
                 }

@@ -17,22 +17,17 @@ Item {
     implicitWidth: size
     implicitHeight: size
 
-    Text {
-        anchors.centerIn: parent
-        visible: icon.dayStyle !== 2
-        opacity: icon.dayStyle === 1 ? 0.4 : 1
-        text: icon.emoji
-        textFormat: Text.PlainText
-        font.pixelSize: icon.size
-    }
-
+    // An image rather than a Text: the calendar shows thousands of days,
+    // and images of one emoji share one texture.
     Image {
         anchors.centerIn: parent
-        visible: icon.dayStyle === 2
         // The image is drawn at twice its size, the emoji filling 80 % of it.
         width: icon.size * 1.25
         height: width
-        source: visible ? GreyEmojiImages.source(icon.emoji, Math.round(icon.size * 2.5)) : ""
+        opacity: icon.dayStyle === 1 ? 0.4 : 1
+        source: icon.emoji === "" ? ""
+            : icon.dayStyle === 2 ? GreyEmojiImages.source(icon.emoji, Math.round(icon.size * 2.5))
+            : GreyEmojiImages.colourSource(icon.emoji, Math.round(icon.size * 2.5))
         smooth: true
     }
 

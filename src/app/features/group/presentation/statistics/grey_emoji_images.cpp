@@ -64,9 +64,13 @@ QImage render(const QString& emoji, int side)
     return grey;
 }
 
-QImage cached(const QString& emoji, int side)
+namespace {
+const QString colourPrefix = u"colour/"_s;
+}
+
+QImage cached(const QString& emoji, int side, Tone tone)
 {
-    const QString key = QString::number(side) + u'/' + emoji;
+    const QString key = (tone == Tone::Colour ? colourPrefix : QString()) + QString::number(side) + u'/' + emoji;
     Cache& shared = cache();
     {
         QMutexLocker lock(&shared.mutex);
@@ -75,7 +79,7 @@ QImage cached(const QString& emoji, int side)
             return *found;
     }
     // Painted outside the lock; two first requests may both paint.
-    const QImage image = render(emoji, side);
+    const QImage image = tone == Tone::Colour ? paint(emoji, side) : render(emoji, side);
     QMutexLocker lock(&shared.mutex);
     shared.images.insert(key, image);
     return image;
@@ -87,18 +91,20 @@ int cachedCount()
     return int(cache().images.size());
 }
 
-QString sourceFor(const QString& emoji, int side)
+QString sourceFor(const QString& emoji, int side, Tone tone)
 {
-    return u"image://"_s + providerId + u'/' + QString::number(side) + u'/'
-        + QString::fromLatin1(QUrl::toPercentEncoding(emoji));
+    return u"image://"_s + providerId + u'/' + (tone == Tone::Colour ? colourPrefix : QString())
+        + QString::number(side) + u'/' + QString::fromLatin1(QUrl::toPercentEncoding(emoji));
 }
 
 } // namespace grey_emoji
 
 GreyEmojiImageProvider::GreyEmojiImageProvider() : QQuickImageProvider(QQuickImageProvider::Image) {}
 
-QImage GreyEmojiImageProvider::requestImage(const QString& id, QSize* size, const QSize& requestedSize)
+QImage GreyEmojiImageProvider::requestImage(const QString& fullId, QSize* size, const QSize& requestedSize)
 {
+    const bool colour = fullId.startsWith(grey_emoji::colourPrefix);
+    const QString id = colour ? fullId.mid(grey_emoji::colourPrefix.size()) : fullId;
     const qsizetype slash = id.indexOf(u'/');
     bool ok = false;
     int side = slash > 0 ? id.left(slash).toInt(&ok) : 0;
@@ -107,7 +113,7 @@ QImage GreyEmojiImageProvider::requestImage(const QString& id, QSize* size, cons
     if (requestedSize.isValid() && requestedSize.width() > 0)
         side = requestedSize.width();
     const QString emoji = slash >= 0 ? QUrl::fromPercentEncoding(id.mid(slash + 1).toUtf8()) : QString();
-    const QImage image = grey_emoji::cached(emoji, side);
+    const QImage image = grey_emoji::cached(emoji, side, colour ? grey_emoji::Tone::Colour : grey_emoji::Tone::Grey);
     if (size)
         *size = image.size();
     return image;
@@ -127,4 +133,9 @@ GreyEmojiImages* GreyEmojiImages::create(QQmlEngine* engine, QJSEngine*)
 QString GreyEmojiImages::source(const QString& emoji, int side) const
 {
     return grey_emoji::sourceFor(emoji, side);
+}
+
+QString GreyEmojiImages::colourSource(const QString& emoji, int side) const
+{
+    return grey_emoji::sourceFor(emoji, side, grey_emoji::Tone::Colour);
 }
