@@ -332,6 +332,27 @@ private slots:
         QVERIFY2(h.warnings.isEmpty(), qPrintable(h.warnings.join('\n')));
     }
 
+    // An item of the content that takes the keyboard while the sheet is
+    // still rising (a key typed at once) keeps it when the sheet stands.
+    void focusTakenDuringTheEntryStays()
+    {
+        Harness h;
+        QVERIFY(QTest::qWaitForWindowExposed(&h.window));
+        auto outcome = startTask(h.sheets.present(QStringLiteral("filter")));
+        auto* sheet = h.find<QObject>("sheet");
+        QVERIFY(sheet);
+        QTRY_VERIFY(sheet->property("visible").toBool());
+        QVERIFY(!sheet->property("opened").toBool());
+        QQuickItem* field = h.find("sheetField");
+        field->forceActiveFocus();
+        QTRY_VERIFY(sheet->property("opened").toBool());
+        QTest::qWait(50);
+        QCOMPARE(h.window.activeFocusItem(), field);
+        QTest::keyClick(&h.window, Qt::Key_Escape);
+        QTRY_VERIFY(outcome->done);
+        QVERIFY2(h.warnings.isEmpty(), qPrintable(h.warnings.join('\n')));
+    }
+
     void confirmDialogAnswersItsState_data()
     {
         QTest::addColumn<QString>("way");

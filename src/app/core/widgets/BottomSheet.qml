@@ -64,7 +64,18 @@ Popup {
         y = Qt.binding(() => sheet.windowHeight - sheet.height + sheet.dragOffset)
         host.sheetClosed(name)
     }
-    onOpened: body.nextItemInFocusChain(true).forceActiveFocus(Qt.PopupFocusReason)
+    // The keyboard goes into the content once the sheet stands, unless an
+    // item of the content took it meanwhile (a key typed during the entry).
+    onOpened: if (!sheet.holdsFocus(sheet.contentItem.Window.activeFocusItem))
+        body.nextItemInFocusChain(true).forceActiveFocus(Qt.PopupFocusReason)
+
+    function holdsFocus(item) {
+        for (let at = item; at; at = at.parent) {
+            if (at === body)
+                return true
+        }
+        return false
+    }
 
     function follow() { if (host.open && host.sheet === name) open(); else close() }
 
