@@ -126,6 +126,14 @@ private slots:
         const QString needed = QString::fromUtf8(readelf.readAllStandardOutput());
         QVERIFY(needed.contains(QLatin1String("libQt6Quick.so")));
         QVERIFY2(!needed.contains(QLatin1String("libQt6Multimedia")), qPrintable(needed));
+        // Nor does App, which the program loads at start: its camera and QR
+        // decoder come from their own library, loaded on first use.
+        readelf.start(QStringLiteral("readelf"), {QStringLiteral("-d"), QStringLiteral(TAVELIN_HOST_BUILD_DIR "/../app/libApp.so")});
+        QVERIFY(readelf.waitForFinished(20000) && readelf.exitCode() == 0);
+        const QString appNeeded = QString::fromUtf8(readelf.readAllStandardOutput());
+        QVERIFY(appNeeded.contains(QLatin1String("libQt6Quick.so")));
+        for (const auto* name : {"libQt6Multimedia", "libZXing"})
+            QVERIFY2(!appNeeded.contains(QLatin1String(name)), qPrintable(appNeeded));
 
         const QFileInfo library(QStringLiteral(TAVELIN_HOST_BUILD_DIR "/libtavelin_media.so"));
         QVERIFY2(library.isFile(), qPrintable(library.filePath()));

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QResource>
 
 namespace app_fonts {
 
@@ -13,6 +14,22 @@ QString filePrefixOf(const QString& family)
 {
     QString prefix = family;
     return prefix.remove(QLatin1Char(' '));
+}
+
+// Registers one bundled file. The resources are stored uncompressed in the
+// library, so the font database is handed the bytes where they already lie
+// instead of a copy: a copy of every face (about 4 MB) would stay in memory
+// for as long as the app runs, and only the tables the text engine reads
+// are ever paged in from the library.
+void registerBundledFile(const QString& file)
+{
+    const QResource resource(file);
+    if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression) {
+        QFontDatabase::addApplicationFontFromData(
+            QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()), resource.size()));
+        return;
+    }
+    QFontDatabase::addApplicationFont(file);
 }
 } // namespace
 
@@ -55,7 +72,7 @@ QStringList registerBundledFonts()
         for (const auto& family : QStringList{displayFamily(), bodyFamily(), readerFamily()} + readerChoiceFamilies()) {
             if (!QFontDatabase::hasFamily(family)) {
                 for (const auto& file : bundledFilesOf(family))
-                    QFontDatabase::addApplicationFont(file);
+                    registerBundledFile(file);
             }
             if (QFontDatabase::hasFamily(family))
                 available << family;

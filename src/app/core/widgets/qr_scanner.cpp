@@ -1,33 +1,12 @@
 #include "qr_scanner.h"
 
-#include <QCamera>
-#include <QCameraDevice>
-#include <QMediaCaptureSession>
-#include <QMediaDevices>
-#include <QVideoFrame>
-#include <QVideoSink>
-
-#include <ZXing/ReadBarcode.h>
+#include "camera_features.h"
 
 namespace qr_decoding {
 
 QStringList decode(const QImage& image)
 {
-    if (image.isNull())
-        return {};
-    const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
-    const ZXing::ImageView view(grey.constBits(), grey.width(), grey.height(), ZXing::ImageFormat::Lum,
-                                int(grey.bytesPerLine()));
-    ZXing::DecodeHints hints;
-    hints.setFormats(ZXing::BarcodeFormat::QRCode);
-    hints.setTryHarder(true);
-    hints.setTryRotate(true);
-    QStringList values;
-    for (const ZXing::Result& result : ZXing::ReadBarcodes(view, hints)) {
-        if (result.isValid())
-            values << QString::fromStdString(result.text());
-    }
-    return values;
+    return camera_features::decodeQr(image);
 }
 
 } // namespace qr_decoding
@@ -57,16 +36,12 @@ QObject* QrScanner::videoSink() const
 
 void QrScanner::setVideoSink(QObject* sink)
 {
-    auto* videoSink = qobject_cast<QVideoSink*>(sink);
+    QObject* videoSink = sink && sink->inherits("QVideoSink") ? sink : nullptr;
     if (videoSink == sink_)
         return;
-    if (sink_)
-        disconnect(sink_, nullptr, this, nullptr);
     sink_ = videoSink;
-    if (sink_)
-        connect(sink_, &QVideoSink::videoFrameChanged, this, &QrScanner::frameArrived);
-    if (session_)
-        session_->setVideoSink(sink_);
+    if (camera_)
+        QMetaObject::invokeMethod(camera_.get(), "setVideoSink", Q_ARG(QObject*, sink_.data()));
     emit videoSinkChanged();
     update();
 }
@@ -101,16 +76,12 @@ void QrScanner::start()
 {
     if (camera_)
         return;
-    const QCameraDevice device = QMediaDevices::defaultVideoInput();
-    if (device.isNull())
+    camera_.reset(camera_features::openCamera(sink_));
+    if (!camera_)
         return;
-    session_ = std::make_unique<QMediaCaptureSession>();
-    camera_ = std::make_unique<QCamera>(device);
-    session_->setCamera(camera_.get());
-    session_->setVideoSink(sink_);
+    connect(camera_.get(), SIGNAL(frameArrived()), this, SLOT(frameArrived()));
     sightings_.reset();
     sinceDecode_.invalidate();
-    camera_->start();
     emit runningChanged();
 }
 
@@ -118,22 +89,20 @@ void QrScanner::stop()
 {
     if (!camera_)
         return;
-    camera_->stop();
-    session_->setVideoSink(nullptr);
-    session_->setCamera(nullptr);
     camera_.reset();
-    session_.reset();
     emit runningChanged();
 }
 
-void QrScanner::frameArrived(const QVideoFrame& frame)
+void QrScanner::frameArrived()
 {
-    if (!camera_ || !frame.isValid())
+    if (!camera_)
         return;
     if (sinceDecode_.isValid() && sinceDecode_.elapsed() < 1000 / framesPerSecond_)
         return;
     sinceDecode_.start();
-    handleImage(frame.toImage());
+    QImage image;
+    QMetaObject::invokeMethod(camera_.get(), "currentImage", Q_RETURN_ARG(QImage, image));
+    handleImage(image);
 }
 
 void QrScanner::handleImage(const QImage& image)

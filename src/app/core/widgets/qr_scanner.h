@@ -9,11 +9,6 @@
 
 #include <memory>
 
-class QCamera;
-class QMediaCaptureSession;
-class QVideoFrame;
-class QVideoSink;
-
 namespace qr_decoding {
 // The texts of the QR codes in `image`, in the order the decoder reports
 // them; empty when there is none or the image is null.
@@ -39,7 +34,8 @@ private:
 // second are decoded; the values new to the view are reported by
 // `detected`, in the decoder's order. The camera is released when the
 // scanner goes or turns inactive. Without a camera nothing is shown and
-// nothing is reported.
+// nothing is reported. The camera and the decoder live in a library loaded
+// on first use (camera_features.h).
 class QrScanner : public QObject
 {
     Q_OBJECT
@@ -76,13 +72,12 @@ private:
     void update();
     void start();
     void stop();
-    void frameArrived(const QVideoFrame& frame);
+    Q_SLOT void frameArrived();
 
-    QPointer<QVideoSink> sink_;
+    QPointer<QObject> sink_;
     bool active_ = false;
     int framesPerSecond_ = 4;
-    std::unique_ptr<QMediaCaptureSession> session_;
-    std::unique_ptr<QCamera> camera_;
+    std::unique_ptr<QObject> camera_;
     QElapsedTimer sinceDecode_;
     QrSightings sightings_;
 };
