@@ -15,7 +15,7 @@ SystemParameterException::~SystemParameterException() = default;
 
 namespace {
 
-const QString listPath = u"/developer/system-parameters"_s;
+const QString parameterListPath = u"/developer/system-parameters"_s;
 const QString valuesPath = u"/system-parameters"_s;
 
 QString textOf(const QJsonValue& value)
@@ -104,7 +104,7 @@ QCoro::Task<QList<QJsonObject>> SystemParameterApi::list()
     auto header = authorization();
     HttpRequestOptions options;
     options.headers = co_await std::move(header);
-    auto request = http_.get(listPath, std::move(options));
+    auto request = http_.get(parameterListPath, std::move(options));
     const HttpReply reply = co_await std::move(request);
     co_return recordsOf(data(reply));
 }
@@ -116,7 +116,7 @@ QCoro::Task<QList<QJsonObject>> SystemParameterApi::update(QString key, QJsonVal
     options.headers = co_await std::move(header);
     QJsonObject body;
     body.insert(u"value"_s, value);
-    auto request = http_.put(listPath + u'/' + pathSegment(key), HttpBody::json(body), std::move(options));
+    auto request = http_.put(parameterListPath + u'/' + pathSegment(key), HttpBody::json(body), std::move(options));
     const HttpReply reply = co_await std::move(request);
     co_return recordsOf(data(reply));
 }

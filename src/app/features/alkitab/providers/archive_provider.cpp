@@ -27,7 +27,7 @@ using alkitab_failures::textOf;
 namespace {
 
 template <typename Row>
-void show(ListModel<Row>& model, const QList<Row>& rows)
+void showRows(ListModel<Row>& model, const QList<Row>& rows)
 {
     if (model.rows() != rows)
         model.reset(rows);
@@ -51,9 +51,9 @@ ArchiveNotifier::~ArchiveNotifier() = default;
 void ArchiveNotifier::setState(ArchiveState state)
 {
     state_ = std::move(state);
-    show(highlights_, state_.highlights);
-    show(notes_, state_.notes);
-    show(history_, state_.history);
+    showRows(highlights_, state_.highlights);
+    showRows(notes_, state_.notes);
+    showRows(history_, state_.history);
     emit stateChanged();
 }
 

@@ -10,7 +10,7 @@ namespace {
 
 // A value as text: a text as it is, anything else by its own text (a number
 // by its decimal text); none when missing or null.
-std::optional<QString> textOf(const QJsonObject& object, QLatin1String key)
+std::optional<QString> codeText(const QJsonObject& object, QLatin1String key)
 {
     const QJsonValue value = object.value(key);
     switch (value.type()) {
@@ -32,7 +32,7 @@ std::optional<QString> textOf(const QJsonObject& object, QLatin1String key)
 
 QString textOr(const QJsonObject& object, QLatin1String key, const QString& fallback)
 {
-    return textOf(object, key).value_or(fallback);
+    return codeText(object, key).value_or(fallback);
 }
 
 } // namespace
@@ -42,11 +42,11 @@ JoinCodePreview JoinCodePreview::fromJson(const QJsonObject& data)
     JoinCodePreview preview;
     preview.code = textOr(data, QLatin1String("code"), {});
     preview.status = textOr(data, QLatin1String("status"), QStringLiteral("invalid"));
-    preview.statusMessage = textOf(data, QLatin1String("status_message"));
+    preview.statusMessage = codeText(data, QLatin1String("status_message"));
     preview.groupId = textOr(data, QLatin1String("group_id"), {});
     preview.groupName = textOr(data, QLatin1String("group_name"), {});
-    preview.description = textOf(data, QLatin1String("description"));
-    preview.inviterName = textOf(data, QLatin1String("inviter_name"));
+    preview.description = codeText(data, QLatin1String("description"));
+    preview.inviterName = codeText(data, QLatin1String("inviter_name"));
     return preview;
 }
 
@@ -61,7 +61,7 @@ JoinCodeInfo JoinCodeInfo::fromJson(const QJsonObject& data)
     bool whole = false;
     const int uses = textOr(data, QLatin1String("uses_count"), {}).toInt(&whole);
     info.usesCount = whole ? uses : 0;
-    info.usedByName = textOf(data, QLatin1String("used_by_name"));
+    info.usedByName = codeText(data, QLatin1String("used_by_name"));
     return info;
 }
 

@@ -23,7 +23,7 @@ namespace {
 
 const QString usersPath = u"/admin/users"_s;
 
-QString textOr(const QJsonValue& value, const QString& fallback = {})
+QString jsonTextOr(const QJsonValue& value, const QString& fallback = {})
 {
     return reply_envelope::asText(value).value_or(fallback);
 }
@@ -33,14 +33,14 @@ QString textOr(const QJsonValue& value, const QString& fallback = {})
 AdminUserRow AdminUserRow::of(const QJsonObject& record, const QDateTime& now)
 {
     AdminUserRow row;
-    row.id = textOr(record.value(u"id"_s));
-    row.name = textOr(record.value(u"name"_s), admin_user_management_screen::noNameText);
+    row.id = jsonTextOr(record.value(u"id"_s));
+    row.name = jsonTextOr(record.value(u"name"_s), admin_user_management_screen::noNameText);
     row.role = admin_user_list::roleOf(record);
     row.roleIcon = admin_user_list::roleIcon(row.role);
     const QJsonValue picture = record.value(u"profile_picture"_s);
     row.picture = picture.isString() ? picture.toString() : QString();
     row.blocked = admin_user_list::isBlocked(record);
-    const QString reason = textOr(record.value(u"block_reason"_s));
+    const QString reason = jsonTextOr(record.value(u"block_reason"_s));
     if (row.blocked && !reason.trimmed().isEmpty())
         row.reasonLine = u"Ket: "_s + reason;
     row.status = admin_user_list::statusOf(record);
@@ -48,13 +48,13 @@ AdminUserRow AdminUserRow::of(const QJsonObject& record, const QDateTime& now)
     row.statusEmoji = meta.emoji;
     row.statusLine = meta.label;
     const QJsonObject device = record.value(u"device"_s).toObject();
-    if (const auto seen = admin_dates::parse(textOr(device.value(u"last_seen_at"_s))))
+    if (const auto seen = admin_dates::parse(jsonTextOr(device.value(u"last_seen_at"_s))))
         row.statusLine += u" · "_s + device_activity_view::relativeTime(*seen, now);
     if (const auto model = reply_envelope::asText(device.value(u"device_model"_s))) {
         row.deviceLine = *model;
         if (const auto version = reply_envelope::asText(device.value(u"app_version"_s)))
             row.deviceLine += u" · v"_s + *version;
-        const QString platform = textOr(device.value(u"device_platform"_s));
+        const QString platform = jsonTextOr(device.value(u"device_platform"_s));
         row.deviceIcon = platform == u"ios"_s ? u"phone_iphone"_s
             : platform == u"android"_s        ? u"android"_s
                                               : u"smartphone"_s;

@@ -10,11 +10,11 @@ using scripture_reply::Client;
 
 namespace alkitab_remote_data_source {
 
-const OperationTexts getTypesTexts{u"Gagal memuat versi: "_s, u"Terjadi kesalahan memuat versi."_s};
-const OperationTexts getBooksTexts{u"Gagal memuat daftar kitab: "_s, u"Terjadi kesalahan memuat daftar kitab."_s};
-const OperationTexts getChaptersTexts{u"Gagal memuat daftar pasal: "_s, u"Terjadi kesalahan memuat daftar pasal."_s};
-const OperationTexts getVersesTexts{u"Gagal memuat ayat Alkitab: "_s, u"Terjadi kesalahan memuat ayat Alkitab."_s};
-const OperationTexts getVersesByRangeTexts{u"Gagal memuat rentang ayat Alkitab: "_s,
+const alkitab_remote_data_source::OperationTexts getTypesTexts{u"Gagal memuat versi: "_s, u"Terjadi kesalahan memuat versi."_s};
+const alkitab_remote_data_source::OperationTexts getBooksTexts{u"Gagal memuat daftar kitab: "_s, u"Terjadi kesalahan memuat daftar kitab."_s};
+const alkitab_remote_data_source::OperationTexts getChaptersTexts{u"Gagal memuat daftar pasal: "_s, u"Terjadi kesalahan memuat daftar pasal."_s};
+const alkitab_remote_data_source::OperationTexts getVersesTexts{u"Gagal memuat ayat Alkitab: "_s, u"Terjadi kesalahan memuat ayat Alkitab."_s};
+const alkitab_remote_data_source::OperationTexts getVersesByRangeTexts{u"Gagal memuat rentang ayat Alkitab: "_s,
                                            u"Terjadi kesalahan memuat rentang ayat Alkitab."_s};
 
 } // namespace alkitab_remote_data_source
@@ -31,7 +31,7 @@ HttpRequestOptions withQuery(QList<QPair<QString, QString>> query)
 // The records of a reply; a failure that is not the client's own becomes
 // the operation's fixed text.
 template <typename Result, typename Decode>
-Result decoded(const HttpReply& reply, const OperationTexts& texts, Decode decode)
+Result decoded(const HttpReply& reply, const alkitab_remote_data_source::OperationTexts& texts, Decode decode)
 {
     try {
         return decode(reply, texts.otherFailure);
@@ -44,7 +44,7 @@ Result decoded(const HttpReply& reply, const OperationTexts& texts, Decode decod
 }
 
 template <typename Record>
-QList<Record> recordsOf(const HttpReply& reply, const OperationTexts& texts)
+QList<Record> recordsOf(const HttpReply& reply, const alkitab_remote_data_source::OperationTexts& texts)
 {
     return decoded<QList<Record>>(reply, texts, [](const HttpReply& r, const QString& fixed) {
         return scripture_reply::recordsOf<Record>(r, Client::Scripture, fixed);

@@ -18,7 +18,7 @@
 #include <QPointer>
 
 using namespace Qt::StringLiterals;
-namespace texts = verification_otp_flow_screen;
+namespace otp_texts = verification_otp_flow_screen;
 
 VerificationOtpFlowScreenState::VerificationOtpFlowScreenState(ProviderContainer& container, Navigator& navigator,
                                                                NoticeArea& notices, VerificationOtpFlowArgs args,
@@ -49,7 +49,7 @@ QString VerificationOtpFlowScreenState::title() const
     switch (step_) {
     case 0: return otp_send::sendTitle;
     case 1: return otp_send::enterTitle;
-    default: return texts::newPasswordTitle;
+    default: return otp_texts::newPasswordTitle;
     }
 }
 
@@ -58,7 +58,7 @@ QString VerificationOtpFlowScreenState::line() const
     switch (step_) {
     case 0: return otp_send::sendLinePrefix + args_.phone;
     case 1: return otp_send::sentLinePrefix + args_.phone;
-    default: return texts::newPasswordLine;
+    default: return otp_texts::newPasswordLine;
     }
 }
 
@@ -161,7 +161,7 @@ QCoro::Task<> VerificationOtpFlowScreenState::sendOtp()
     const AuthState& state = backend_.state();
     if (state.retryAfterSeconds.value_or(0) > 0)
         cooldown_->start(*state.retryAfterSeconds);
-    notices().show(auth_notices::error(container, state.error.value_or(texts::sendFailedText)));
+    notices().show(auth_notices::error(container, state.error.value_or(otp_texts::sendFailedText)));
 }
 
 QCoro::Task<> VerificationOtpFlowScreenState::verifyOtp()
@@ -196,7 +196,7 @@ QCoro::Task<> VerificationOtpFlowScreenState::updatePhoneAndProfile()
                            {u"phone_number"_s, args_.phone.trimmed()},
                            {u"otp_code"_s, code_}};
     auto request = account_page_reply::send(http_, "PUT", u"/user/profile"_s, HttpBody::json(body),
-                                            std::move(options), texts::verifyFailedText);
+                                            std::move(options), otp_texts::verifyFailedText);
     account_page_reply::Result result = co_await guarded(request);
     setLoading(false);
 
@@ -224,7 +224,7 @@ QCoro::Task<> VerificationOtpFlowScreenState::updatePhoneAndProfile()
     backend.updateUserInfo(name, phone, picture);
     if (!self || !self->mounted())
         co_return;
-    notices().show(auth_notices::success(container, texts::profileSavedText));
+    notices().show(auth_notices::success(container, otp_texts::profileSavedText));
     navigator().pop(QVariant(true));
 }
 
@@ -232,11 +232,11 @@ QCoro::Task<> VerificationOtpFlowScreenState::submitNewPassword()
 {
     ProviderContainer& container = this->container();
     if (newPassword_.size() < 6) {
-        notices().show(auth_notices::error(container, texts::passwordLengthText));
+        notices().show(auth_notices::error(container, otp_texts::passwordLengthText));
         co_return;
     }
     if (confirmation_ != newPassword_) {
-        notices().show(auth_notices::error(container, texts::passwordMismatchText));
+        notices().show(auth_notices::error(container, otp_texts::passwordMismatchText));
         co_return;
     }
 
@@ -247,7 +247,7 @@ QCoro::Task<> VerificationOtpFlowScreenState::submitNewPassword()
                            {u"password_confirmation"_s, confirmation_},
                            {u"otp_code"_s, code_}};
     auto request = account_page_reply::send(http_, "POST", u"/user/password/change"_s, HttpBody::json(body),
-                                            std::move(options), texts::changeFailedText);
+                                            std::move(options), otp_texts::changeFailedText);
     const account_page_reply::Result result = co_await guarded(request);
     setLoading(false);
 
@@ -255,6 +255,6 @@ QCoro::Task<> VerificationOtpFlowScreenState::submitNewPassword()
         notices().show(auth_notices::error(container, result.message));
         co_return;
     }
-    notices().show(auth_notices::success(container, texts::passwordChangedText));
+    notices().show(auth_notices::success(container, otp_texts::passwordChangedText));
     navigator().pop(QVariant(true));
 }

@@ -27,7 +27,7 @@
 
 namespace {
 
-bool isAbsent(const QVariant& value)
+bool isAbsentValue(const QVariant& value)
 {
     return !value.isValid() || value.isNull() || value.typeId() == QMetaType::Nullptr;
 }
@@ -35,7 +35,7 @@ bool isAbsent(const QVariant& value)
 QString textOr(const QVariantMap& record, const QString& key, const QString& fallback)
 {
     const QVariant value = record.value(key);
-    return isAbsent(value) ? fallback : value.toString();
+    return isAbsentValue(value) ? fallback : value.toString();
 }
 
 // The `data` list of a 200 reply whose body is an object; none otherwise.
@@ -360,7 +360,7 @@ QCoro::Task<> DashboardScreenState::invitationPage(QVariantMap invitation)
     args.groupId = textOr(invitation, QStringLiteral("group_id"), QString());
     args.invitedByName = textOr(invitation, QStringLiteral("invited_by_name"), dashboard_screen::defaultInviter);
     args.groupName = textOr(invitation, QStringLiteral("group_name"), dashboard_screen::defaultName);
-    if (!isAbsent(invitation.value(QStringLiteral("description"))))
+    if (!isAbsentValue(invitation.value(QStringLiteral("description"))))
         args.description = invitation.value(QStringLiteral("description")).toString();
     auto opening = navigator().push(routes::to(args));
     co_await guarded(opening);

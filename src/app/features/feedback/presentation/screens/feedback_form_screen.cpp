@@ -8,7 +8,7 @@
 #include "core/platform/image_picker.h"
 #include "core/platform/platform_services.h"
 
-namespace texts = feedback_form_screen;
+namespace form_texts = feedback_form_screen;
 
 FeedbackFormScreenState::FeedbackFormScreenState(ProviderContainer& container, Navigator& navigator,
                                                  NoticeArea& notices, QObject* parent)
@@ -20,7 +20,7 @@ FeedbackFormScreenState::~FeedbackFormScreenState() = default;
 
 void FeedbackFormScreenState::setTicketTitle(const QString& text)
 {
-    const QString limited = text.left(texts::maxTitleLength);
+    const QString limited = text.left(form_texts::maxTitleLength);
     if (limited == title_)
         return;
     title_ = limited;
@@ -29,7 +29,7 @@ void FeedbackFormScreenState::setTicketTitle(const QString& text)
 
 void FeedbackFormScreenState::setDescription(const QString& text)
 {
-    const QString limited = text.left(texts::maxDescriptionLength);
+    const QString limited = text.left(form_texts::maxDescriptionLength);
     if (limited == description_)
         return;
     description_ = limited;
@@ -93,15 +93,15 @@ QCoro::Task<> FeedbackFormScreenState::pick()
     if (picked.isEmpty())
         co_return;
     // The room is counted now: a thumbnail may have been removed meanwhile.
-    const qsizetype room = texts::maxImages - imagePaths_.size();
+    const qsizetype room = form_texts::maxImages - imagePaths_.size();
     if (room <= 0 && picked.size() > 0) {
-        notices().show(themed_notices::plain(texts::tooMany));
+        notices().show(themed_notices::plain(form_texts::tooMany));
         co_return;
     }
     imagePaths_.append(picked.mid(0, room));
     emit imagePathsChanged();
     if (picked.size() > room)
-        notices().show(themed_notices::plain(texts::tooMany));
+        notices().show(themed_notices::plain(form_texts::tooMany));
 }
 
 QCoro::Task<> FeedbackFormScreenState::send()
@@ -109,7 +109,7 @@ QCoro::Task<> FeedbackFormScreenState::send()
     const QString title = title_.trimmed();
     const QString description = description_.trimmed();
     if (title.isEmpty() || description.isEmpty()) {
-        notices().show(themed_notices::plain(texts::required));
+        notices().show(themed_notices::plain(form_texts::required));
         co_return;
     }
     setSubmitting(true);
@@ -123,8 +123,8 @@ QCoro::Task<> FeedbackFormScreenState::send()
         notices().show(themed_notices::plain(failure.message()));
         co_return;
     }
-    notices().show(themed_notices::plain(failures == 0 ? texts::sent
-                                                       : texts::partlySentBefore + QString::number(failures) +
-                                                             texts::partlySentAfter));
+    notices().show(themed_notices::plain(failures == 0 ? form_texts::sent
+                                                       : form_texts::partlySentBefore + QString::number(failures) +
+                                                             form_texts::partlySentAfter));
     navigator().pop(true);
 }

@@ -23,7 +23,7 @@
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
-namespace rules = group_detail_rules;
+namespace detail_rules = group_detail_rules;
 
 GroupDetailScreenState::GroupDetailScreenState(ProviderContainer& container, Navigator& navigator,
                                                NoticeArea& notices, QString groupId, bool embedded,
@@ -92,22 +92,22 @@ QString GroupDetailScreenState::dayLine() const
     if (!group_)
         return {};
     const QDate today = container().services().require<Clock>().now().toLocalTime().date();
-    return rules::dayLine(group_->value(u"start_date"_s), today);
+    return detail_rules::dayLine(group_->value(u"start_date"_s), today);
 }
 
 int GroupDetailScreenState::initialPage() const
 {
-    return rules::initialPage;
+    return detail_rules::initialPage;
 }
 
 bool GroupDetailScreenState::hasLeft() const
 {
-    return group_ && rules::isTrue(*group_, u"has_left"_s);
+    return group_ && detail_rules::isTrue(*group_, u"has_left"_s);
 }
 
 bool GroupDetailScreenState::isArchived() const
 {
-    return group_ && rules::isTrue(*group_, u"is_archived"_s);
+    return group_ && detail_rules::isTrue(*group_, u"is_archived"_s);
 }
 
 std::optional<QDateTime> GroupDetailScreenState::leftAt() const
@@ -117,7 +117,7 @@ std::optional<QDateTime> GroupDetailScreenState::leftAt() const
     const auto text = group_history::textOf(group_->value(u"left_at"_s));
     if (!text)
         return std::nullopt;
-    const auto parsed = rules::parseLenient(*text);
+    const auto parsed = detail_rules::parseLenient(*text);
     if (!parsed)
         return std::nullopt;
     return parsed->toLocalTime();
@@ -125,7 +125,7 @@ std::optional<QDateTime> GroupDetailScreenState::leftAt() const
 
 bool GroupDetailScreenState::isUserMemberOrModerator() const
 {
-    return rules::isUserMemberOrModerator(group_, currentUserId_);
+    return detail_rules::isUserMemberOrModerator(group_, currentUserId_);
 }
 
 GroupDetailScreenState::Footer GroupDetailScreenState::footer() const
@@ -559,7 +559,7 @@ QString GroupDetailScreenState::recapText() const
 
 int GroupDetailScreenState::tabOfPage(int page) const
 {
-    return rules::tabOfPage(page);
+    return detail_rules::tabOfPage(page);
 }
 
 void GroupDetailScreenState::setPageViewAttached(bool attached)
@@ -571,7 +571,7 @@ void GroupDetailScreenState::goToPage(int tab)
 {
     if (!pageViewAttached_)
         return;
-    const int target = rules::targetPage(viewPage_, tab);
+    const int target = detail_rules::targetPage(viewPage_, tab);
     if (target != viewPage_)
         emit pageRequested(target);
 }
@@ -579,12 +579,12 @@ void GroupDetailScreenState::goToPage(int tab)
 void GroupDetailScreenState::onPageChanged(int page)
 {
     viewPage_ = page;
-    const int tab = rules::tabOfPage(page);
+    const int tab = detail_rules::tabOfPage(page);
     if (tab != currentTab_) {
         currentTab_ = tab;
         emit changed();
     }
-    const bool chatVisible = tab == rules::Chat;
+    const bool chatVisible = tab == detail_rules::Chat;
     if (chatVisible != isChatVisible_) {
         isChatVisible_ = chatVisible;
         if (chatVisible)

@@ -34,7 +34,7 @@ namespace {
 const QString kScopeMine = QStringLiteral("mine");
 const QString kScopeAll = QStringLiteral("all");
 
-QVariantMap option(const QString& label, const QVariant& value)
+QVariantMap filterOption(const QString& label, const QVariant& value)
 {
     return {{QStringLiteral("label"), label}, {QStringLiteral("value"), value}};
 }
@@ -185,21 +185,21 @@ void GroupListScreenState::setDraftBucket(int bucket)
 
 QVariantList GroupListScreenState::scopeOptions() const
 {
-    return {option(QStringLiteral("Grup Saya"), kScopeMine), option(QStringLiteral("Semua Grup"), kScopeAll)};
+    return {filterOption(QStringLiteral("Grup Saya"), kScopeMine), filterOption(QStringLiteral("Semua Grup"), kScopeAll)};
 }
 
 QVariantList GroupListScreenState::statusOptions() const
 {
-    return {option(QStringLiteral("Semua"), QStringLiteral("all")), option(QStringLiteral("Aktif"), QStringLiteral("active")),
-            option(QStringLiteral("Tidak Aktif"), QStringLiteral("inactive"))};
+    return {filterOption(QStringLiteral("Semua"), QStringLiteral("all")), filterOption(QStringLiteral("Aktif"), QStringLiteral("active")),
+            filterOption(QStringLiteral("Tidak Aktif"), QStringLiteral("inactive"))};
 }
 
 QVariantList GroupListScreenState::bucketOptions() const
 {
-    return {option(QStringLiteral("Semua"), int(MemberCountBucket::All)),
-            option(QStringLiteral("< 10"), int(MemberCountBucket::Small)),
-            option(QStringLiteral("10 \u2013 75"), int(MemberCountBucket::Medium)),
-            option(QStringLiteral("> 75"), int(MemberCountBucket::Large))};
+    return {filterOption(QStringLiteral("Semua"), int(MemberCountBucket::All)),
+            filterOption(QStringLiteral("< 10"), int(MemberCountBucket::Small)),
+            filterOption(QStringLiteral("10 \u2013 75"), int(MemberCountBucket::Medium)),
+            filterOption(QStringLiteral("> 75"), int(MemberCountBucket::Large))};
 }
 
 QVariant GroupListScreenState::detailRoute(const QVariant& groupId, bool embedded) const

@@ -45,7 +45,7 @@ void registerRoutes(RouteTable& table)
 
 namespace {
 
-namespace rules = reading_detail_screen;
+namespace reading_rules = reading_detail_screen;
 
 // The opening report. It runs on after the page closed: what it needs is
 // its own (the item is shared with the readings list), and it writes the
@@ -62,7 +62,7 @@ QCoro::Task<> reportOpening(ProviderContainer* container, ReadingItem::Ptr item,
         co_return;
     // Request bodies never go to the console, so the request itself is not
     // announced there; its outcome is.
-    const QByteArray body = rules::openingBody(*item, groupId);
+    const QByteArray body = reading_rules::openingBody(*item, groupId);
     HttpOptions options;
     options.baseUrl = http_recipes::apiBaseUrl();
     options.statusTest = status_tests::success2xx;
@@ -72,10 +72,10 @@ QCoro::Task<> reportOpening(ProviderContainer* container, ReadingItem::Ptr item,
     try {
         auto posting = client->post(u"/readings/opens"_s, HttpBody::jsonText(body), std::move(request));
         const HttpReply reply = co_await std::move(posting);
-        console::line(rules::savedLine + QString::fromUtf8(reply.body));
+        console::line(reading_rules::savedLine + QString::fromUtf8(reply.body));
         item->markOpened(openedAt);
     } catch (const HttpException& failure) {
-        console::line(rules::failedLine + failure.message());
+        console::line(reading_rules::failedLine + failure.message());
     }
 }
 
@@ -138,11 +138,11 @@ ReadingDetailScreenState::ReadingDetailScreenState(ProviderContainer& container,
                                                    NoticeArea& notices, ReadingDetailArgs args, QObject* parent)
     : ScreenState(container, navigator, notices, parent),
       args_(std::move(args)),
-      tabs_(rules::tabsOf(*args_.reading)),
-      prologues_(rules::prologueTexts(*args_.reading)),
+      tabs_(reading_rules::tabsOf(*args_.reading)),
+      prologues_(reading_rules::prologueTexts(*args_.reading)),
       archive_(container.readShared(archive_provider::archiveProvider)),
       settings_(container.readShared(reader_settings_provider::readerSettingsProvider)),
-      bookNames_(rules::bookNameCache())
+      bookNames_(reading_rules::bookNameCache())
 {
     settingsDialog_ = new ReaderSettingsDialogState(*settings_, this);
     connect(settings_.get(), &ReaderSettingsNotifier::stateChanged, this, [this] {
@@ -179,13 +179,13 @@ QStringList ReadingDetailScreenState::tabLabels() const
     for (const Tab tab : tabs_.tabs) {
         switch (tab) {
         case Tab::Prologue:
-            labels << rules::prologueTab;
+            labels << reading_rules::prologueTab;
             break;
         case Tab::Reading:
             labels << menuText();
             break;
         case Tab::Attendance:
-            labels << rules::attendanceTab;
+            labels << reading_rules::attendanceTab;
             break;
         }
     }
@@ -202,14 +202,14 @@ QVariantList ReadingDetailScreenState::tabKinds() const
 
 QString ReadingDetailScreenState::menuText() const
 {
-    return rules::menuTextOf(*args_.reading);
+    return reading_rules::menuTextOf(*args_.reading);
 }
 
 QString ReadingDetailScreenState::prologueHeading(int index) const
 {
     if (prologues_.size() <= 1)
         return {};
-    return rules::prologueHeading + QString::number(index + 1);
+    return reading_rules::prologueHeading + QString::number(index + 1);
 }
 
 QString ReadingDetailScreenState::prologueHtml(int index, bool dark) const
@@ -217,7 +217,7 @@ QString ReadingDetailScreenState::prologueHtml(int index, bool dark) const
     if (index < 0 || index >= prologues_.size())
         return {};
     const QColor surface = (dark ? AppTheme::dark() : AppTheme::light()).scheme.surface;
-    return rules::prologueHtml(prologues_.at(index), surface);
+    return reading_rules::prologueHtml(prologues_.at(index), surface);
 }
 
 bool ReadingDetailScreenState::listMode() const
@@ -249,18 +249,18 @@ QString ReadingDetailScreenState::referenceText() const
 {
     if (!hasSelection())
         return {};
-    return rules::reference(verses_, selectedBookId(), selectedChapter(), selectedVerses_);
+    return reading_rules::reference(verses_, selectedBookId(), selectedChapter(), selectedVerses_);
 }
 
 QString ReadingDetailScreenState::sharedText() const
 {
-    return rules::sharedText(verses_, selectedBookId(), selectedChapter(), selectedVerses_);
+    return reading_rules::sharedText(verses_, selectedBookId(), selectedChapter(), selectedVerses_);
 }
 
 QList<QColor> ReadingDetailScreenState::palette() const
 {
     QList<QColor> colors;
-    for (const quint32 argb : rules::highlightPalette())
+    for (const quint32 argb : reading_rules::highlightPalette())
         colors << QColor::fromRgba(argb);
     return colors;
 }
@@ -297,7 +297,7 @@ void ReadingDetailScreenState::copySelection()
         return;
     if (auto* clipboard = container().services().find<Clipboard>())
         clipboard->setText(sharedText());
-    Notice notice = themed_notices::plain(rules::copied);
+    Notice notice = themed_notices::plain(reading_rules::copied);
     notice.duration = std::chrono::seconds(1);
     notices().show(notice);
 }
@@ -310,7 +310,7 @@ void ReadingDetailScreenState::shareSelection()
     if (!share)
         return;
     if (share->shareText(sharedText()) == ShareService::Outcome::CopiedToClipboard) {
-        Notice notice = themed_notices::plain(rules::copied);
+        Notice notice = themed_notices::plain(reading_rules::copied);
         notice.duration = std::chrono::seconds(1);
         notices().show(notice);
     }
@@ -326,7 +326,7 @@ void ReadingDetailScreenState::openNote()
     if (!hasSelection())
         return;
     if (!signedIn()) {
-        notices().show(themed_notices::plain(rules::loginFirst));
+        notices().show(themed_notices::plain(reading_rules::loginFirst));
         return;
     }
     launch(openNoteEditor());
@@ -336,8 +336,8 @@ QCoro::Task<> ReadingDetailScreenState::openNoteEditor()
 {
     const int bookId = selectedBookId();
     const QString chapter = selectedChapter();
-    Route route = rules::noteEditorRoute(bookId, chapter, selectedVerses_, referenceText(),
-                                         rules::noteQuote(verses_, bookId, chapter, selectedVerses_));
+    Route route = reading_rules::noteEditorRoute(bookId, chapter, selectedVerses_, referenceText(),
+                                         reading_rules::noteQuote(verses_, bookId, chapter, selectedVerses_));
     auto editing = navigator().push(std::move(route));
     co_await guarded(editing);
     clearSelection();
@@ -347,16 +347,16 @@ QCoro::Task<> ReadingDetailScreenState::openNoteEditor()
 
 void ReadingDetailScreenState::applyColor(int index)
 {
-    const QList<quint32> colors = rules::highlightPalette();
+    const QList<quint32> colors = reading_rules::highlightPalette();
     if (!hasSelection() || index < 0 || index >= colors.size() || !signedIn())
         return;
-    launch(saveColor(rules::colorText(colors.at(index))));
+    launch(saveColor(reading_rules::colorText(colors.at(index))));
 }
 
 QCoro::Task<> ReadingDetailScreenState::saveColor(QString color)
 {
     auto saving = archive_->saveHighlight(selectedBookId(), selectedChapter(), color, referenceText(),
-                                          rules::sortedLabels(selectedVerses_));
+                                          reading_rules::sortedLabels(selectedVerses_));
     if (co_await guarded(saving))
         clearSelection();
 }
@@ -371,7 +371,7 @@ void ReadingDetailScreenState::removeHighlight()
 QCoro::Task<> ReadingDetailScreenState::deleteSelection()
 {
     auto deleting =
-        archive_->deleteHighlight(selectedBookId(), selectedChapter(), rules::sortedLabels(selectedVerses_));
+        archive_->deleteHighlight(selectedBookId(), selectedChapter(), reading_rules::sortedLabels(selectedVerses_));
     if (co_await guarded(deleting))
         clearSelection();
 }
@@ -433,7 +433,7 @@ QCoro::Task<> ReadingDetailScreenState::loadVerses()
 
 QCoro::Task<> ReadingDetailScreenState::loadBookNames()
 {
-    QHash<int, QString>& cache = rules::bookNameCache();
+    QHash<int, QString>& cache = reading_rules::bookNameCache();
     QSet<int> missing;
     for (const auto& verse : std::as_const(verses_)) {
         if (!cache.contains(verse.scriptureBookId))
@@ -464,8 +464,8 @@ QCoro::Task<> ReadingDetailScreenState::loadBookNames()
 
 void ReadingDetailScreenState::rebuildBlocks()
 {
-    const QList<rules::ParagraphBlock> blocks =
-        listMode() ? rules::listBlocks(verses_, bookNames_) : rules::paragraphBlocks(verses_, bookNames_);
+    const QList<reading_rules::ParagraphBlock> blocks =
+        listMode() ? reading_rules::listBlocks(verses_, bookNames_) : reading_rules::paragraphBlocks(verses_, bookNames_);
     QList<ReadingBlockRow> rows;
     bool headingShown = false;
     for (const auto& block : blocks) {
@@ -499,20 +499,20 @@ ReadingDetailScreenState::AttendanceView ReadingDetailScreenState::attendanceVie
 QString ReadingDetailScreenState::attendedTime() const
 {
     const QDateTime at = attendedAt_.value_or(container().services().require<Clock>().now().toLocalTime());
-    return QLocale().toString(at, rules::attendedTimePattern);
+    return QLocale().toString(at, reading_rules::attendedTimePattern);
 }
 
 QString ReadingDetailScreenState::attendanceHeading() const
 {
     switch (attendanceView()) {
     case AttendanceView::Ask:
-        return rules::askHeading;
+        return reading_rules::askHeading;
     case AttendanceView::Thanked:
-        return rules::attendedHeading;
+        return reading_rules::attendedHeading;
     case AttendanceView::LeftAttended:
-        return rules::leftAttendedHeading;
+        return reading_rules::leftAttendedHeading;
     case AttendanceView::Left:
-        return rules::leftHeading;
+        return reading_rules::leftHeading;
     }
     return {};
 }
@@ -521,13 +521,13 @@ QString ReadingDetailScreenState::attendanceText() const
 {
     switch (attendanceView()) {
     case AttendanceView::Ask:
-        return rules::askText;
+        return reading_rules::askText;
     case AttendanceView::Thanked:
-        return rules::attendedPrefix + attendedTime() + u'.';
+        return reading_rules::attendedPrefix + attendedTime() + u'.';
     case AttendanceView::LeftAttended:
-        return rules::leftAttendedPrefix + attendedTime() + rules::leftAttendedSuffix;
+        return reading_rules::leftAttendedPrefix + attendedTime() + reading_rules::leftAttendedSuffix;
     case AttendanceView::Left:
-        return rules::leftText;
+        return reading_rules::leftText;
     }
     return {};
 }
@@ -547,7 +547,7 @@ QCoro::Task<> ReadingDetailScreenState::askAndSubmit()
     const bool hasPending = pending.typeId() == QMetaType::QVariantList && !pending.toList().isEmpty();
     if (!hasPending && !recorded_) {
         ConfirmDialogHost::Request question{
-            .title = rules::confirmTitle, .text = rules::confirmText, .confirmLabel = rules::confirmLabel};
+            .title = reading_rules::confirmTitle, .text = reading_rules::confirmText, .confirmLabel = reading_rules::confirmLabel};
         auto asking = confirm_.ask(std::move(question));
         if (!co_await guarded(asking))
             co_return;
@@ -572,7 +572,7 @@ QCoro::Task<> ReadingDetailScreenState::submitAbsen()
     auto reading = container().read(session_store::sessionStoreProvider).getToken();
     const std::optional<QString> token = co_await guarded(reading);
     if (!token || token->isEmpty()) {
-        failSubmit(rules::notifyFailed);
+        failSubmit(reading_rules::notifyFailed);
         co_return;
     }
 
@@ -593,7 +593,7 @@ QCoro::Task<> ReadingDetailScreenState::submitAbsen()
             if (!pending.isEmpty() && pending.size() <= attendance_flow::maxPendingAtOnce)
                 current = attendance_flow::currentItem(item, args_.title, args_.emoji);
         } catch (const ReadingFormatException&) {
-            failSubmit(rules::notifyFailed);
+            failSubmit(reading_rules::notifyFailed);
             co_return;
         }
         if (pending.size() > attendance_flow::maxPendingAtOnce) {
@@ -630,7 +630,7 @@ QCoro::Task<> ReadingDetailScreenState::submitAbsen()
         co_return;
     }
     if (outcome.kind == attendance_flow::Outcome::Kind::Failed) {
-        failSubmit(rules::notifyFailed);
+        failSubmit(reading_rules::notifyFailed);
         co_return;
     }
 
@@ -638,14 +638,14 @@ QCoro::Task<> ReadingDetailScreenState::submitAbsen()
     isSubmitting_ = false;
     attendedAt_ = container().services().require<Clock>().now().toLocalTime();
     emit changed();
-    notices().show(themed_notices::success(container(), rules::notified));
+    notices().show(themed_notices::success(container(), reading_rules::notified));
     if (outcome.completion) {
         const attendance_flow::Completion& completion = *outcome.completion;
         auto celebrating = navigator().push(
             routes::to(KhatamArgs{completion.groupName, completion.lastMenuText, completion.khatamCount}));
         co_await guarded(celebrating);
     } else {
-        auto waiting = delay(container().services().require<TimerScheduler>(), rules::closeDelay);
+        auto waiting = delay(container().services().require<TimerScheduler>(), reading_rules::closeDelay);
         co_await guarded(waiting);
     }
     navigator().pop(ReadingDetailResult::attended());

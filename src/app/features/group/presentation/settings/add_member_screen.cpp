@@ -9,7 +9,7 @@
 #include "core/session/session_store.h"
 #include "core/utils/phone_formatter.h"
 
-namespace texts = add_member_screen;
+namespace add_member_texts = add_member_screen;
 
 namespace add_member_screen {
 
@@ -36,7 +36,7 @@ struct Sent
     QString failure;
 };
 
-QCoro::Task<Sent> sent(QCoro::Task<HttpReply> sending)
+QCoro::Task<Sent> memberSent(QCoro::Task<HttpReply> sending)
 {
     try {
         auto reply = co_await std::move(sending);
@@ -90,19 +90,19 @@ QString AddMemberScreenState::resultText() const
 {
     if (!isRegistered_)
         return {};
-    return *isRegistered_ ? texts::registeredText(registeredName_) : texts::notRegistered;
+    return *isRegistered_ ? add_member_texts::registeredText(registeredName_) : add_member_texts::notRegistered;
 }
 
 QVariantMap AddMemberScreenState::texts() const
 {
-    return {{QStringLiteral("title"), texts::title},
-            {QStringLiteral("intro"), texts::intro},
-            {QStringLiteral("phoneLabel"), texts::phoneLabel},
-            {QStringLiteral("phoneHint"), texts::phoneHint},
-            {QStringLiteral("messageCaption"), texts::messageCaption},
-            {QStringLiteral("linkIntro"), texts::linkIntro},
-            {QStringLiteral("cardWarning"), texts::cardWarning},
-            {QStringLiteral("invite"), texts::inviteLabel},
+    return {{QStringLiteral("title"), add_member_texts::title},
+            {QStringLiteral("intro"), add_member_texts::intro},
+            {QStringLiteral("phoneLabel"), add_member_texts::phoneLabel},
+            {QStringLiteral("phoneHint"), add_member_texts::phoneHint},
+            {QStringLiteral("messageCaption"), add_member_texts::messageCaption},
+            {QStringLiteral("linkIntro"), add_member_texts::linkIntro},
+            {QStringLiteral("cardWarning"), add_member_texts::cardWarning},
+            {QStringLiteral("invite"), add_member_texts::inviteLabel},
             {QStringLiteral("check"), QStringLiteral("Periksa nomor")},
             {QStringLiteral("back"), QStringLiteral("Kembali")}};
 }
@@ -138,7 +138,7 @@ void AddMemberScreenState::checkPhoneNumber()
     if (isChecking_)
         return;
     if (phone_.trimmed().isEmpty()) {
-        showFloatingError(texts::emptyNumber);
+        showFloatingError(add_member_texts::emptyNumber);
         return;
     }
     launch(check());
@@ -158,7 +158,7 @@ QCoro::Task<> AddMemberScreenState::check()
     HttpRequestOptions options;
     options.headers = bearer(token);
     options.query = {{QStringLiteral("phone_number"), number}};
-    auto checking = sent(http_.get(QStringLiteral("/users/check"), std::move(options)));
+    auto checking = memberSent(http_.get(QStringLiteral("/users/check"), std::move(options)));
     const Sent outcome = co_await guarded(checking);
     if (!outcome.reply) {
         showFloatingError(QStringLiteral("Error: ") + outcome.failure);
@@ -170,7 +170,7 @@ QCoro::Task<> AddMemberScreenState::check()
                                 : QJsonValue();
     if (data.isUndefined() || data.isNull()) {
         showFloatingError(QStringLiteral("Error: Exception: ")
-                          + reply_envelope::metaMessage(outcome.reply->json).value_or(texts::checkFailed));
+                          + reply_envelope::metaMessage(outcome.reply->json).value_or(add_member_texts::checkFailed));
         setChecking(false);
         co_return;
     }
@@ -185,7 +185,7 @@ QCoro::Task<> AddMemberScreenState::check()
         QJsonObject body;
         body.insert(QStringLiteral("phone_number"), number);
         body.insert(QStringLiteral("role_to_invite"), QStringLiteral("member"));
-        auto inviting = sent(http_.post(QStringLiteral("/groups/") + pathSegment(groupId_) + QStringLiteral("/invite"),
+        auto inviting = memberSent(http_.post(QStringLiteral("/groups/") + pathSegment(groupId_) + QStringLiteral("/invite"),
                                         HttpBody::json(body), std::move(inviteOptions)));
         const Sent invited = co_await guarded(inviting);
         if (!invited.reply) {
@@ -195,7 +195,7 @@ QCoro::Task<> AddMemberScreenState::check()
         }
         if (invited.reply->status != 200) {
             notices().show(themed_notices::error(
-                container(), reply_envelope::metaMessage(invited.reply->json).value_or(texts::inviteRefused)));
+                container(), reply_envelope::metaMessage(invited.reply->json).value_or(add_member_texts::inviteRefused)));
             setChecking(false);
             co_return;
         }
@@ -209,11 +209,11 @@ QCoro::Task<> AddMemberScreenState::check()
     if (registered) {
         registeredName_ = name;
         inviteLink_.reset();
-        message_ = texts::registeredMessage;
+        message_ = add_member_texts::registeredMessage;
     } else {
         registeredName_.reset();
         inviteLink_ = link;
-        message_ = texts::unregisteredMessage;
+        message_ = add_member_texts::unregisteredMessage;
     }
     isChecking_ = false;
     emit messageChanged();
@@ -239,7 +239,7 @@ QCoro::Task<> AddMemberScreenState::invite()
         QJsonObject body;
         body.insert(QStringLiteral("phone_number"), number);
         body.insert(QStringLiteral("role_to_invite"), QStringLiteral("member"));
-        auto inviting = sent(http_.post(QStringLiteral("/groups/") + pathSegment(groupId_) + QStringLiteral("/invite"),
+        auto inviting = memberSent(http_.post(QStringLiteral("/groups/") + pathSegment(groupId_) + QStringLiteral("/invite"),
                                         HttpBody::json(body), std::move(options)));
         const Sent outcome = co_await guarded(inviting);
         if (!outcome.reply) {
@@ -248,10 +248,10 @@ QCoro::Task<> AddMemberScreenState::invite()
         }
         if (outcome.reply->status != 200) {
             showFloatingError(QStringLiteral("Error: Exception: ")
-                              + reply_envelope::metaMessage(outcome.reply->json).value_or(texts::sendFailed));
+                              + reply_envelope::metaMessage(outcome.reply->json).value_or(add_member_texts::sendFailed));
             co_return;
         }
-        Notice notice = themed_notices::success(container(), texts::sentInApp);
+        Notice notice = themed_notices::success(container(), add_member_texts::sentInApp);
         notice.floating = true;
         notice.cornerRadius = 8;
         notices().show(std::move(notice));
@@ -259,13 +259,13 @@ QCoro::Task<> AddMemberScreenState::invite()
         co_return;
     }
     if (!inviteLink_) {
-        showFloatingError(texts::linkNotReady);
+        showFloatingError(add_member_texts::linkNotReady);
         co_return;
     }
     auto* sharing = container().services().find<ShareService>();
     if (!sharing)
         co_return;
-    const ShareService::Outcome shared = sharing->shareText(texts::shareText(message_, *inviteLink_));
+    const ShareService::Outcome shared = sharing->shareText(add_member_texts::shareText(message_, *inviteLink_));
     if (shared == ShareService::Outcome::Unavailable)
         co_return;
     if (shared == ShareService::Outcome::CopiedToClipboard)

@@ -15,24 +15,24 @@
 
 #include <QPointer>
 
-namespace texts = group_settings_screen;
+namespace settings_texts = group_settings_screen;
 
 namespace {
 
 // The reply, or none with the transport failure's description.
-struct Sent
+struct SettingsSent
 {
     std::optional<HttpReply> reply;
     QString failure;
 };
 
-QCoro::Task<Sent> sent(QCoro::Task<HttpReply> sending)
+QCoro::Task<SettingsSent> settingsSent(QCoro::Task<HttpReply> sending)
 {
     try {
         auto reply = co_await std::move(sending);
-        co_return Sent{std::move(reply), {}};
+        co_return SettingsSent{std::move(reply), {}};
     } catch (const HttpException& failure) {
-        co_return Sent{std::nullopt, failure.message()};
+        co_return SettingsSent{std::nullopt, failure.message()};
     }
 }
 
@@ -90,7 +90,7 @@ std::optional<QDate> GroupSettingsScreenState::startDate() const
 QString GroupSettingsScreenState::title() const
 {
     const auto name = reply_envelope::asText(groupData_.value(QLatin1String("name")));
-    return name ? *name : texts::fallbackTitle;
+    return name ? *name : settings_texts::fallbackTitle;
 }
 
 QString GroupSettingsScreenState::dayLabel() const
@@ -266,8 +266,8 @@ QCoro::Task<> GroupSettingsScreenState::loadGroupSettings()
     options.headers = bearer(bearerToken);
     if (args_.joinCode)
         options.query = {{QStringLiteral("join_code"), *args_.joinCode}};
-    auto sending = sent(http_.get(QStringLiteral("/groups/") + pathSegment(args_.groupId), std::move(options)));
-    const Sent outcome = co_await guarded(sending);
+    auto sending = settingsSent(http_.get(QStringLiteral("/groups/") + pathSegment(args_.groupId), std::move(options)));
+    const SettingsSent outcome = co_await guarded(sending);
     if (generation != loadGeneration_)
         co_return;
 
@@ -281,7 +281,7 @@ QCoro::Task<> GroupSettingsScreenState::loadGroupSettings()
                                 : QJsonValue();
     if (data.isUndefined() || data.isNull()) {
         const QString description =
-            outcome.reply ? QStringLiteral("Exception: ") + texts::loadFailed : outcome.failure;
+            outcome.reply ? QStringLiteral("Exception: ") + settings_texts::loadFailed : outcome.failure;
         notices().show(themed_notices::error(container(), QStringLiteral("Error: ") + description));
         setLoading(false);
         co_return;
@@ -400,11 +400,11 @@ QCoro::Task<> GroupSettingsScreenState::save()
     }
     HttpRequestOptions options;
     options.headers = bearer(bearerToken);
-    auto sending = sent(http_.put(QStringLiteral("/groups/") + pathSegment(args_.groupId) + QStringLiteral("/update"),
+    auto sending = settingsSent(http_.put(QStringLiteral("/groups/") + pathSegment(args_.groupId) + QStringLiteral("/update"),
                                   HttpBody::json(check.body), std::move(options)));
-    const Sent outcome = co_await guarded(sending);
+    const SettingsSent outcome = co_await guarded(sending);
     if (outcome.reply && outcome.reply->status == 200) {
-        Notice notice = themed_notices::success(container(), texts::saved);
+        Notice notice = themed_notices::success(container(), settings_texts::saved);
         notice.floating = true;
         notices().show(std::move(notice));
         launch(reloadAfterChange());
@@ -416,7 +416,7 @@ QCoro::Task<> GroupSettingsScreenState::save()
         co_return;
     }
     QString text = outcome.reply
-                       ? reply_envelope::topLevelMessage(outcome.reply->json).value_or(texts::saveFailed)
+                       ? reply_envelope::topLevelMessage(outcome.reply->json).value_or(settings_texts::saveFailed)
                        : outcome.failure;
     text.remove(QStringLiteral("Exception: "));
     Notice notice = themed_notices::error(container(), text);
@@ -432,7 +432,7 @@ void GroupSettingsScreenState::showOutcome(const std::optional<HttpReply>& reply
         notices().show(themed_notices::error(container(), transportText));
         return;
     }
-    const QString text = reply_envelope::metaMessage(reply->json).value_or(texts::done);
+    const QString text = reply_envelope::metaMessage(reply->json).value_or(settings_texts::done);
     if (reply->status == 200) {
         notices().show(themed_notices::success(container(), text));
         launch(reloadAfterChange());
@@ -455,11 +455,11 @@ QCoro::Task<> GroupSettingsScreenState::sendInvitePolicy(QString policy)
     options.headers = bearer(bearerToken);
     QJsonObject body;
     body.insert(QStringLiteral("invite_policy"), policy);
-    auto sending = sent(http_.put(QStringLiteral("/groups/") + pathSegment(args_.groupId)
+    auto sending = settingsSent(http_.put(QStringLiteral("/groups/") + pathSegment(args_.groupId)
                                       + QStringLiteral("/invite-policy"),
                                   HttpBody::json(body), std::move(options)));
-    const Sent outcome = co_await guarded(sending);
-    showOutcome(outcome.reply, texts::policyFailed);
+    const SettingsSent outcome = co_await guarded(sending);
+    showOutcome(outcome.reply, settings_texts::policyFailed);
 }
 
 // ---- leaving --------------------------------------------------------------------
@@ -472,7 +472,7 @@ void GroupSettingsScreenState::confirmLeave()
 
 QCoro::Task<> GroupSettingsScreenState::leave()
 {
-    auto asking = confirm_.ask(ConfirmDialogHost::Request{texts::leaveTitle, texts::leaveText, texts::leaveConfirm,
+    auto asking = confirm_.ask(ConfirmDialogHost::Request{settings_texts::leaveTitle, settings_texts::leaveText, settings_texts::leaveConfirm,
                                                           ConfirmDialogHost::Tone::Error, false, true});
     const bool yes = co_await guarded(asking);
     if (!yes)
@@ -483,16 +483,16 @@ QCoro::Task<> GroupSettingsScreenState::leave()
     HttpRequestOptions options;
     options.headers = bearer(bearerToken);
     auto sending =
-        sent(http_.post(QStringLiteral("/groups/") + pathSegment(args_.groupId) + QStringLiteral("/leave"), {},
+        settingsSent(http_.post(QStringLiteral("/groups/") + pathSegment(args_.groupId) + QStringLiteral("/leave"), {},
                         std::move(options)));
-    const Sent outcome = co_await guarded(sending);
+    const SettingsSent outcome = co_await guarded(sending);
     if (!outcome.reply) {
         setLeaving(false);
-        notices().show(themed_notices::plain(texts::leaveOffline));
+        notices().show(themed_notices::plain(settings_texts::leaveOffline));
         co_return;
     }
     if (outcome.reply->status == 200) {
-        notices().show(themed_notices::plain(texts::leftGroup));
+        notices().show(themed_notices::plain(settings_texts::leftGroup));
         if (args_.onLeft)
             args_.onLeft();
         else
@@ -500,7 +500,7 @@ QCoro::Task<> GroupSettingsScreenState::leave()
         co_return;
     }
     setLeaving(false);
-    notices().show(themed_notices::plain(reply_envelope::messageOr(outcome.reply->json, texts::leaveFailed)));
+    notices().show(themed_notices::plain(reply_envelope::messageOr(outcome.reply->json, settings_texts::leaveFailed)));
 }
 
 // ---- members --------------------------------------------------------------------
@@ -571,11 +571,11 @@ QCoro::Task<> GroupSettingsScreenState::updateMemberRole(QJsonObject member, QSt
     options.headers = bearer(bearerToken);
     QJsonObject body;
     body.insert(QStringLiteral("role"), role);
-    auto sending = sent(http_.put(QStringLiteral("/groups/") + pathSegment(args_.groupId) + QStringLiteral("/members/")
+    auto sending = settingsSent(http_.put(QStringLiteral("/groups/") + pathSegment(args_.groupId) + QStringLiteral("/members/")
                                       + pathSegment(userId) + QStringLiteral("/role"),
                                   HttpBody::json(body), std::move(options)));
-    const Sent outcome = co_await guarded(sending);
-    showOutcome(outcome.reply, texts::roleFailed);
+    const SettingsSent outcome = co_await guarded(sending);
+    showOutcome(outcome.reply, settings_texts::roleFailed);
 }
 
 QCoro::Task<> GroupSettingsScreenState::moderateMember(QJsonObject member, QString action)
@@ -592,11 +592,11 @@ QCoro::Task<> GroupSettingsScreenState::moderateMember(QJsonObject member, QStri
     const QString bearerToken = co_await std::move(reading);
     HttpRequestOptions options;
     options.headers = bearer(bearerToken);
-    auto sending = sent(http_.post(QStringLiteral("/groups/") + pathSegment(args_.groupId) + QStringLiteral("/members/")
+    auto sending = settingsSent(http_.post(QStringLiteral("/groups/") + pathSegment(args_.groupId) + QStringLiteral("/members/")
                                        + pathSegment(userId) + QLatin1Char('/') + action,
                                    {}, std::move(options)));
-    const Sent outcome = co_await guarded(sending);
-    showOutcome(outcome.reply, texts::moderationFailed);
+    const SettingsSent outcome = co_await guarded(sending);
+    showOutcome(outcome.reply, settings_texts::moderationFailed);
 }
 
 void GroupSettingsScreenState::avatarTapped(const QString& list, int row)
@@ -638,7 +638,7 @@ QCoro::Task<> GroupSettingsScreenState::addMemberOptions()
         co_await std::move(loading);
     } else if (chosen.toString() == QLatin1String("code")) {
         const QString groupName =
-            reply_envelope::asText(groupData_.value(QLatin1String("name"))).value_or(texts::fallbackGroupName);
+            reply_envelope::asText(groupData_.value(QLatin1String("name"))).value_or(settings_texts::fallbackGroupName);
         auto sharing = navigator().push(routes::to(JoinCodeShareArgs{args_.groupId, groupName}));
         Q_UNUSED(sharing);
     }

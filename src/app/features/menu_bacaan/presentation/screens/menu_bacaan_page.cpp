@@ -25,7 +25,7 @@ QString moveQuestion(const QString& sourceDay, const QString& targetDay)
 namespace {
 
 const QString dayKey = u"day"_s;
-const QString iconKey = u"icon"_s;
+const QString menuIconKey = u"icon"_s;
 const QString idKey = u"id"_s;
 
 QVariant jsonNull()
@@ -277,9 +277,9 @@ QCoro::Task<> MenuBacaanPageState::pickIconOf(quint64 key)
         co_return;
 
     const QString id = menu_reading::textOf(entries_.at(index).record, idKey).value_or(QString());
-    const bool hadIcon = entries_.at(index).record.contains(iconKey);
-    const QVariant previousIcon = entries_.at(index).record.value(iconKey);
-    entries_[index].record.insert(iconKey, result->icon ? QVariant(*result->icon) : jsonNull());
+    const bool hadIcon = entries_.at(index).record.contains(menuIconKey);
+    const QVariant previousIcon = entries_.at(index).record.value(menuIconKey);
+    entries_[index].record.insert(menuIconKey, result->icon ? QVariant(*result->icon) : jsonNull());
     refreshRow(index);
 
     auto saving = menu_reading_api::outcomeOf(menu_reading_api::putIcon(container(), id, result->icon));
@@ -295,9 +295,9 @@ QCoro::Task<> MenuBacaanPageState::pickIconOf(quint64 key)
     }
     if (now >= 0) {
         if (hadIcon)
-            entries_[now].record.insert(iconKey, previousIcon);
+            entries_[now].record.insert(menuIconKey, previousIcon);
         else
-            entries_[now].record.remove(iconKey);
+            entries_[now].record.remove(menuIconKey);
         refreshRow(now);
     }
     notices().show(themed_notices::plain(menu_bacaan_page::iconFailurePrefix + outcome.failure));

@@ -35,7 +35,7 @@ bool acceptsDays(const QString& text)
 
 namespace {
 
-QString textOf(const std::optional<QVariantMap>& item, const QString& key)
+QString recordText(const std::optional<QVariantMap>& item, const QString& key)
 {
     if (!item)
         return {};
@@ -50,15 +50,15 @@ TambahKataPengantarPageState::TambahKataPengantarPageState(ProviderContainer& co
                                                            QObject* parent)
     : ScreenState(container, navigator, notices, parent),
       item_(std::move(item)),
-      title_(textOf(item_, u"title"_s)),
-      daysBefore_(textOf(item_, u"days_before"_s)),
-      controller_(new HtmlTextEditingController(textOf(item_, u"content"_s), this)),
+      title_(recordText(item_, u"title"_s)),
+      daysBefore_(recordText(item_, u"days_before"_s)),
+      controller_(new HtmlTextEditingController(recordText(item_, u"content"_s), this)),
       colorPicker_(new TextColorPickerHost(this)),
       iconPicker_(new IconPickerSheetState(container.services().find<PreferenceStore>(),
                                            menu_reading::recommendedIcons(), this)),
       confirm_(new ConfirmDialogHost(this))
 {
-    const QString icon = textOf(item_, u"icon"_s);
+    const QString icon = recordText(item_, u"icon"_s);
     if (!icon.isEmpty())
         icon_ = icon;
 }
