@@ -1,9 +1,12 @@
 #include "app_fonts.h"
 
+#include "core/utils/library_folder.h"
+
 #include <QDir>
 #include <QFontDatabase>
 #include <QGuiApplication>
-#include <QResource>
+
+#include <utility>
 
 namespace app_fonts {
 
@@ -16,20 +19,14 @@ QString filePrefixOf(const QString& family)
     return prefix.remove(QLatin1Char(' '));
 }
 
-// Registers one bundled file. The resources are stored uncompressed in the
-// library, so the font database is handed the bytes where they already lie
-// instead of a copy: a copy of every face (about 4 MB) would stay in memory
-// for as long as the app runs, and only the tables the text engine reads
-// are ever paged in from the library.
-void registerBundledFile(const QString& file)
+// The folder of the bundled files: beside the App library, else in the
+// install folder. They are files rather than resources of the library: the
+// font engine maps a file and pages in only the tables and glyphs it draws,
+// while as resources they made the library 8 MB bigger, a stretch the
+// kernel may map in 2 MB pages, resident whether the faces are drawn or not.
+QString bundleFolder()
 {
-    const QResource resource(file);
-    if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression) {
-        QFontDatabase::addApplicationFontFromData(
-            QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()), resource.size()));
-        return;
-    }
-    QFontDatabase::addApplicationFont(file);
+    return library_folder::find(QStringLiteral("tavelin-fonts"), QStringLiteral(TAVELIN_INSTALL_DATADIR));
 }
 } // namespace
 
@@ -57,7 +54,10 @@ QStringList bundledFilesOf(const QString& family)
 {
     const QString prefix = filePrefixOf(family);
     QStringList files;
-    const QDir folder(QStringLiteral(":/fonts"));
+    const QString bundle = bundleFolder();
+    if (bundle.isEmpty())
+        return files;
+    const QDir folder(bundle);
     for (const auto& name : folder.entryList({QStringLiteral("*.ttf")}, QDir::Files, QDir::Name)) {
         if (name.startsWith(prefix) && name.size() > prefix.size() && !name.at(prefix.size()).isLetter())
             files << folder.filePath(name);
@@ -68,13 +68,22 @@ QStringList bundledFilesOf(const QString& family)
 QStringList registerBundledFonts()
 {
     static const QStringList families = [] {
+        const QStringList all = QStringList{displayFamily(), bodyFamily(), readerFamily()} + readerChoiceFamilies();
+        // Every added file makes the font database read the system's faces
+        // again on its next question: ask about all faces first, then add
+        // the missing ones' files, then ask again.
+        QStringList missing;
+        for (const auto& family : all) {
+            if (!QFontDatabase::hasFamily(family))
+                missing << family;
+        }
+        for (const auto& family : std::as_const(missing)) {
+            for (const auto& file : bundledFilesOf(family))
+                QFontDatabase::addApplicationFont(file);
+        }
         QStringList available;
-        for (const auto& family : QStringList{displayFamily(), bodyFamily(), readerFamily()} + readerChoiceFamilies()) {
-            if (!QFontDatabase::hasFamily(family)) {
-                for (const auto& file : bundledFilesOf(family))
-                    registerBundledFile(file);
-            }
-            if (QFontDatabase::hasFamily(family))
+        for (const auto& family : all) {
+            if (!missing.contains(family) || QFontDatabase::hasFamily(family))
                 available << family;
         }
         // The body face is the application's default, so that popups,

@@ -19,6 +19,7 @@ QStringList readerChoiceFamilies();
 // available, from the system or from the bundle.
 QStringList registerBundledFonts();
 
-// The bundled files (":/fonts/*.ttf") that belong to `family`.
+// The bundled files (`tavelin-fonts/*.ttf` beside the App library, or in
+// the install's data folder) that belong to `family`.
 QStringList bundledFilesOf(const QString& family);
 } // namespace app_fonts

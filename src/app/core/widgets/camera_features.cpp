@@ -1,9 +1,9 @@
 #include "camera_features.h"
 
+#include "core/utils/library_folder.h"
+
 #include <QFileInfo>
 #include <QLibrary>
-
-#include <dlfcn.h>
 
 namespace camera_features {
 
@@ -17,26 +17,12 @@ QFunctionPointer resolve(const char* symbol)
         return nullptr;
     return library.resolve(symbol);
 }
-
-// The folder of the library this code is linked into.
-QString ownFolder()
-{
-    Dl_info info{};
-    if (dladdr(reinterpret_cast<const void*>(&ownFolder), &info) == 0 || !info.dli_fname)
-        return {};
-    return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath();
-}
 } // namespace
 
 QString location()
 {
-    const QString name = QString::fromLatin1(kFileName);
-    for (const QString& folder : {ownFolder(), QStringLiteral(TAVELIN_INSTALL_LIBDIR)}) {
-        const QFileInfo file(folder + QLatin1Char('/') + name);
-        if (!folder.isEmpty() && file.isFile())
-            return file.absoluteFilePath();
-    }
-    return {};
+    const QString path = library_folder::find(QString::fromLatin1(kFileName), QStringLiteral(TAVELIN_INSTALL_LIBDIR));
+    return QFileInfo(path).isFile() ? path : QString();
 }
 
 QObject* openCamera(QObject* videoSink)

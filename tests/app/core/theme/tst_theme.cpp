@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRawFont>
 #include <QSignalSpy>
 #include <QTest>
@@ -311,7 +312,10 @@ private slots:
             QVERIFY2(face.isValid(), qPrintable(path));
             QCOMPARE(face.familyName(), family);
         }
-        const QStringList all = QDir(QStringLiteral(":/fonts")).entryList({QStringLiteral("*.ttf")});
+        // The bundle is a folder of files beside the library, not resources.
+        const QFileInfo first(app_fonts::bundledFilesOf(app_fonts::displayFamily()).value(0));
+        QVERIFY2(first.isFile() && !first.filePath().startsWith(QLatin1Char(':')), qPrintable(first.filePath()));
+        const QStringList all = first.dir().entryList({QStringLiteral("*.ttf")});
         qsizetype owned = app_fonts::bundledFilesOf(app_fonts::displayFamily()).size() +
                           app_fonts::bundledFilesOf(app_fonts::bodyFamily()).size() +
                           app_fonts::bundledFilesOf(app_fonts::readerFamily()).size();

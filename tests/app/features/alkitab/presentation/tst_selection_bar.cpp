@@ -220,6 +220,7 @@ private slots:
         Reader reader(status);
         reader.signInThisRun();
         reader.select({"12", "9", "10"});
+        const int reloads = reader.session.server.countOf("GET", "/api/v1/user/archives");
         reader.act(action);
         QVERIFY(QTest::qWaitFor([&] { return reader.archiveWrites() == 1; }, 5000));
         const QString method = action == u"colour" ? u"POST"_s : u"DELETE"_s;
@@ -231,9 +232,16 @@ private slots:
             QCOMPARE(body.value("color").toString(), u"4294947770"_s);
             QCOMPARE(body.value("reference").toString(), u"Yohanes 3:9-10,12"_s);
         }
-        QTest::qWait(50);
-        flushQueuedCalls();
-        QCOMPARE(reader.state->hasSelection(), !cleared);
+        if (cleared) {
+            // A stored removal also waits for the archive's reload.
+            QVERIFY(QTest::qWaitFor([&] { return !reader.state->hasSelection(); }, 5000));
+        } else {
+            // A refusal is settled once the archive reloads to undo it.
+            QVERIFY(QTest::qWaitFor(
+                [&] { return reader.session.server.countOf("GET", "/api/v1/user/archives") > reloads; }, 5000));
+            flushQueuedCalls();
+            QVERIFY(reader.state->hasSelection());
+        }
         QVERIFY(reader.pushedRoutes().isEmpty());
     }
 

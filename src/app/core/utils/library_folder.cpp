@@ -1,0 +1,29 @@
+#include "library_folder.h"
+
+#include <QFileInfo>
+
+#include <dlfcn.h>
+
+namespace library_folder {
+
+QString own()
+{
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<const void*>(&own), &info) == 0 || !info.dli_fname)
+        return {};
+    return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath();
+}
+
+QString find(const QString& relativePath, const QString& installed)
+{
+    for (const QString& folder : {own(), installed}) {
+        if (folder.isEmpty())
+            continue;
+        const QFileInfo entry(folder + QLatin1Char('/') + relativePath);
+        if (entry.exists())
+            return entry.absoluteFilePath();
+    }
+    return {};
+}
+
+} // namespace library_folder
