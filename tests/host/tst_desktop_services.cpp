@@ -3,6 +3,7 @@
 // (light until then), and the multimedia stack is no dependency of the
 // program (it comes from a library loaded on first use).
 #include "linux/portal_appearance.h"
+#include "test_paths.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -120,7 +121,7 @@ private slots:
     void multimediaComesFromTheMediaLibraryOnly()
     {
         QProcess readelf;
-        readelf.start(QStringLiteral("readelf"), {QStringLiteral("-d"), QStringLiteral(TAVELIN_HOST_BINARY)});
+        readelf.start(QStringLiteral("readelf"), {QStringLiteral("-d"), test_paths::hostBinary()});
         if (!readelf.waitForFinished(20000) || readelf.exitCode() != 0)
             QSKIP("readelf is not available");
         const QString needed = QString::fromUtf8(readelf.readAllStandardOutput());
@@ -128,14 +129,14 @@ private slots:
         QVERIFY2(!needed.contains(QLatin1String("libQt6Multimedia")), qPrintable(needed));
         // Nor does App, which the program loads at start: its camera and QR
         // decoder come from their own library, loaded on first use.
-        readelf.start(QStringLiteral("readelf"), {QStringLiteral("-d"), QStringLiteral(TAVELIN_HOST_BUILD_DIR "/../app/libApp.so")});
+        readelf.start(QStringLiteral("readelf"), {QStringLiteral("-d"), test_paths::hostBuildDir() + QStringLiteral("/../app/libApp.so")});
         QVERIFY(readelf.waitForFinished(20000) && readelf.exitCode() == 0);
         const QString appNeeded = QString::fromUtf8(readelf.readAllStandardOutput());
         QVERIFY(appNeeded.contains(QLatin1String("libQt6Quick.so")));
         for (const auto* name : {"libQt6Multimedia", "libZXing"})
             QVERIFY2(!appNeeded.contains(QLatin1String(name)), qPrintable(appNeeded));
 
-        const QFileInfo library(QStringLiteral(TAVELIN_HOST_BUILD_DIR "/libtavelin_media.so"));
+        const QFileInfo library(test_paths::hostBuildDir() + QStringLiteral("/libtavelin_media.so"));
         QVERIFY2(library.isFile(), qPrintable(library.filePath()));
         QLibrary media(library.filePath());
         QVERIFY2(media.resolve("tavelin_media_has_video_input"), qPrintable(media.errorString()));

@@ -11,6 +11,7 @@
 #include "core/platform/secure_store.h"
 #include "core/platform/share_service.h"
 #include "core/platform/url_launcher.h"
+#include "test_paths.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -143,7 +144,7 @@ private slots:
         env.insert(QStringLiteral("TAVELIN_BENCH_FIRST_FRAME"), QStringLiteral("1"));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         program.setProcessEnvironment(env);
-        program.start(QStringLiteral(TAVELIN_HOST_BINARY));
+        program.start(test_paths::hostBinary());
         QVERIFY(program.waitForFinished(60000));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
@@ -153,7 +154,7 @@ private slots:
     void bundleSettingsAreWellFormed()
     {
         QString error;
-        const auto info = readPlist(QStringLiteral(TAVELIN_HOST_BUILD_DIR "/macos/Info.plist"), &error);
+        const auto info = readPlist(test_paths::hostBuildDir() + QStringLiteral("/macos/Info.plist"), &error);
         QVERIFY2(error.isEmpty(), qPrintable(error));
         const auto urlTypes = info.value(QStringLiteral("CFBundleURLTypes")).toList();
         QCOMPARE(urlTypes.size(), 1);
@@ -161,7 +162,7 @@ private slots:
         QCOMPARE(info.value(QStringLiteral("LSMinimumSystemVersion")).toString(), QStringLiteral("12.0"));
         QVERIFY(!info.value(QStringLiteral("CFBundleIdentifier")).toString().isEmpty());
 
-        const auto entitlements = readPlist(QStringLiteral(TAVELIN_HOST_BUILD_DIR "/macos/Tavelin.entitlements"), &error);
+        const auto entitlements = readPlist(test_paths::hostBuildDir() + QStringLiteral("/macos/Tavelin.entitlements"), &error);
         QVERIFY2(error.isEmpty(), qPrintable(error));
         QCOMPARE(entitlements.value(QStringLiteral("com.apple.security.app-sandbox")), QVariant(true));
         QCOMPARE(entitlements.value(QStringLiteral("com.apple.security.device.camera")), QVariant(true));
@@ -174,7 +175,7 @@ private slots:
             QVERIFY2(!entitlements.contains(QString::fromLatin1(forbidden)), forbidden);
         QCOMPARE(entitlements.size(), 4);
 
-        QFile desktop(QStringLiteral(TAVELIN_HOST_BUILD_DIR "/linux/tavelin.desktop"));
+        QFile desktop(test_paths::hostBuildDir() + QStringLiteral("/linux/tavelin.desktop"));
         QVERIFY(desktop.open(QIODevice::ReadOnly));
         QVERIFY(desktop.readAll().contains("MimeType=x-scheme-handler/tvl;"));
     }

@@ -2,6 +2,7 @@
 // instance over the local socket and ends before opening a window.
 #include "linux/instance_channel.h"
 #include "linux/portal_appearance.h"
+#include "test_paths.h"
 
 #include <QDBusVariant>
 #include <QLocalSocket>
@@ -30,7 +31,7 @@ private slots:
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         second.setProcessEnvironment(env);
-        second.start(QStringLiteral(TAVELIN_HOST_BINARY), {QStringLiteral("tvl://register?phone=0812")});
+        second.start(test_paths::hostBinary(), {QStringLiteral("tvl://register?phone=0812")});
         QTRY_COMPARE_WITH_TIMEOUT(received.count(), 1, 20000);
         QCOMPARE(received.first().first().toString(), QStringLiteral("tvl://register?phone=0812"));
         // It may have ended already while the link was being awaited.

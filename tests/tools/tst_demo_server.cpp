@@ -1,6 +1,7 @@
 #include "fake_api_server.h"
 
 #include "../../tools/demo_server/demo_routes.h"
+#include "test_paths.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -18,7 +19,7 @@ private slots:
     {
         FakeApiServer server;
         QString error;
-        QVERIFY(loadFixtureRoutes(server, QStringLiteral(TAVELIN_DEMO_DATA_DIR), &error) > 0);
+        QVERIFY(loadFixtureRoutes(server, test_paths::demoDataDir(), &error) > 0);
         QVERIFY2(error.isEmpty(), qPrintable(error));
     }
 

@@ -4,6 +4,7 @@
 #include "task_runner.h"
 
 #include "features/tutorial/presentation/video_player.h"
+#include "test_paths.h"
 
 #include <QFile>
 #include <QMediaPlayer>
@@ -24,7 +25,7 @@ private slots:
 
     void theDemoClipLoadsAndPlays()
     {
-        const QString clip = QStringLiteral(TAVELIN_DEMO_DATA_DIR) + u"/tutorial/tutorial.mp4"_s;
+        const QString clip = test_paths::demoDataDir() + QStringLiteral("/tutorial/tutorial.mp4");
         QVERIFY(QFile::exists(clip));
         QMediaPlayer media;
         QVideoSink sink;
