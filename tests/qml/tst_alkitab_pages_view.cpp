@@ -36,10 +36,7 @@ namespace {
 QStringList messages;
 void recordMessage(QtMsgType type, const QMessageLogContext&, const QString& text)
 {
-    // Qt's own note when a spinner stops between frames of the xcb platform.
-    if (text.startsWith(QLatin1String("QUnifiedTimer::stopAnimationDriver")))
-        return;
-    if (type != QtDebugMsg && type != QtInfoMsg)
+    if (type != QtDebugMsg && type != QtInfoMsg && !isAnimationDriverNote(text))
         messages << text;
 }
 

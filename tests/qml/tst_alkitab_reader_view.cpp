@@ -8,6 +8,7 @@
 // is allowed. With TAVELIN_SHOT_DIR set it saves a
 // screenshot per case.
 #include "console_capture.h"
+#include "qml_window.h"
 #include "session_fixture.h"
 
 #include "core/navigation/app_routes.h"
@@ -36,7 +37,7 @@ namespace {
 QStringList messages;
 void recordMessage(QtMsgType type, const QMessageLogContext&, const QString& text)
 {
-    if (type != QtDebugMsg && type != QtInfoMsg)
+    if (type != QtDebugMsg && type != QtInfoMsg && !isAnimationDriverNote(text))
         messages << text;
 }
 

@@ -4,6 +4,7 @@
 // the grey emoji served by its image provider; the day and figure sheets;
 // the recap's search by keyboard; both themes; no QML warning.
 #include "console_capture.h"
+#include "qml_window.h"
 #include "session_fixture.h"
 
 #include "core/navigation/app_routes.h"
@@ -31,7 +32,7 @@ QStringList messages;
 
 void recordMessage(QtMsgType type, const QMessageLogContext&, const QString& text)
 {
-    if (type != QtDebugMsg && type != QtInfoMsg)
+    if (type != QtDebugMsg && type != QtInfoMsg && !isAnimationDriverNote(text))
         messages << text;
 }
 

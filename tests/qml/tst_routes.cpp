@@ -3,6 +3,7 @@
 // (offscreen) at a wide, a medium and a compact width. Any QML warning, a
 // polish-time one included, and any console line fail the route.
 #include "console_capture.h"
+#include "qml_window.h"
 #include "session_fixture.h"
 
 #include "core/layout/app_destinations.h"
@@ -35,7 +36,7 @@ QStringList messages;
 
 void recordMessage(QtMsgType type, const QMessageLogContext&, const QString& text)
 {
-    if (type != QtDebugMsg && type != QtInfoMsg)
+    if (type != QtDebugMsg && type != QtInfoMsg && !isAnimationDriverNote(text))
         messages << text;
 }
 

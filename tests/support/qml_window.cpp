@@ -16,7 +16,7 @@ MessageRecorder* recording = nullptr;
 
 void record(QtMsgType type, const QMessageLogContext&, const QString& text)
 {
-    if (recording && type != QtDebugMsg && type != QtInfoMsg)
+    if (recording && type != QtDebugMsg && type != QtInfoMsg && !isAnimationDriverNote(text))
         recording->messages << text;
 }
 
@@ -26,6 +26,11 @@ AppThemeObject* themeSingleton(QQmlEngine& engine)
 }
 
 } // namespace
+
+bool isAnimationDriverNote(const QString& text)
+{
+    return text.startsWith(QLatin1String("QUnifiedTimer::stopAnimationDriver"));
+}
 
 MessageRecorder::MessageRecorder()
 {

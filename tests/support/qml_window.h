@@ -17,9 +17,14 @@ class PageStackView;
 class QQuickItem;
 struct Route;
 
+// Qt's own note when an animation stops between two frames, which a loaded
+// machine produces at random ("QUnifiedTimer::stopAnimationDriver: driver is
+// not running"): not a fault of the page, so no recorder keeps it.
+bool isAnimationDriverNote(const QString& text);
+
 // Records what Qt reports above debug and info (QML's warnings among them)
-// while it lives; the handler before it comes back when it goes. One at a
-// time.
+// while it lives, but for the animation driver's note; the handler before
+// it comes back when it goes. One at a time.
 class MessageRecorder
 {
 public:
