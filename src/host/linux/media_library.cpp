@@ -1,5 +1,7 @@
 #include "media_library.h"
 
+#include "core/utils/library_folder.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLibrary>
@@ -21,13 +23,9 @@ QFunctionPointer resolve(const char* symbol)
 
 QString location()
 {
-    const QString name = QString::fromLatin1(kFileName);
-    for (const QString& folder : {QCoreApplication::applicationDirPath(), QStringLiteral(TAVELIN_INSTALL_LIBDIR)}) {
-        const QFileInfo file(folder + QLatin1Char('/') + name);
-        if (file.isFile())
-            return file.absoluteFilePath();
-    }
-    return {};
+    const QString path = library_folder::find(
+        QString::fromLatin1(kFileName), {QCoreApplication::applicationDirPath(), QStringLiteral(TAVELIN_INSTALL_LIBDIR)});
+    return QFileInfo(path).isFile() ? path : QString();
 }
 
 bool hasVideoInput()

@@ -3,6 +3,7 @@
 #include "core/utils/library_folder.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
 
@@ -26,7 +27,34 @@ QString filePrefixOf(const QString& family)
 // kernel may map in 2 MB pages, resident whether the faces are drawn or not.
 QString bundleFolder()
 {
-    return library_folder::find(QStringLiteral("tavelin-fonts"), QStringLiteral(TAVELIN_INSTALL_DATADIR));
+    return library_folder::find(QStringLiteral("tavelin-fonts"),
+                                {library_folder::own(), QStringLiteral(TAVELIN_INSTALL_DATADIR)});
+}
+
+// Every bundled file, by path.
+QStringList bundledFiles()
+{
+    const QString bundle = bundleFolder();
+    if (bundle.isEmpty())
+        return {};
+    const QDir folder(bundle);
+    QStringList files;
+    for (const auto& name : folder.entryList({QStringLiteral("*.ttf")}, QDir::Files, QDir::Name))
+        files << folder.filePath(name);
+    return files;
+}
+
+// The files of `files` that belong to `family`.
+QStringList filesOf(const QString& family, const QStringList& files)
+{
+    const QString prefix = filePrefixOf(family);
+    QStringList owned;
+    for (const auto& file : files) {
+        const QString name = QFileInfo(file).fileName();
+        if (name.startsWith(prefix) && name.size() > prefix.size() && !name.at(prefix.size()).isLetter())
+            owned << file;
+    }
+    return owned;
 }
 } // namespace
 
@@ -52,17 +80,7 @@ QStringList readerChoiceFamilies()
 
 QStringList bundledFilesOf(const QString& family)
 {
-    const QString prefix = filePrefixOf(family);
-    QStringList files;
-    const QString bundle = bundleFolder();
-    if (bundle.isEmpty())
-        return files;
-    const QDir folder(bundle);
-    for (const auto& name : folder.entryList({QStringLiteral("*.ttf")}, QDir::Files, QDir::Name)) {
-        if (name.startsWith(prefix) && name.size() > prefix.size() && !name.at(prefix.size()).isLetter())
-            files << folder.filePath(name);
-    }
-    return files;
+    return filesOf(family, bundledFiles());
 }
 
 QStringList registerBundledFonts()
@@ -77,8 +95,9 @@ QStringList registerBundledFonts()
             if (!QFontDatabase::hasFamily(family))
                 missing << family;
         }
+        const QStringList files = missing.isEmpty() ? QStringList() : bundledFiles();
         for (const auto& family : std::as_const(missing)) {
-            for (const auto& file : bundledFilesOf(family))
+            for (const auto& file : filesOf(family, files))
                 QFontDatabase::addApplicationFont(file);
         }
         QStringList available;

@@ -14,9 +14,9 @@ QString own()
     return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath();
 }
 
-QString find(const QString& relativePath, const QString& installed)
+QString find(const QString& relativePath, const QStringList& folders)
 {
-    for (const QString& folder : {own(), installed}) {
+    for (const QString& folder : folders) {
         if (folder.isEmpty())
             continue;
         const QFileInfo entry(folder + QLatin1Char('/') + relativePath);

@@ -1,14 +1,16 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
-// Files that ship beside the App library (the camera's library, the bundled
-// typefaces) are looked up from the folder the library was loaded from, then
-// from the install folder.
+// Files that ship beside the program's libraries (the camera's and the
+// media library, the bundled typefaces) are looked up in the folder they
+// were built into, then in the install folder.
 namespace library_folder {
 // The folder of the loaded App library; empty when it cannot be told.
 QString own();
-// The first of `own() + "/" + relativePath` and `installed + "/" +
-// relativePath` that exists (a file or a folder); empty when neither does.
-QString find(const QString& relativePath, const QString& installed);
+// The first `<folder>/<relativePath>` of `folders` that exists (a file or a
+// folder), as an absolute path; empty folders are skipped, and none found
+// gives an empty text.
+QString find(const QString& relativePath, const QStringList& folders);
 } // namespace library_folder

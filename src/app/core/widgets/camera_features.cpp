@@ -21,7 +21,8 @@ QFunctionPointer resolve(const char* symbol)
 
 QString location()
 {
-    const QString path = library_folder::find(QString::fromLatin1(kFileName), QStringLiteral(TAVELIN_INSTALL_LIBDIR));
+    const QString path = library_folder::find(QString::fromLatin1(kFileName),
+                                              {library_folder::own(), QStringLiteral(TAVELIN_INSTALL_LIBDIR)});
     return QFileInfo(path).isFile() ? path : QString();
 }
 

@@ -10,11 +10,11 @@ using scripture_reply::Client;
 
 namespace alkitab_remote_data_source {
 
-const alkitab_remote_data_source::OperationTexts getTypesTexts{u"Gagal memuat versi: "_s, u"Terjadi kesalahan memuat versi."_s};
-const alkitab_remote_data_source::OperationTexts getBooksTexts{u"Gagal memuat daftar kitab: "_s, u"Terjadi kesalahan memuat daftar kitab."_s};
-const alkitab_remote_data_source::OperationTexts getChaptersTexts{u"Gagal memuat daftar pasal: "_s, u"Terjadi kesalahan memuat daftar pasal."_s};
-const alkitab_remote_data_source::OperationTexts getVersesTexts{u"Gagal memuat ayat Alkitab: "_s, u"Terjadi kesalahan memuat ayat Alkitab."_s};
-const alkitab_remote_data_source::OperationTexts getVersesByRangeTexts{u"Gagal memuat rentang ayat Alkitab: "_s,
+const OperationTexts getTypesTexts{u"Gagal memuat versi: "_s, u"Terjadi kesalahan memuat versi."_s};
+const OperationTexts getBooksTexts{u"Gagal memuat daftar kitab: "_s, u"Terjadi kesalahan memuat daftar kitab."_s};
+const OperationTexts getChaptersTexts{u"Gagal memuat daftar pasal: "_s, u"Terjadi kesalahan memuat daftar pasal."_s};
+const OperationTexts getVersesTexts{u"Gagal memuat ayat Alkitab: "_s, u"Terjadi kesalahan memuat ayat Alkitab."_s};
+const OperationTexts getVersesByRangeTexts{u"Gagal memuat rentang ayat Alkitab: "_s,
                                            u"Terjadi kesalahan memuat rentang ayat Alkitab."_s};
 
 } // namespace alkitab_remote_data_source

@@ -14,15 +14,15 @@ using scripture_reply::Client;
 
 namespace archive_remote_data_source {
 
-const archive_remote_data_source::OperationTexts getArchivesTexts{u"Gagal memuat arsip: "_s, u"Terjadi kesalahan memuat arsip."_s};
-const archive_remote_data_source::OperationTexts getLastReadTexts{u"Gagal memuat jejak bacaan terakhir: "_s,
+const OperationTexts getArchivesTexts{u"Gagal memuat arsip: "_s, u"Terjadi kesalahan memuat arsip."_s};
+const OperationTexts getLastReadTexts{u"Gagal memuat jejak bacaan terakhir: "_s,
                                       u"Terjadi kesalahan memuat jejak bacaan."_s};
-const archive_remote_data_source::OperationTexts saveReadingHistoryTexts{u"Gagal mencatat sejarah: "_s, u"Terjadi kesalahan mencatat sejarah."_s};
-const archive_remote_data_source::OperationTexts saveHighlightTexts{u"Gagal menyimpan stabilo: "_s, u"Terjadi kesalahan menyimpan stabilo."_s};
-const archive_remote_data_source::OperationTexts deleteHighlightTexts{u"Gagal menghapus stabilo: "_s, u"Terjadi kesalahan menghapus stabilo."_s};
-const archive_remote_data_source::OperationTexts saveNoteTexts{u"Gagal menyimpan catatan: "_s, u"Terjadi kesalahan menyimpan catatan."_s};
-const archive_remote_data_source::OperationTexts deleteNoteTexts{u"Gagal menghapus catatan: "_s, u"Terjadi kesalahan menghapus catatan."_s};
-const archive_remote_data_source::OperationTexts searchVersesTexts{u"Pencarian gagal: "_s, u"Terjadi kesalahan saat pencarian."_s};
+const OperationTexts saveReadingHistoryTexts{u"Gagal mencatat sejarah: "_s, u"Terjadi kesalahan mencatat sejarah."_s};
+const OperationTexts saveHighlightTexts{u"Gagal menyimpan stabilo: "_s, u"Terjadi kesalahan menyimpan stabilo."_s};
+const OperationTexts deleteHighlightTexts{u"Gagal menghapus stabilo: "_s, u"Terjadi kesalahan menghapus stabilo."_s};
+const OperationTexts saveNoteTexts{u"Gagal menyimpan catatan: "_s, u"Terjadi kesalahan menyimpan catatan."_s};
+const OperationTexts deleteNoteTexts{u"Gagal menghapus catatan: "_s, u"Terjadi kesalahan menghapus catatan."_s};
+const OperationTexts searchVersesTexts{u"Pencarian gagal: "_s, u"Terjadi kesalahan saat pencarian."_s};
 
 } // namespace archive_remote_data_source
 
