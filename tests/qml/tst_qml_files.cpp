@@ -11,6 +11,7 @@
 #include "features/alkitab/presentation/screens/archive_screen.h"
 #include "features/alkitab/presentation/screens/search_screen.h"
 #include "features/auth/presentation/screens/login_screen.h"
+#include "features/auth/presentation/screens/splash_screen.h"
 #include "features/feedback/presentation/screens/feedback_detail_screen.h"
 #include "features/feedback/presentation/screens/feedback_list_screen.h"
 #include "features/dashboard/presentation/screens/dashboard_screen.h"
@@ -109,11 +110,12 @@ private slots:
                                                      MemberStatisticsArgs{QStringLiteral("7"), QStringLiteral("4"), {}, {}});
         ArchiveScreenState archive(app.container(), *app.navigator(), *app.notices());
         SearchScreenState search(app.container(), *app.navigator(), *app.notices());
+        SplashScreenState splash(app.container(), *app.navigator(), *app.notices());
         const QList<QObject*> states{&login,         &groupList,    &groupPage,      &onboarding, &profile,
                                      &devices,       &deleteAccount, &feedbackList,  &feedbackDetail,
                                      &alkitab,       &joinGroup,    &dashboard,      &invitationCard, &groupSettings,
                                      &readingDetail, &memberStatistics, &archive,    &search,
-                                     alkitab.settingsDialog()};
+                                     &splash,       alkitab.settingsDialog()};
         QQmlComponent component(&engine, QUrl(url));
         QVERIFY2(component.isReady(), qPrintable(component.errorString()));
         if (routePages.contains(url)) {

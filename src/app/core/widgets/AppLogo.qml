@@ -4,7 +4,7 @@ import QtQuick.Controls.impl
 import Tavelin
 
 // The app's logo; when the image cannot be loaded, a book icon in the
-// theme's primary colour takes its place.
+// theme's primary colour takes its place (built only then).
 Item {
     id: logo
 
@@ -15,23 +15,27 @@ Item {
     implicitWidth: size
     implicitHeight: size
 
+    // The source size is in the item's own units: the image renders the
+    // vector logo at the screen's pixel ratio by itself.
     Image {
         id: image
 
         anchors.fill: parent
         source: logo.source
-        sourceSize.width: logo.size * 2
-        sourceSize.height: logo.size * 2
+        sourceSize.width: logo.size
+        sourceSize.height: logo.size
         fillMode: Image.PreserveAspectFit
         visible: !logo.showingFallback
     }
 
-    IconImage {
+    Loader {
         anchors.fill: parent
-        visible: logo.showingFallback
-        source: Theme.iconSource("menu_book")
-        sourceSize.width: logo.size
-        sourceSize.height: logo.size
-        color: Theme.primary
+        active: logo.showingFallback
+        sourceComponent: IconImage {
+            source: Theme.iconSource("menu_book")
+            sourceSize.width: logo.size // qmllint disable unqualified
+            sourceSize.height: logo.size // qmllint disable unqualified
+            color: Theme.primary
+        }
     }
 }
