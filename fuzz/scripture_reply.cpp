@@ -66,6 +66,19 @@ void readAll(const HttpReply& reply)
     }
 }
 
+// The member named `key`, found by walking the object: Qt 6.4's parser keeps
+// some keys (a run of U+FFFD with other letters, for one) where its own
+// value() and contains() miss them, though keys() lists them and they compare
+// equal; Qt's own write and read of such an object loses them the same way.
+QJsonValue memberOf(const QJsonObject& object, const QString& key)
+{
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        if (it.key() == key)
+            return it.value();
+    }
+    return QJsonValue(QJsonValue::Undefined);
+}
+
 // The body writer: any key and value read back as given.
 void writeBack(const QByteArray& text)
 {
@@ -74,9 +87,9 @@ void writeBack(const QByteArray& text)
     const QJsonArray list{value, 7};
     const QByteArray body = scripture_reply::orderedBody({{key, value}, {QStringLiteral("n"), 3}, {QStringLiteral("l"), list}});
     const QJsonObject back = QJsonDocument::fromJson(body).object();
-    if (back.value(key) != QJsonValue(value) && key != QStringLiteral("n") && key != QStringLiteral("l"))
+    if (memberOf(back, key) != QJsonValue(value) && key != QStringLiteral("n") && key != QStringLiteral("l"))
         fault("a written value does not read back");
-    if (back.value(QStringLiteral("l")).toArray() != list && key != QStringLiteral("l"))
+    if (memberOf(back, QStringLiteral("l")).toArray() != list && key != QStringLiteral("l"))
         fault("a written list does not read back");
 }
 
