@@ -4,6 +4,7 @@
 // created through their routes by the route test (tst_routes) and only
 // compiled here.
 #include "core/config/app_env.h"
+#include "core/theme/app_fonts.h"
 #include "core/navigation/route_table.h"
 #include "core/widgets/emoji/emoji_panel_state.h"
 #include "core/widgets/icon_picker_sheet.h"
@@ -33,6 +34,7 @@
 #include <QSet>
 
 #include <QDirIterator>
+#include <QFont>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -281,6 +283,10 @@ private slots:
         component.completeCreate();
         QVERIFY2(!component.isError(), qPrintable(component.errorString()));
         QCoreApplication::processEvents();
+        // A popup stands in the window's overlay, outside the page that sets
+        // the body face; the style would give it its own (Roboto).
+        if (object->inherits("QQuickPopup"))
+            QCOMPARE(object->property("font").value<QFont>().family(), app_fonts::bodyFamily());
 
         QStringList texts;
         for (const auto& warning : warnings)

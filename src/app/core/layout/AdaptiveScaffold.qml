@@ -230,6 +230,8 @@ Page {
     Drawer {
         id: drawer
 
+        font.family: Theme.bodyFont
+
         edge: Qt.LeftEdge
         width: Math.min(304, root.width * 0.85)
         height: root.height

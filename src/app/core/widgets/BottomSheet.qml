@@ -31,6 +31,8 @@ Popup {
     property real lastDrag: 0
     readonly property real windowHeight: parent ? parent.height : 0
 
+    font.family: Theme.bodyFont
+
     // A popup stands in the window's overlay: it takes the theme itself.
     Material.theme: Theme.dark ? Material.Dark : Material.Light
     Material.primary: Theme.primary

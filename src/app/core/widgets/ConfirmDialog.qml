@@ -15,6 +15,8 @@ Dialog {
     readonly property color toneColor: host.tone === ConfirmDialogHost.Error ? Theme.error : (host.tone === ConfirmDialogHost.Brand ? Theme.brand : (host.tone === ConfirmDialogHost.Success ? Theme.success : Theme.primary))
     readonly property color onToneColor: host.tone === ConfirmDialogHost.Error ? Theme.onError : (host.tone === ConfirmDialogHost.Brand ? Theme.onBrand : (host.tone === ConfirmDialogHost.Success ? "white" : Theme.onPrimary))
 
+    font.family: Theme.bodyFont
+
     // A popup stands in the window's overlay: it takes the theme itself.
     Material.theme: Theme.dark ? Material.Dark : Material.Light
     Material.primary: Theme.primary

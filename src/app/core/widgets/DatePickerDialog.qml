@@ -13,6 +13,8 @@ Dialog {
 
     property DatePickerState picker: DatePickerState {}
 
+    font.family: Theme.bodyFont
+
     modal: true
     anchors.centerIn: Overlay.overlay
     padding: 16

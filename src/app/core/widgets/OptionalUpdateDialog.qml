@@ -10,6 +10,8 @@ Dialog {
 
     property string latestVersion: ""
 
+    font.family: Theme.bodyFont
+
     modal: true
     anchors.centerIn: parent
     width: Math.min(parent ? parent.width - 48 : Theme.dialogMaxWidth, Theme.dialogMaxWidth)

@@ -13,6 +13,8 @@ Dialog {
 
     property TextColorPickerHost host: TextColorPickerHost {}
 
+    font.family: Theme.bodyFont
+
     Material.theme: Theme.dark ? Material.Dark : Material.Light
     Material.primary: Theme.primary
     Material.accent: Theme.primary

@@ -13,6 +13,8 @@ Dialog {
 
     property TimePickerState picker: TimePickerState {}
 
+    font.family: Theme.bodyFont
+
     modal: true
     anchors.centerIn: Overlay.overlay
     padding: 16

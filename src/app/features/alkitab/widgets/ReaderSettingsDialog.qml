@@ -12,6 +12,8 @@ Dialog {
 
     required property ReaderSettingsDialogState dialog
 
+    font.family: Theme.bodyFont
+
     objectName: "readerSettingsDialog"
     Material.theme: Theme.dark ? Material.Dark : Material.Light
     Material.primary: Theme.primary

@@ -12,6 +12,8 @@ Dialog {
 
     required property OnboardingDialogState dialogState
 
+    font.family: Theme.bodyFont
+
     Material.theme: Theme.dark ? Material.Dark : Material.Light
     Material.primary: Theme.primary
     Material.accent: Theme.primary

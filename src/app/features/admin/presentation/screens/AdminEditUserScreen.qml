@@ -310,6 +310,8 @@ Page {
     Dialog {
         id: passwordDialog
 
+        font.family: Theme.bodyFont
+
         objectName: "passwordDialog"
         Material.theme: Theme.dark ? Material.Dark : Material.Light
         Material.background: Theme.surfaceContainerHigh

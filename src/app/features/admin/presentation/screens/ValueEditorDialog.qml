@@ -12,6 +12,8 @@ Dialog {
 
     property ValueEditorHost host: ValueEditorHost {}
 
+    font.family: Theme.bodyFont
+
     Material.theme: Theme.dark ? Material.Dark : Material.Light
     Material.primary: Theme.primary
     Material.accent: Theme.primary

@@ -18,6 +18,8 @@ ToolButton {
     Menu {
         id: menu
 
+        font.family: Theme.bodyFont
+
         y: button.height
 
         MenuItem {

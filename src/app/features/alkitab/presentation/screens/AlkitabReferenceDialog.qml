@@ -11,6 +11,8 @@ Dialog {
 
     required property AlkitabScreenState screenState
 
+    font.family: Theme.bodyFont
+
     objectName: "referenceDialog"
     parent: T.Overlay.overlay
     anchors.centerIn: parent

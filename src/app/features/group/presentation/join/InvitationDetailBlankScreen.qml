@@ -75,6 +75,8 @@ Page {
     Dialog {
         id: rejection
 
+        font.family: Theme.bodyFont
+
         objectName: "rejectionDialog"
         // A popup stands in the window's overlay: it takes the theme itself.
         Material.theme: Theme.dark ? Material.Dark : Material.Light

@@ -132,6 +132,8 @@ Page {
     Dialog {
         id: readFirstDialog
 
+        font.family: Theme.bodyFont
+
         objectName: "readFirstDialog"
         anchors.centerIn: parent
         width: Math.min(page.width - 48, 420)

@@ -47,6 +47,8 @@ TabButton {
             Menu {
                 id: readerMenu
 
+                font.family: Theme.bodyFont
+
                 MenuItem {
                     text: tab.screenState.archiveLabel
                     onTriggered: tab.screenState.openArchive()

@@ -11,6 +11,8 @@ Popup {
 
     required property GroupSettingsScreenState screenState
 
+    font.family: Theme.bodyFont
+
     parent: T.Overlay.overlay
     anchors.centerIn: parent
     width: parent ? Math.min(parent.width - 80, 360) : 360

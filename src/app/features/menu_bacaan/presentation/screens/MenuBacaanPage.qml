@@ -50,6 +50,8 @@ AdaptiveScaffold {
     Menu {
         id: titleMenu
 
+        font.family: Theme.bodyFont
+
         // A popup stands in the window's overlay: it takes the theme itself.
         Material.theme: Theme.dark ? Material.Dark : Material.Light
         Material.background: Theme.surfaceContainer
@@ -69,6 +71,8 @@ AdaptiveScaffold {
 
     Menu {
         id: cardMenu
+
+        font.family: Theme.bodyFont
 
         // A popup stands in the window's overlay: it takes the theme itself.
         Material.theme: Theme.dark ? Material.Dark : Material.Light

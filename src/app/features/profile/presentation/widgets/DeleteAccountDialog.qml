@@ -13,6 +13,8 @@ Dialog {
 
     required property DeleteAccountDialogState dialogState
 
+    font.family: Theme.bodyFont
+
     Material.theme: Theme.dark ? Material.Dark : Material.Light
     Material.primary: Theme.primary
     Material.accent: Theme.error
