@@ -29,16 +29,11 @@
 #include <QQuickWindow>
 #include <QTest>
 
+#include <optional>
+
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QStringList messages;
-void recordMessage(QtMsgType type, const QMessageLogContext&, const QString& text)
-{
-    if (type != QtDebugMsg && type != QtInfoMsg && !isAnimationDriverNote(text))
-        messages << text;
-}
 
 QJsonObject ok(const QJsonValue& data)
 {
@@ -174,21 +169,18 @@ class AlkitabPagesViewTest : public QObject
 {
     Q_OBJECT
 
-    QtMessageHandler previous = nullptr;
+    std::optional<MessageRecorder> recorder;
 
 private slots:
     void initTestCase() { QQuickStyle::setStyle(QStringLiteral("Material")); }
 
-    void init()
-    {
-        messages.clear();
-        previous = qInstallMessageHandler(recordMessage);
-    }
+    void init() { recorder.emplace(); }
 
     void cleanup()
     {
-        qInstallMessageHandler(previous);
-        QVERIFY2(messages.isEmpty(), qPrintable(messages.join('\n')));
+        const QString messages = recorder->joined();
+        recorder.reset();
+        QVERIFY2(messages.isEmpty(), qPrintable(messages));
     }
 
     void widthsAndThemes_data()

@@ -24,17 +24,11 @@
 #include <QQuickWindow>
 #include <QTest>
 
+#include <optional>
+
 #include <algorithm>
 
 namespace {
-
-QStringList messages;
-
-void recordMessage(QtMsgType type, const QMessageLogContext&, const QString& text)
-{
-    if (type != QtDebugMsg && type != QtInfoMsg && !isAnimationDriverNote(text))
-        messages << text;
-}
 
 QList<QQuickItem*> visibleNamed(QQuickItem* root, const QString& name)
 {
@@ -158,14 +152,13 @@ struct Shown
 class MemberStatisticsViewTest : public QObject
 {
     Q_OBJECT
+
+    std::optional<MessageRecorder> recorder;
+
 private slots:
     void initTestCase() { QQuickStyle::setStyle(QStringLiteral("Material")); }
-    void init()
-    {
-        messages.clear();
-        qInstallMessageHandler(recordMessage);
-    }
-    void cleanup() { qInstallMessageHandler(nullptr); }
+    void init() { recorder.emplace(); }
+    void cleanup() { recorder.reset(); }
 
     void layoutByWidth_data()
     {
@@ -235,7 +228,7 @@ private slots:
         QCOMPARE(served.filter(QStringLiteral("image://tavelin-grey-emoji/colour/")).size(), 10);
         for (QQuickItem* image : ofType(cards.at(0), "QQuickImage")) {
             if (image->property("source").toUrl().scheme() == QStringLiteral("image"))
-                QTRY_VERIFY2(image->property("status").toInt() == 1, qPrintable(messages.join(QLatin1Char(10))));  // Image.Ready
+                QTRY_VERIFY2(image->property("status").toInt() == 1, qPrintable(recorder->joined()));  // Image.Ready
         }
         // Late and on-time and unknown days carry a dot.
         QCOMPARE(visibleNamed(cards.at(0), QStringLiteral("statusDot")).size(), 8);
@@ -275,7 +268,7 @@ private slots:
         QTest::keyClick(shown.window.get(), Qt::Key_Escape);
         QTRY_VERIFY(!state->sheets()->isOpen());
 
-        QVERIFY2(messages.isEmpty(), qPrintable(messages.join('\n')));
+        QVERIFY2(recorder->messages.isEmpty(), qPrintable(recorder->joined()));
         QVERIFY2(console.lines.isEmpty(), qPrintable(console.lines.join('\n')));
     }
 
@@ -311,10 +304,10 @@ private slots:
         QTRY_VERIFY(list->hasActiveFocus());
         QTest::keyClick(shown.window.get(), Qt::Key_Return);
         QTRY_VERIFY2(shown.app->navigator()->currentRoute().name == routes::memberStatistics,
-                     qPrintable(messages.join(QLatin1Char(10)) + console.lines.join(QLatin1Char(10))));
+                     qPrintable(recorder->joined() + console.lines.join(QLatin1Char(10))));
         QTRY_VERIFY(!shown.view->busy());
 
-        QVERIFY2(messages.isEmpty(), qPrintable(messages.join('\n')));
+        QVERIFY2(recorder->messages.isEmpty(), qPrintable(recorder->joined()));
         QVERIFY2(console.lines.isEmpty(), qPrintable(console.lines.join('\n')));
     }
 };

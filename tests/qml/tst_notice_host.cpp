@@ -2,13 +2,11 @@
 // shows at the bottom, full width or floating (at most 640 wide, 16 from the
 // edges); once hidden the bar stays built and shows the next notice.
 #include "main/app_root.h"
+#include "qml_window.h"
 #include "test_platform.h"
 
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickStyle>
-#include <QQuickWindow>
 #include <QTest>
 
 namespace {
@@ -48,24 +46,11 @@ private slots:
 
         TestPlatform platform;
         AppRoot app(platform.services);
-        QQmlEngine engine;
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        QList<QQmlError> warnings;
-        engine.setOutputWarningsToStandardError(false);
-        connect(&engine, &QQmlEngine::warnings, this, [&](const QList<QQmlError>& list) { warnings << list; });
-
-        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Tavelin/NoticeHost.qml")));
-        QVERIFY2(component.isReady(), qPrintable(component.errorString()));
-        std::unique_ptr<QObject> object(component.createWithInitialProperties(
-            {{QStringLiteral("noticeArea"), QVariant::fromValue(static_cast<QObject*>(app.notices()))}}));
-        auto* host = qobject_cast<QQuickItem*>(object.get());
-        QVERIFY(host);
-        QQuickWindow window;
-        window.resize(windowWidth, 600);
-        host->setParentItem(window.contentItem());
-        host->setSize(QSizeF(windowWidth, 600));
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QmlTextWindow shown(&app);
+        QQuickItem* host = shown.load("import Tavelin\nNoticeHost {}", QUrl(QStringLiteral("qrc:/qt/qml/Tavelin/NoticeHostTest.qml")),
+                                      {{QStringLiteral("noticeArea"), QVariant::fromValue(static_cast<QObject*>(app.notices()))}},
+                                      QSize(windowWidth, 600));
+        QVERIFY2(host, qPrintable(shown.warnings.join('\n')));
         QVERIFY(!noticeBar(host));
 
         Notice notice{.text = QStringLiteral("Tersimpan"), .floating = floating};
@@ -85,10 +70,7 @@ private slots:
         QCOMPARE(noticeBar(host), bar);
         QVERIFY(bar->isVisible());
 
-        QStringList texts;
-        for (const auto& warning : warnings)
-            texts << warning.toString();
-        QVERIFY2(warnings.isEmpty(), qPrintable(texts.join('\n')));
+        QVERIFY2(shown.warnings.isEmpty(), qPrintable(shown.warnings.join('\n')));
     }
 };
 

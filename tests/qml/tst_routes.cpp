@@ -32,14 +32,6 @@
 
 namespace {
 
-QStringList messages;
-
-void recordMessage(QtMsgType type, const QMessageLogContext&, const QString& text)
-{
-    if (type != QtDebugMsg && type != QtInfoMsg && !isAnimationDriverNote(text))
-        messages << text;
-}
-
 // Arguments a page is shown with; routes not named here open without any.
 QVariantMap sampleArguments(const QString& route)
 {
@@ -154,9 +146,7 @@ private slots:
         session.server.onJson("POST", QStringLiteral("/api/v1/readings/opens"), 201, QJsonObject{{"message", "ok"}});
         AppRoot app(session.platform.services);
         ConsoleCapture console;
-        messages.clear();
-        const QtMessageHandler previous = qInstallMessageHandler(recordMessage);
-        auto restore = qScopeGuard([previous] { qInstallMessageHandler(previous); });
+        MessageRecorder recorder;
 
         QQmlEngine engine;
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
@@ -189,7 +179,7 @@ private slots:
         if (auto* frame = qvariant_cast<QObject*>(view->currentItem()->property("shellState")))
             QVERIFY2(qvariant_cast<QObject*>(frame->property("navigator")), "the frame has no navigator");
 
-        QVERIFY2(messages.isEmpty(), qPrintable(messages.join('\n')));
+        QVERIFY2(recorder.messages.isEmpty(), qPrintable(recorder.joined()));
         QStringList lines = console.lines;
         lines.removeIf([](const QString& line) {
             return line.startsWith(reading_detail_screen::savedLine) || line.startsWith(reading_detail_screen::failedLine);
