@@ -16,7 +16,7 @@ PACKAGES=(
   qt6-qpa-plugins xvfb xauth imagemagick fonts-lato fonts-noto-color-emoji
   fonts-open-sans fonts-roboto
   gnome-keyring dbus-daemon libsecret-tools
-  openssl clang libclang-rt-14-dev
+  openssl clang libclang-rt-14-dev lld
 )
 
 SUDO=""

@@ -13,6 +13,7 @@ scripts/build.sh "$PRESET"
 # The fuzz targets are built by a test (with clang): same ccache keys.
 export CCACHE_BASEDIR="$PWD"
 export CCACHE_NOHASHDIR=1
+export CCACHE_DEPEND=1
 
 runtime_dir="$(mktemp -d)"
 chmod 700 "$runtime_dir"
