@@ -117,8 +117,9 @@ private slots:
     }
 
     // The program does not load Qt Multimedia (with its audio stack and
-    // codecs) at start; the media library beside it answers the camera probe.
-    void multimediaComesFromTheMediaLibraryOnly()
+    // codecs) or Qt PDF at start; the media library beside it answers the
+    // camera probe.
+    void multimediaAndPdfComeFromLibrariesOfTheirOwn()
     {
         QProcess readelf;
         readelf.start(QStringLiteral("readelf"), {QStringLiteral("-d"), test_paths::hostBinary()});
@@ -128,13 +129,18 @@ private slots:
         QVERIFY(needed.contains(QLatin1String("libQt6Quick.so")));
         QVERIFY2(!needed.contains(QLatin1String("libQt6Multimedia")), qPrintable(needed));
         // Nor does App, which the program loads at start: its camera and QR
-        // decoder come from their own library, loaded on first use.
+        // decoder, and the PDF tutorial's engine, come from libraries of
+        // their own, loaded on first use.
         readelf.start(QStringLiteral("readelf"), {QStringLiteral("-d"), test_paths::hostBuildDir() + QStringLiteral("/../app/libApp.so")});
         QVERIFY(readelf.waitForFinished(20000) && readelf.exitCode() == 0);
         const QString appNeeded = QString::fromUtf8(readelf.readAllStandardOutput());
         QVERIFY(appNeeded.contains(QLatin1String("libQt6Quick.so")));
-        for (const auto* name : {"libQt6Multimedia", "libZXing"})
+        for (const auto* name : {"libQt6Multimedia", "libZXing", "libQt6Pdf"})
             QVERIFY2(!appNeeded.contains(QLatin1String(name)), qPrintable(appNeeded));
+        for (const auto* name : {"libtavelin_camera.so", "libtavelin_pdf.so"}) {
+            const QFileInfo module(test_paths::hostBuildDir() + QStringLiteral("/../app/") + QLatin1String(name));
+            QVERIFY2(module.isFile(), qPrintable(module.filePath()));
+        }
 
         const QFileInfo library(test_paths::hostBuildDir() + QStringLiteral("/libtavelin_media.so"));
         QVERIFY2(library.isFile(), qPrintable(library.filePath()));

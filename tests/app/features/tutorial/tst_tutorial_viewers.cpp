@@ -150,6 +150,47 @@ private slots:
         QCOMPARE(state.canNext(), canNext);
     }
 
+    // The page item draws the document's page (read by the PDF library, loaded
+    // on first use) fitted to its size and centred, on white; nothing is
+    // drawn for a page the document does not have.
+    void pdfPageIsDrawnFittedAndCentred()
+    {
+        QTemporaryDir folder;
+        TestPlatform platform;
+        TutorialPdfScreenState state(*platform.container, platform.navigator, platform.notices, writePdf(folder, 2));
+        QVERIFY(state.document());
+        const QSizeF points = state.document()->pagePointSize(1);
+        QVERIFY(!points.isEmpty());
+
+        TutorialPdfPage page;
+        page.setSize(QSizeF(400, 400));
+        page.setScreenState(&state);
+        const auto draw = [&page] {
+            QImage canvas(400, 400, QImage::Format_ARGB32_Premultiplied);
+            canvas.fill(Qt::transparent);
+            QPainter painter(&canvas);
+            page.paint(&painter);
+            return canvas;
+        };
+        page.setPageIndex(1);
+        const QImage drawn = draw();
+        const QSizeF fitted = points.scaled(QSizeF(400, 400), Qt::KeepAspectRatio);
+        const int left = int((400 - fitted.width()) / 2);
+        QVERIFY(left > 2);  // a portrait page leaves room at the sides
+        QCOMPARE(drawn.pixelColor(200, 200), QColor(Qt::white));
+        QCOMPARE(drawn.pixelColor(left - 2, 200).alpha(), 0);
+        QCOMPARE(drawn.pixelColor(400 - left + 1, 200).alpha(), 0);
+        // The page's text ("Halaman 2") is drawn near its top left.
+        bool inked = false;
+        for (int y = 0; y < 60 && !inked; ++y)
+            for (int x = left; x < left + 80 && !inked; ++x)
+                inked = qGray(drawn.pixel(x, y)) < 128 && qAlpha(drawn.pixel(x, y)) == 255;
+        QVERIFY(inked);
+
+        page.setPageIndex(2);
+        QCOMPARE(draw().pixelColor(200, 200).alpha(), 0);
+    }
+
     void pdfTurnsFromTheNearestPage_data()
     {
         QTest::addColumn<double>("position");

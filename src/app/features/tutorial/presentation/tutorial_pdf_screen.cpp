@@ -2,7 +2,6 @@
 
 #include <QPainter>
 #include <QQuickWindow>
-#include <QPdfDocument>
 #include <QtMath>
 
 using namespace Qt::StringLiterals;
@@ -18,10 +17,10 @@ TutorialPdfScreenState::~TutorialPdfScreenState() = default;
 
 void TutorialPdfScreenState::load()
 {
-    document_ = std::make_unique<QPdfDocument>();
-    const auto error = document_->load(file_);
+    document_ = pdf_pages::open(file_);
     loading_ = false;
-    if (error != QPdfDocument::Error::None || document_->pageCount() < 1) {
+    if (!document_ || document_->pageCount() < 1) {
+        document_.reset();
         failed_ = true;
         pages_ = 0;
     } else {
@@ -32,8 +31,7 @@ void TutorialPdfScreenState::load()
 
 void TutorialPdfScreenState::onDispose()
 {
-    if (document_)
-        document_->close();
+    document_.reset();
 }
 
 QString TutorialPdfScreenState::pageText() const
@@ -99,7 +97,7 @@ void TutorialPdfPage::setPageIndex(int index)
 
 void TutorialPdfPage::paint(QPainter* painter)
 {
-    QPdfDocument* document = state_ ? state_->document() : nullptr;
+    pdf_pages::Document* document = state_ ? state_->document() : nullptr;
     if (!document || pageIndex_ < 0 || pageIndex_ >= document->pageCount() || width() < 1 || height() < 1)
         return;
     const QSizeF points = document->pagePointSize(pageIndex_);

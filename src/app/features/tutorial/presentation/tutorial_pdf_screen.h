@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/navigation/screen_state.h"
+#include "pdf_pages.h"
 
 #include <QImage>
 #include <QPointer>
@@ -9,8 +10,6 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
-
-class QPdfDocument;
 
 namespace tutorial_pdf_screen {
 inline const QString cannotOpen = QStringLiteral("PDF tidak bisa dibuka.");
@@ -65,7 +64,8 @@ public:
     int pageTurnMs() const { return tutorial_pdf_screen::pageTurnMs; }
     int maxWidth() const { return tutorial_pdf_screen::maxWidth; }
 
-    QPdfDocument* document() const { return document_.get(); }
+    // The open document; null after a failure and once the screen is gone.
+    pdf_pages::Document* document() const { return document_.get(); }
 
     // The view shows the page at this index (from 0).
     Q_INVOKABLE void showPageIndex(int index);
@@ -85,7 +85,7 @@ private:
     void load();
 
     QString file_;
-    std::unique_ptr<QPdfDocument> document_;
+    std::unique_ptr<pdf_pages::Document> document_;
     bool loading_ = true;
     bool failed_ = false;
     int page_ = 1;
