@@ -3,10 +3,20 @@
 #include "app_fonts.h"
 #include "core/platform/system_appearance.h"
 #include "core/utils/async.h"
+#include "svg_image_provider.h"
+
+#include <QQmlEngine>
 
 AppThemeObject::AppThemeObject(QObject* parent) : QObject(parent), target_(AppTheme::light()), current_(target_) {}
 
 AppThemeObject::~AppThemeObject() = default;
+
+AppThemeObject* AppThemeObject::create(QQmlEngine* engine, QJSEngine*)
+{
+    if (engine && !engine->imageProvider(svg_image::providerId))
+        engine->addImageProvider(svg_image::providerId, new SvgImageProvider);
+    return new AppThemeObject(nullptr);
+}
 
 void AppThemeObject::attach(ThemeModeNotifier* modes, SystemAppearance* appearance)
 {
@@ -109,5 +119,5 @@ void AppThemeObject::cycleMode()
 
 QString AppThemeObject::iconSource(const QString& name) const
 {
-    return QStringLiteral("qrc:/icons/%1.svg").arg(name);
+    return svg_image::sourceFor(QStringLiteral("icons/%1.svg").arg(name));
 }

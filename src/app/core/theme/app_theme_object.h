@@ -9,6 +9,8 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+class QJSEngine;
+class QQmlEngine;
 class SystemAppearance;
 
 // The theme as the views see it (`Theme` in QML): every role of the current
@@ -83,8 +85,13 @@ class AppThemeObject : public QObject
 public:
     static constexpr int changeDurationMs = 200;
 
-    explicit AppThemeObject(QObject* parent = nullptr);
+    // No default constructor: the engine makes its instance with `create`.
+    explicit AppThemeObject(QObject* parent);
     ~AppThemeObject() override;
+
+    // The engine's instance; the engine gets the image provider of the
+    // addresses `iconSource` gives.
+    static AppThemeObject* create(QQmlEngine* engine, QJSEngine*);
 
     // Follows the mode holder and, in mode "system", the desktop. Either may
     // be null (no holder: mode system; no desktop setting: light).
@@ -157,7 +164,8 @@ public:
     Q_INVOKABLE void setMode(int mode);
     // The mode button's tap: system, light, dark, system ...
     Q_INVOKABLE void cycleMode();
-    // The icon file of an icon name ("light_mode" ...).
+    // The image address of an icon name ("light_mode" ...): the SVG file
+    // in the resources' icons/, drawn by the "svg" image provider.
     Q_INVOKABLE QString iconSource(const QString& name) const;
 
 signals:

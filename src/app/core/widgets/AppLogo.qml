@@ -8,7 +8,7 @@ import Tavelin
 Item {
     id: logo
 
-    property url source: "qrc:/icons/app_logo.svg"
+    property url source: Theme.iconSource("app_logo")
     property real size: 150
     readonly property bool showingFallback: image.status === Image.Error || image.status === Image.Null
 

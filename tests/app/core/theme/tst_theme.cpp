@@ -182,7 +182,7 @@ private slots:
     void cyclingThreeTimesFromSystemReturnsToSystemAndStoresIt()
     {
         TestPlatform platform;
-        AppThemeObject theme;
+        AppThemeObject theme(nullptr);
         theme.attach(&platform.container->read(theme_mode_provider::themeModeProvider), nullptr);
         QStringList stored;
         for (int i = 0; i < 3; ++i) {
@@ -196,7 +196,7 @@ private slots:
 
     void selectorOffersTheThreeModesInOrder()
     {
-        AppThemeObject theme;
+        AppThemeObject theme(nullptr);
         const auto segments = theme.modeSegments();
         QCOMPARE(segments.size(), 3);
         QStringList labels;
@@ -218,7 +218,7 @@ private slots:
         TestPlatform platform;
         FakeAppearance desktop;
         desktop.dark = true;
-        AppThemeObject theme;
+        AppThemeObject theme(nullptr);
         theme.attach(&platform.container->read(theme_mode_provider::themeModeProvider), &desktop);
         QVERIFY(theme.dark());
         QCOMPARE(theme.current(), AppTheme::dark());  // the first theme shows at once
@@ -255,7 +255,7 @@ private slots:
         TestPlatform platform;
         FakeAppearance desktop;
         desktop.dark = cause == QLatin1String("cycle");  // system shows dark; the button's next mode is light
-        AppThemeObject theme;
+        AppThemeObject theme(nullptr);
         theme.attach(&platform.container->read(theme_mode_provider::themeModeProvider), &desktop);
         QCOMPARE(theme.dark(), !toDark);
 
@@ -279,7 +279,7 @@ private slots:
 
     void withoutADesktopSettingSystemIsLight()
     {
-        AppThemeObject theme;
+        AppThemeObject theme(nullptr);
         theme.attach(nullptr, nullptr);
         QCOMPARE(theme.current(), AppTheme::light());
         QCOMPARE(theme.brand(), QColor::fromRgba(0xFF1A2B4C));
