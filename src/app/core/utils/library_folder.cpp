@@ -26,4 +26,10 @@ QString find(const QString& relativePath, const QStringList& folders)
     return {};
 }
 
+QString appLibrary(const QString& fileName)
+{
+    const QString path = find(fileName, {own(), QStringLiteral(TAVELIN_INSTALL_LIBDIR)});
+    return QFileInfo(path).isFile() ? path : QString();
+}
+
 } // namespace library_folder

@@ -2,7 +2,6 @@
 
 #include "core/utils/library_folder.h"
 
-#include <QFileInfo>
 #include <QLibrary>
 
 namespace camera_features {
@@ -21,9 +20,7 @@ QFunctionPointer resolve(const char* symbol)
 
 QString location()
 {
-    const QString path = library_folder::find(QString::fromLatin1(kFileName),
-                                              {library_folder::own(), QStringLiteral(TAVELIN_INSTALL_LIBDIR)});
-    return QFileInfo(path).isFile() ? path : QString();
+    return library_folder::appLibrary(QString::fromLatin1(kFileName));
 }
 
 QObject* openCamera(QObject* videoSink)

@@ -2,25 +2,13 @@
 
 #include "core/utils/library_folder.h"
 
-#include <QFileInfo>
 #include <QLibrary>
 
 namespace pdf_pages {
 
-namespace {
-constexpr auto kPdfLibraryName = "libtavelin_pdf.so";
-} // namespace
-
-QString location()
-{
-    const QString path = library_folder::find(QString::fromLatin1(kPdfLibraryName),
-                                              {library_folder::own(), QStringLiteral(TAVELIN_INSTALL_LIBDIR)});
-    return QFileInfo(path).isFile() ? path : QString();
-}
-
 std::unique_ptr<Document> open(const QString& path)
 {
-    static QLibrary library(location());
+    static QLibrary library(library_folder::appLibrary(QStringLiteral("libtavelin_pdf.so")));
     if (library.fileName().isEmpty())
         return nullptr;
     using Open = Document* (*)(const QString*);

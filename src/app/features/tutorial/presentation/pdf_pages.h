@@ -23,9 +23,6 @@ public:
     virtual QImage render(int page, QSize pixels) = 0;
 };
 
-// The library's path: beside the App library, else in the install folder;
-// empty when it is in neither.
-QString location();
 // The document in the file at `path`; null when it cannot be read (or the
 // library is missing).
 std::unique_ptr<Document> open(const QString& path);
