@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 PACKAGES=(
   cmake ninja-build g++ pkgconf ccache
   qt6-base-dev qt6-declarative-dev qt6-websockets-dev qt6-httpserver-dev qt6-svg-dev
-  qt6-multimedia-dev qt6-pdf-dev qtkeychain-qt6-dev qcoro-qt6-dev libzxing-dev libqrencode-dev
+  qt6-multimedia-dev qt6-pdf-dev qcoro-qt6-dev libzxing-dev libqrencode-dev
   qt6-declarative-dev-tools
   qml6-module-qtqml qml6-module-qtquick-controls qml6-module-qtquick-layouts
   qml6-module-qtquick-templates qml6-module-qtquick-window qml6-module-qtqml-workerscript

@@ -1,7 +1,7 @@
 // The desktop services read at start without holding the start up: the
 // colour-scheme preference of the settings portal arrives asynchronously
-// (light until then), and the multimedia stack is no dependency of the
-// program (it comes from a library loaded on first use).
+// (light until then), the multimedia stack is no dependency of the program
+// (it comes from a library loaded on first use), nor is a keyring library.
 #include "linux/portal_appearance.h"
 #include "test_paths.h"
 
@@ -17,7 +17,20 @@
 #include <QTest>
 #include <QTimer>
 
+#include <optional>
+
 namespace {
+// The libraries an ELF file names as needed (readelf's dynamic section); none
+// when readelf fails.
+std::optional<QString> neededLibraries(const QString& file)
+{
+    QProcess readelf;
+    readelf.start(QStringLiteral("readelf"), {QStringLiteral("-d"), file});
+    if (!readelf.waitForFinished(20000) || readelf.exitCode() != 0)
+        return std::nullopt;
+    return QString::fromUtf8(readelf.readAllStandardOutput());
+}
+
 const QString kService = QStringLiteral("org.freedesktop.portal.Desktop");
 const QString kPath = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString kInterface = QStringLiteral("org.freedesktop.portal.Settings");
@@ -121,22 +134,19 @@ private slots:
     // camera probe.
     void multimediaAndPdfComeFromLibrariesOfTheirOwn()
     {
-        QProcess readelf;
-        readelf.start(QStringLiteral("readelf"), {QStringLiteral("-d"), test_paths::hostBinary()});
-        if (!readelf.waitForFinished(20000) || readelf.exitCode() != 0)
+        const auto needed = neededLibraries(test_paths::hostBinary());
+        if (!needed)
             QSKIP("readelf is not available");
-        const QString needed = QString::fromUtf8(readelf.readAllStandardOutput());
-        QVERIFY(needed.contains(QLatin1String("libQt6Quick.so")));
-        QVERIFY2(!needed.contains(QLatin1String("libQt6Multimedia")), qPrintable(needed));
+        QVERIFY(needed->contains(QLatin1String("libQt6Quick.so")));
+        QVERIFY2(!needed->contains(QLatin1String("libQt6Multimedia")), qPrintable(*needed));
         // Nor does App, which the program loads at start: its camera and QR
         // decoder, and the PDF tutorial's engine, come from libraries of
         // their own, loaded on first use.
-        readelf.start(QStringLiteral("readelf"), {QStringLiteral("-d"), test_paths::hostBuildDir() + QStringLiteral("/../app/libApp.so")});
-        QVERIFY(readelf.waitForFinished(20000) && readelf.exitCode() == 0);
-        const QString appNeeded = QString::fromUtf8(readelf.readAllStandardOutput());
-        QVERIFY(appNeeded.contains(QLatin1String("libQt6Quick.so")));
+        const auto appNeeded = neededLibraries(test_paths::hostBuildDir() + QStringLiteral("/../app/libApp.so"));
+        QVERIFY(appNeeded);
+        QVERIFY(appNeeded->contains(QLatin1String("libQt6Quick.so")));
         for (const auto* name : {"libQt6Multimedia", "libZXing", "libQt6Pdf"})
-            QVERIFY2(!appNeeded.contains(QLatin1String(name)), qPrintable(appNeeded));
+            QVERIFY2(!appNeeded->contains(QLatin1String(name)), qPrintable(*appNeeded));
         for (const auto* name : {"libtavelin_camera.so", "libtavelin_pdf.so"}) {
             const QFileInfo module(test_paths::hostBuildDir() + QStringLiteral("/../app/") + QLatin1String(name));
             QVERIFY2(module.isFile(), qPrintable(module.filePath()));
@@ -146,6 +156,19 @@ private slots:
         QVERIFY2(library.isFile(), qPrintable(library.filePath()));
         QLibrary media(library.filePath());
         QVERIFY2(media.resolve("tavelin_media_has_video_input"), qPrintable(media.errorString()));
+    }
+
+    // The keyring is spoken to over Qt D-Bus, which the program loads
+    // anyway: no keyring library (with GIO's D-Bus stack under it) comes
+    // with the program.
+    void theProgramNeedsNoKeyringLibrary()
+    {
+        const auto needed = neededLibraries(test_paths::hostBinary());
+        if (!needed)
+            QSKIP("readelf is not available");
+        QVERIFY(needed->contains(QLatin1String("libQt6DBus.so")));
+        for (const auto* name : {"libqt6keychain", "libsecret"})
+            QVERIFY2(!needed->contains(QLatin1String(name)), qPrintable(*needed));
     }
 };
 

@@ -2,8 +2,8 @@
 
 #include "desktop_image_picker.h"
 #include "instance_channel.h"
-#include "keychain_secure_store.h"
 #include "media_library.h"
+#include "secret_service_store.h"
 #include "host_identity.h"
 
 #include "app_build_info.h"
@@ -198,7 +198,7 @@ void registerLocalNotifications(PluginRegistrar& registrar)
 
 void registerSecureStorage(PluginRegistrar& registrar)
 {
-    registrar.provide<SecureStore>(std::make_shared<KeychainSecureStore>(HostIdentity::get().keychainService));
+    registrar.provide<SecureStore>(std::make_shared<SecretServiceStore>(HostIdentity::get().keychainService));
 }
 
 void registerAudioPlayback(PluginRegistrar& registrar)

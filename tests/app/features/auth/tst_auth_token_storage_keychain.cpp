@@ -1,17 +1,15 @@
 #include "features/auth/data/services/auth_token_storage.h"
 #include "fakes.h"
-#include "linux/keychain_secure_store.h"
+#include "linux/secret_service_store.h"
+#include "real_keyring.h"
 #include "task_runner.h"
 
 #include <QTest>
 
 #include <memory>
 
-// The session store against the system keyring (QtKeychain over the Secret
-// Service). scripts/run-tests.sh runs it in a private D-Bus session with an
-// unlocked gnome-keyring and sets TAVELIN_TEST_KEYRING=1: then a keyring that
-// is missing or refuses entries fails the test. Without that variable the
-// test is skipped when no usable keyring is there.
+// The session store against the system keyring (the Secret Service over
+// D-Bus); real_keyring.h says when it runs.
 class AuthTokenStorageKeychainTest : public QObject
 {
     Q_OBJECT
@@ -23,50 +21,26 @@ class AuthTokenStorageKeychainTest : public QObject
     struct LaterRun
     {
         explicit LaterRun(const QString& service) : keychain(service) {}
-        KeychainSecureStore keychain;
+        SecretServiceStore keychain;
         FakeClock clock;
         AuthTokenStorage storage{keychain, clock};
     };
 
-    static bool keyringRequired() { return qEnvironmentVariable("TAVELIN_TEST_KEYRING") == QLatin1String("1"); }
-
-    // Whether the keyring takes an entry and gives it back; `problem` tells
-    // why not.
-    bool keyringWorks(QString& problem)
-    {
-        if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) {
-            problem = QStringLiteral("no D-Bus session");
-            return false;
-        }
-        KeychainSecureStore keychain(service);
-        const QString key = QStringLiteral("keyring_probe");
-        try {
-            runTask(keychain.write(key, QStringLiteral("probe")));
-            const auto back = runTask(keychain.read(key));
-            runTask(keychain.remove(key));
-            if (back == QStringLiteral("probe"))
-                return true;
-            problem = QStringLiteral("the keyring did not give the entry back");
-        } catch (const SecureStoreError& error) {
-            problem = QStringLiteral("the keyring refused: ") + error.message();
-        }
-        return false;
-    }
-
 private slots:
     void initTestCase()
     {
-        QString problem;
-        if (keyringWorks(problem))
+        SecretServiceStore keychain(service);
+        const QString problem = real_keyring::problemWith(keychain);
+        if (problem.isEmpty())
             return;
-        if (keyringRequired())
-            QFAIL(qPrintable(QStringLiteral("the test command started a keyring, but ") + problem));
-        QSKIP(qPrintable(problem + QStringLiteral(": run through scripts/run-tests.sh for the real keyring")));
+        if (real_keyring::started())
+            QFAIL(qPrintable(real_keyring::reportOf(problem)));
+        QSKIP(qPrintable(real_keyring::reportOf(problem)));
     }
 
     void sessionRoundTripsThroughTheKeyring()
     {
-        KeychainSecureStore keychain(service);
+        SecretServiceStore keychain(service);
         FakeClock clock;
         AuthTokenStorage storage(keychain, clock);
         runTask(storage.clearToken());
