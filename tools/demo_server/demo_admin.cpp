@@ -1,5 +1,6 @@
 #include "demo_admin.h"
 
+#include "demo_common.h"
 #include "fake_api_server.h"
 
 #include <QDateTime>
@@ -14,16 +15,6 @@ namespace {
 QString isoAgo(qint64 seconds)
 {
     return QDateTime::currentDateTimeUtc().addSecs(-seconds).toString(Qt::ISODate);
-}
-
-QJsonObject envelope(const QJsonValue& data, const QString& message = QStringLiteral("OK"), int status = 200)
-{
-    return QJsonObject{{"data", data}, {"meta", QJsonObject{{"status", status}, {"message", message}}}};
-}
-
-QJsonObject refusal(int status, const QString& message)
-{
-    return QJsonObject{{"data", QJsonValue::Null}, {"meta", QJsonObject{{"status", status}, {"message", message}}}};
 }
 
 struct DemoAdminData

@@ -1,5 +1,6 @@
 #include "demo_alkitab.h"
 
+#include "demo_common.h"
 #include "fake_api_server.h"
 
 #include <QDateTime>
@@ -70,11 +71,6 @@ int verseCount(const Book& book, int chapter)
     return 10 + chapter % 3;
 }
 
-int verseId(int bookId, int chapter, int verse)
-{
-    return bookId * 1000000 + chapter * 1000 + verse;
-}
-
 QJsonObject verseJson(const Book& book, int chapter, int verse)
 {
     const int seed = book.id * 7 + chapter * 3 + verse;
@@ -98,21 +94,6 @@ QJsonObject verseJson(const Book& book, int chapter, int verse)
         json.insert("is_new_paragraph", (verse - 1) % sectionLength == 4);
     }
     return json;
-}
-
-QJsonObject meta(int status, const QString& message)
-{
-    return QJsonObject{{"status", status}, {"message", message}};
-}
-
-FakeResponse ok(const QJsonValue& data)
-{
-    return FakeResponse::json(200, QJsonObject{{"data", data}, {"meta", meta(200, "OK")}});
-}
-
-FakeResponse unauthenticated()
-{
-    return FakeResponse::json(401, QJsonObject{{"message", "Unauthenticated."}});
 }
 
 QJsonObject bookJson(int bookId)

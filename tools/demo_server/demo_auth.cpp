@@ -1,5 +1,6 @@
 #include "demo_auth.h"
 
+#include "demo_common.h"
 #include "fake_api_server.h"
 
 #include <QJsonArray>
@@ -77,14 +78,6 @@ QJsonObject userOf(const SignedUpAccount& account)
                        {"profile_picture", QJsonValue::Null}};
 }
 
-QJsonObject meta(int status, const QString& message, const QString& errorCode = {})
-{
-    QJsonObject object{{"status", status}, {"message", message}};
-    if (!errorCode.isEmpty())
-        object.insert("error_code", errorCode);
-    return object;
-}
-
 // The demo's one-time code; any other code is refused.
 const QString demoOtpCode = QStringLiteral("1234");
 // A number whose code requests are always refused with a wait.
@@ -105,9 +98,9 @@ FakeResponse wrongCode()
                                                {"errors", QJsonObject{{"otp_code", QJsonArray{"Kode OTP salah."}}}}});
 }
 
-FakeResponse ok(const QString& message, const QJsonValue& data = QJsonValue::Null)
+FakeResponse okWithMessage(const QString& message, const QJsonValue& data = QJsonValue::Null)
 {
-    return FakeResponse::json(200, QJsonObject{{"data", data}, {"meta", meta(200, message)}});
+    return ok(data, message);
 }
 
 // Registration, the one-time code and the account changes confirmed by it.
@@ -118,7 +111,7 @@ void installAccountRoutes(FakeApiServer& server)
             return FakeResponse::json(429, QJsonObject{{"data", QJsonObject{{"retry_after_seconds", 90}}},
                                                        {"meta", meta(429, "Terlalu sering meminta OTP. Coba lagi nanti.")}});
         }
-        return ok("Kode OTP telah dikirim ke WhatsApp Anda.");
+        return okWithMessage("Kode OTP telah dikirim ke WhatsApp Anda.");
     });
 
     server.on("POST", "/api/v1/auth/register", [](const RecordedRequest& request) {
@@ -134,7 +127,7 @@ void installAccountRoutes(FakeApiServer& server)
             const int id = 100 + int(signedUp().size());
             signedUp().append({id, phone, body.value("name").toString(), {}, "demo-signed-up-token-" + QByteArray::number(id)});
         }
-        return ok("Pendaftaran berhasil. Silakan verifikasi nomor Anda.");
+        return okWithMessage("Pendaftaran berhasil. Silakan verifikasi nomor Anda.");
     });
 
     server.on("POST", "/api/v1/auth/otp/verify", [](const RecordedRequest& request) {
@@ -147,7 +140,7 @@ void installAccountRoutes(FakeApiServer& server)
             const QJsonObject data{{"token", QString::fromLatin1(fresh->token)},
                                    {"must_change_password", false},
                                    {"user", userOf(*fresh)}};
-            return ok("Verifikasi berhasil.", data);
+            return okWithMessage("Verifikasi berhasil.", data);
         }
         const QJsonObject user = account ? userOf(*account)
                                          : QJsonObject{{"id", 100}, {"name", "Pengguna Baru"}, {"phone", phone},
@@ -155,13 +148,13 @@ void installAccountRoutes(FakeApiServer& server)
         const QJsonObject data{{"token", account ? account->token : "demo-member-token"},
                                {"must_change_password", false},
                                {"user", user}};
-        return ok("Verifikasi berhasil.", data);
+        return okWithMessage("Verifikasi berhasil.", data);
     });
 
     server.on("POST", "/api/v1/auth/password/set", [](const RecordedRequest& request) {
         if (SignedUpAccount* account = signedUpByAuthorization(request.header("authorization")))
             account->password = request.json().toObject().value("password").toString();
-        return ok("Password berhasil disimpan.");
+        return okWithMessage("Password berhasil disimpan.");
     });
 
     server.on("PUT", "/api/v1/user/profile", [](const RecordedRequest& request) {
@@ -172,14 +165,14 @@ void installAccountRoutes(FakeApiServer& server)
                          {"profile_picture", QJsonValue::Null}};
         user.insert("phone", body.contains("phone_number") ? body.value("phone_number").toString()
                                                            : QStringLiteral("6281100000001"));
-        return ok("Profil berhasil diperbarui.", QJsonObject{{"user", user}});
+        return okWithMessage("Profil berhasil diperbarui.", QJsonObject{{"user", user}});
     });
 
     server.on("POST", "/api/v1/user/password/change", [](const RecordedRequest& request) {
         const QJsonObject body = request.json().toObject();
         if (body.contains("otp_code") && body.value("otp_code").toString() != demoOtpCode)
             return wrongCode();
-        return ok("Password berhasil diubah.");
+        return okWithMessage("Password berhasil diubah.");
     });
 }
 

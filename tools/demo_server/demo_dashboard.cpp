@@ -1,5 +1,6 @@
 #include "demo_dashboard.h"
 
+#include "demo_common.h"
 #include "fake_api_server.h"
 
 #include <QDateTime>
@@ -7,22 +8,6 @@
 #include <QJsonObject>
 
 namespace {
-
-// The tokens of demo_auth.cpp's accounts.
-bool signedIn(const RecordedRequest& request)
-{
-    const QByteArray authorization = request.header("authorization");
-    for (const char* token : {"demo-member-token", "demo-admin-token", "demo-developer-token"}) {
-        if (authorization == QByteArray("Bearer ") + token)
-            return true;
-    }
-    return false;
-}
-
-FakeResponse unauthenticated()
-{
-    return FakeResponse::json(401, QJsonObject{{"message", "Unauthenticated."}});
-}
 
 QJsonObject invitations()
 {

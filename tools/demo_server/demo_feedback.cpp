@@ -1,5 +1,6 @@
 #include "demo_feedback.h"
 
+#include "demo_common.h"
 #include "fake_api_server.h"
 #include "multipart_reader.h"
 
@@ -20,7 +21,7 @@
 
 namespace {
 
-struct DemoUser
+struct DeskUser
 {
     int id;
     const char* name;
@@ -29,7 +30,7 @@ struct DemoUser
 };
 
 // The demo accounts of demo_auth.cpp, plus other senders.
-const DemoUser users[] = {
+const DeskUser deskUsers[] = {
     {1, "Dewi Anggota", false, "demo-member-token"},
     {2, "Budi Admin", true, "demo-admin-token"},
     {3, "Citra Developer", true, "demo-developer-token"},
@@ -37,9 +38,9 @@ const DemoUser users[] = {
     {5, "Maria Lestari", false, nullptr},
 };
 
-const DemoUser* userById(int id)
+const DeskUser* userById(int id)
 {
-    for (const DemoUser& user : users) {
+    for (const DeskUser& user : deskUsers) {
         if (user.id == id)
             return &user;
     }
@@ -111,10 +112,10 @@ QString isoTime(const QDateTime& time)
     return time.toUTC().toString(Qt::ISODate);
 }
 
-const DemoUser* userOf(const RecordedRequest& request)
+const DeskUser* deskUserOf(const RecordedRequest& request)
 {
     const QByteArray authorization = request.header("authorization");
-    for (const DemoUser& user : users) {
+    for (const DeskUser& user : deskUsers) {
         if (user.token && authorization == QByteArray("Bearer ") + user.token)
             return &user;
     }
@@ -132,7 +133,7 @@ QString fileUrl(const RecordedRequest& request, const QString& key)
 bool hasAdminReply(const Ticket& ticket)
 {
     for (const Message& message : ticket.messages) {
-        const DemoUser* author = userById(message.authorId);
+        const DeskUser* author = userById(message.authorId);
         if (author && author->admin)
             return true;
     }
@@ -146,7 +147,7 @@ QDateTime lastActivity(const Ticket& ticket)
 
 QJsonObject userObject(int id)
 {
-    const DemoUser* user = userById(id);
+    const DeskUser* user = userById(id);
     return {{"name", user ? QString::fromUtf8(user->name) : QStringLiteral("-")}};
 }
 
@@ -167,14 +168,14 @@ QJsonObject listRecord(const Ticket& ticket)
 // The chat rules of the demo: administrators always see the chat and may
 // write while the ticket is open; the sender sees it once anybody wrote and
 // may write once an administrator has replied.
-QJsonObject detailRecord(const Ticket& ticket, const DemoUser& viewer, const RecordedRequest& request)
+QJsonObject detailRecord(const Ticket& ticket, const DeskUser& viewer, const RecordedRequest& request)
 {
     QJsonArray images;
     for (const QString& key : ticket.imageKeys)
         images.append(QJsonObject{{"url", fileUrl(request, key)}});
     QJsonArray messages;
     for (const Message& message : ticket.messages) {
-        const DemoUser* author = userById(message.authorId);
+        const DeskUser* author = userById(message.authorId);
         QJsonObject record{{"is_me", message.authorId == viewer.id},
                            {"is_admin", author && author->admin},
                            {"user", userObject(message.authorId)},
@@ -199,19 +200,9 @@ QJsonObject detailRecord(const Ticket& ticket, const DemoUser& viewer, const Rec
             {"can_chat", canChat}};
 }
 
-FakeResponse envelope(int status, const QJsonValue& data, const QString& message = QStringLiteral("OK"))
+FakeResponse deskReply(int status, const QJsonValue& data, const QString& message = QStringLiteral("OK"))
 {
-    return FakeResponse::json(status, QJsonObject{{"data", data}, {"meta", QJsonObject{{"status", status}, {"message", message}}}});
-}
-
-FakeResponse refusal(int status, const QString& message)
-{
-    return FakeResponse::json(status, QJsonObject{{"meta", QJsonObject{{"status", status}, {"message", message}}}});
-}
-
-FakeResponse unauthenticated()
-{
-    return FakeResponse::json(401, QJsonObject{{"message", "Unauthenticated."}});
+    return FakeResponse::json(status, envelope(data, message, status));
 }
 
 // An uploaded picture above this size is refused, as the real desk does.
@@ -285,7 +276,7 @@ std::optional<int> idIn(const RecordedRequest& request)
     return ok ? std::optional<int>(id) : std::nullopt;
 }
 
-bool mayOpen(const Ticket& ticket, const DemoUser& user)
+bool mayOpen(const Ticket& ticket, const DeskUser& user)
 {
     return user.admin || ticket.ownerId == user.id;
 }
@@ -299,7 +290,7 @@ void installDemoFeedback(FakeApiServer& server)
     const QString prefix = QStringLiteral("/api/v1/feedbacks");
 
     server.on("GET", prefix, [desk](const RecordedRequest& request) {
-        const DemoUser* user = userOf(request);
+        const DeskUser* user = deskUserOf(request);
         if (!user)
             return unauthenticated();
         const bool all = user->admin && request.query.queryItemValue(QStringLiteral("scope")) == QLatin1String("all");
@@ -313,95 +304,95 @@ void installDemoFeedback(FakeApiServer& server)
         QJsonArray records;
         for (const Ticket* ticket : shown)
             records.append(listRecord(*ticket));
-        return envelope(200, records);
+        return deskReply(200, records);
     });
 
     server.on("POST", prefix, [desk](const RecordedRequest& request) {
-        const DemoUser* user = userOf(request);
+        const DeskUser* user = deskUserOf(request);
         if (!user)
             return unauthenticated();
         const QJsonObject body = request.json().toObject();
         const QString title = body.value("title").toString().trimmed();
         const QString description = body.value("description").toString().trimmed();
         if (title.isEmpty() || description.isEmpty())
-            return refusal(422, QStringLiteral("Judul dan penjelasan wajib diisi."));
+            return metaReply(422, QStringLiteral("Judul dan penjelasan wajib diisi."));
         Ticket ticket{desk->nextTicketId++, user->id, title, description, false, QDateTime::currentDateTime(), {}, {}};
         desk->tickets.prepend(ticket);
-        return envelope(201, QJsonObject{{"id", ticket.id}}, QStringLiteral("Kritik & saran terkirim."));
+        return deskReply(201, QJsonObject{{"id", ticket.id}}, QStringLiteral("Kritik & saran terkirim."));
     });
 
     server.onPattern("GET", prefix + QStringLiteral("/(\\d+)"), [desk](const RecordedRequest& request) {
-        const DemoUser* user = userOf(request);
+        const DeskUser* user = deskUserOf(request);
         if (!user)
             return unauthenticated();
         Ticket* ticket = idIn(request) ? desk->find(*idIn(request)) : nullptr;
         if (!ticket || !mayOpen(*ticket, *user))
-            return refusal(404, QStringLiteral("Kritik & saran tidak ditemukan."));
-        return envelope(200, detailRecord(*ticket, *user, request));
+            return metaReply(404, QStringLiteral("Kritik & saran tidak ditemukan."));
+        return deskReply(200, detailRecord(*ticket, *user, request));
     });
 
     server.onPattern("POST", prefix + QStringLiteral("/(\\d+)/images"), [desk](const RecordedRequest& request) {
-        const DemoUser* user = userOf(request);
+        const DeskUser* user = deskUserOf(request);
         if (!user)
             return unauthenticated();
         Ticket* ticket = idIn(request) ? desk->find(*idIn(request)) : nullptr;
         if (!ticket || ticket->ownerId != user->id)
-            return refusal(404, QStringLiteral("Kritik & saran tidak ditemukan."));
+            return metaReply(404, QStringLiteral("Kritik & saran tidak ditemukan."));
         const auto parts = multipart_reader::read(request.header("content-type"), request.body);
         const auto image = parts ? multipart_reader::find(*parts, QStringLiteral("image")) : std::nullopt;
         if (!image || image->data.isEmpty())
-            return refusal(422, QStringLiteral("Gambar wajib diisi."));
+            return metaReply(422, QStringLiteral("Gambar wajib diisi."));
         if (image->data.size() > maxUploadBytes)
-            return refusal(422, QStringLiteral("Ukuran gambar maksimal 2 MB."));
+            return metaReply(422, QStringLiteral("Ukuran gambar maksimal 2 MB."));
         const QString key = QStringLiteral("upload-%1.jpg").arg(desk->nextFileId++);
         desk->files.insert(key, image->data);
         ticket->imageKeys.append(key);
-        return envelope(201, QJsonObject{{"url", fileUrl(request, key)}});
+        return deskReply(201, QJsonObject{{"url", fileUrl(request, key)}});
     });
 
     server.onPattern("POST", prefix + QStringLiteral("/(\\d+)/messages"), [desk](const RecordedRequest& request) {
-        const DemoUser* user = userOf(request);
+        const DeskUser* user = deskUserOf(request);
         if (!user)
             return unauthenticated();
         Ticket* ticket = idIn(request) ? desk->find(*idIn(request)) : nullptr;
         if (!ticket || !mayOpen(*ticket, *user))
-            return refusal(404, QStringLiteral("Kritik & saran tidak ditemukan."));
+            return metaReply(404, QStringLiteral("Kritik & saran tidak ditemukan."));
         if (ticket->closed)
-            return refusal(422, QStringLiteral("Kritik & saran ini sudah ditutup."));
+            return metaReply(422, QStringLiteral("Kritik & saran ini sudah ditutup."));
         if (!user->admin && !hasAdminReply(*ticket))
-            return refusal(403, QStringLiteral("Menunggu tanggapan admin."));
+            return metaReply(403, QStringLiteral("Menunggu tanggapan admin."));
         const auto parts = multipart_reader::read(request.header("content-type"), request.body);
         if (!parts)
-            return refusal(422, QStringLiteral("Pesan atau gambar wajib diisi."));
+            return metaReply(422, QStringLiteral("Pesan atau gambar wajib diisi."));
         const auto content = multipart_reader::find(*parts, QStringLiteral("content"));
         const auto image = multipart_reader::find(*parts, QStringLiteral("image"));
         const QString text = content ? QString::fromUtf8(content->data).trimmed() : QString();
         if (text.isEmpty() && !image)
-            return refusal(422, QStringLiteral("Pesan atau gambar wajib diisi."));
+            return metaReply(422, QStringLiteral("Pesan atau gambar wajib diisi."));
         if (image && image->data.size() > maxUploadBytes)
-            return refusal(422, QStringLiteral("Ukuran gambar maksimal 2 MB."));
+            return metaReply(422, QStringLiteral("Ukuran gambar maksimal 2 MB."));
         QString key;
         if (image) {
             key = QStringLiteral("upload-%1.jpg").arg(desk->nextFileId++);
             desk->files.insert(key, image->data);
         }
         ticket->messages.append({user->id, text, key, QDateTime::currentDateTime()});
-        return envelope(201, QJsonObject{{"content", text}});
+        return deskReply(201, QJsonObject{{"content", text}});
     });
 
     for (const bool closing : {true, false}) {
         const QString action = closing ? QStringLiteral("close") : QStringLiteral("reopen");
         server.onPattern("POST", prefix + QStringLiteral("/(\\d+)/") + action, [desk, closing](const RecordedRequest& request) {
-            const DemoUser* user = userOf(request);
+            const DeskUser* user = deskUserOf(request);
             if (!user)
                 return unauthenticated();
             if (!user->admin)
-                return refusal(403, QStringLiteral("Hanya admin yang dapat mengubah status."));
+                return metaReply(403, QStringLiteral("Hanya admin yang dapat mengubah status."));
             Ticket* ticket = idIn(request) ? desk->find(*idIn(request)) : nullptr;
             if (!ticket)
-                return refusal(404, QStringLiteral("Kritik & saran tidak ditemukan."));
+                return metaReply(404, QStringLiteral("Kritik & saran tidak ditemukan."));
             ticket->closed = closing;
-            return envelope(200, detailRecord(*ticket, *user, request));
+            return deskReply(200, detailRecord(*ticket, *user, request));
         });
     }
 

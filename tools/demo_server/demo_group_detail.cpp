@@ -21,13 +21,13 @@ namespace {
 constexpr int historyCount = 320;
 constexpr int pageSize = 30;
 
-struct DemoUser
+struct ChatUser
 {
     int id;
     const char* name;
 };
 
-const DemoUser people[] = {{1, "Dewi Anggota"}, {2, "Budi Admin"}, {3, "Citra Developer"},
+const ChatUser people[] = {{1, "Dewi Anggota"}, {2, "Budi Admin"}, {3, "Citra Developer"},
                            {4, "Yohanes Saputra"}, {5, "Maria Lestari"}, {6, "Paulus Hendra"}};
 
 const char* const lines[] = {
@@ -54,7 +54,7 @@ int userIdOfToken(const QByteArray& authorization)
     return 0;
 }
 
-QJsonObject userRecord(const DemoUser& user)
+QJsonObject userRecord(const ChatUser& user)
 {
     return {{"id", user.id}, {"name", QString::fromUtf8(user.name)}, {"profile_picture", QJsonValue()}};
 }
@@ -65,7 +65,7 @@ const char* const notices[] = {
     "Rekap minggu ini sudah tersedia",
 };
 
-const DemoUser& authorOf(int id)
+const ChatUser& authorOf(int id)
 {
     return people[(id * 7) % 6];
 }
@@ -75,11 +75,11 @@ const DemoUser& authorOf(int id)
 const int memberMentions[] = {95, 185, 250, 305, 315};
 
 // The person a message mentions: never its author.
-const DemoUser& mentionedIn(int id)
+const ChatUser& mentionedIn(int id)
 {
     if (std::find(std::begin(memberMentions), std::end(memberMentions), id) != std::end(memberMentions))
         return people[0];
-    const DemoUser& candidate = people[(id / 5) % 6];
+    const ChatUser& candidate = people[(id / 5) % 6];
     return candidate.id == authorOf(id).id ? people[(id / 5 + 1) % 6] : candidate;
 }
 
@@ -98,20 +98,20 @@ QJsonObject historyItem(int id)
         return item;
     }
     if (id % 41 == 0) {
-        const DemoUser& joined = people[(id / 41) % 6];
+        const ChatUser& joined = people[(id / 41) % 6];
         item.insert("type", "member_joined");
         item.insert("user_id", joined.id);
         item.insert("user", userRecord(joined));
         item.insert("content", QStringLiteral("%1 bergabung ke grup").arg(QString::fromUtf8(joined.name)));
         return item;
     }
-    const DemoUser& author = authorOf(id);
+    const ChatUser& author = authorOf(id);
     item.insert("type", "chat");
     item.insert("user_id", author.id);
     item.insert("user", userRecord(author));
     QString content = QString::fromUtf8(lines[id % 10]);
     if (id % 5 == 0) {
-        const DemoUser& mentioned = mentionedIn(id);
+        const ChatUser& mentioned = mentionedIn(id);
         content = QStringLiteral("@%1 %2").arg(QString::fromUtf8(mentioned.name), content);
         item.insert("mentions", QJsonArray{QJsonObject{{"user_id", mentioned.id}, {"user", userRecord(mentioned)}}});
     }
@@ -134,7 +134,7 @@ QHash<QPair<QString, int>, QJsonArray>& reactionTable()
     return table;
 }
 
-QJsonObject reaction(const char* emoji, const DemoUser* user, int id, int minutes)
+QJsonObject reaction(const char* emoji, const ChatUser* user, int id, int minutes)
 {
     const QString when = QDateTime(QDate::currentDate().addDays(-(historyCount - id) / 24), QTime(7, minutes))
                              .toUTC()
@@ -232,7 +232,7 @@ QJsonObject groupRecord(const QString& id, int user)
     // The groups of the group list keep their names and their demo members.
     const std::optional<DemoGroupSummary> listed = demoGroupSummary(id);
     QJsonArray members;
-    for (const DemoUser& person : people) {
+    for (const ChatUser& person : people) {
         if (id == QStringLiteral("1") || person.id > 3 || (listed && listed->memberIds.contains(person.id)))
             members.append(QJsonObject{{"user_id", person.id}, {"name", QString::fromUtf8(person.name)},
                                        {"profile_picture", QJsonValue()}, {"status", "active"}});

@@ -1,5 +1,6 @@
 #include "demo_group_settings.h"
 
+#include "demo_common.h"
 #include "demo_group_detail.h"
 #include "demo_groups.h"
 
@@ -22,7 +23,7 @@ struct Person
     const char* picture;  // nullptr: none
 };
 
-const Person people[] = {
+const Person knownPeople[] = {
     {1, "Dewi Anggota", nullptr},
     {2, "Budi Admin", nullptr},
     {3, "Citra Developer", nullptr},
@@ -38,7 +39,7 @@ const Person people[] = {
 
 QString nameOf(int id)
 {
-    for (const Person& person : people) {
+    for (const Person& person : knownPeople) {
         if (person.id == id)
             return QString::fromUtf8(person.name);
     }
@@ -195,7 +196,7 @@ QJsonObject memberRecord(const Member& member, const Permissions& viewer, int vi
                        {"role_source", member.roleSource},
                        {"status", member.status},
                        {"invited_by_name", member.invitedBy}};
-    for (const Person& person : people) {
+    for (const Person& person : knownPeople) {
         if (person.id == member.userId && person.picture)
             record.insert("profile_picture", QString::fromUtf8(person.picture));
     }
@@ -253,16 +254,6 @@ QJsonObject settingsRecord(const QString& group, int user)
     return record;
 }
 
-FakeResponse meta(int status, const QString& message)
-{
-    return FakeResponse::json(status, QJsonObject{{"meta", QJsonObject{{"status", status}, {"message", message}}}});
-}
-
-FakeResponse unauthenticated()
-{
-    return FakeResponse::json(401, QJsonObject{{"message", "Unauthenticated."}});
-}
-
 const QHash<QString, QString>& registeredNumbers()
 {
     static const QHash<QString, QString> numbers{{"6281100000001", "Dewi Anggota"},
@@ -299,7 +290,7 @@ void installDemoGroupSettings(FakeApiServer& server)
         state.edits.insert("start_date", body.value("start_date"));
         state.maxMember = body.value("max_member");
         state.joinWindow = body.value("member_join_window_days");
-        return meta(200, QStringLiteral("Grup berhasil diperbarui."));
+        return metaReply(200, QStringLiteral("Grup berhasil diperbarui."));
     });
 
     server.onPattern("PUT", QStringLiteral("^/api/v1/groups/([^/]+)/invite-policy$"), [](const RecordedRequest& request) {
@@ -309,9 +300,9 @@ void installDemoGroupSettings(FakeApiServer& server)
         const QString group = request.match.captured(1);
         const Permissions p = permissionsOf(group, user, demoGroupDetailRecord(group, user));
         if (!(p.isOwner || p.isAdmin) || p.locked)
-            return meta(403, QStringLiteral("Anda tidak bisa mengubah kebijakan undangan grup ini."));
+            return metaReply(403, QStringLiteral("Anda tidak bisa mengubah kebijakan undangan grup ini."));
         stateOf(group).policy = request.json().toObject().value("invite_policy").toString(QStringLiteral("moderators"));
-        return meta(200, QStringLiteral("Kebijakan undangan diperbarui."));
+        return metaReply(200, QStringLiteral("Kebijakan undangan diperbarui."));
     });
 
     server.onPattern("POST", QStringLiteral("^/api/v1/groups/([^/]+)/leave$"), [](const RecordedRequest& request) {
@@ -320,7 +311,7 @@ void installDemoGroupSettings(FakeApiServer& server)
             return unauthenticated();
         const QString group = request.match.captured(1);
         if (ownerOf(group) == user)
-            return meta(422, QStringLiteral("Pembuat grup tidak bisa keluar dari grup."));
+            return metaReply(422, QStringLiteral("Pembuat grup tidak bisa keluar dari grup."));
         GroupState& state = stateOf(group);
         state.left.insert(user);
         for (Member& member : state.members) {
@@ -330,7 +321,7 @@ void installDemoGroupSettings(FakeApiServer& server)
                 member.leftAt = isoDaysAgo(0);
             }
         }
-        return meta(200, QStringLiteral("Berhasil keluar dari grup."));
+        return metaReply(200, QStringLiteral("Berhasil keluar dari grup."));
     });
 
     server.onPattern(
@@ -347,8 +338,8 @@ void installDemoGroupSettings(FakeApiServer& server)
                     member.roleSource = QStringLiteral("group");
                 }
             }
-            return meta(200, role == QLatin1String("moderator") ? QStringLiteral("Anggota dijadikan moderator grup.")
-                                                                : QStringLiteral("Anggota dijadikan anggota biasa."));
+            return metaReply(200, role == QLatin1String("moderator") ? QStringLiteral("Anggota dijadikan moderator grup.")
+                                                                     : QStringLiteral("Anggota dijadikan anggota biasa."));
         });
 
     server.onPattern("POST", QStringLiteral("^/api/v1/groups/([^/]+)/members/([^/]+)/(remove|block|unblock)$"),
@@ -379,10 +370,10 @@ void installDemoGroupSettings(FakeApiServer& server)
                          state.members = kept;
                          const QString name = nameOf(target);
                          if (action == QLatin1String("block"))
-                             return meta(200, name + QStringLiteral(" diblokir dari grup."));
+                             return metaReply(200, name + QStringLiteral(" diblokir dari grup."));
                          if (action == QLatin1String("unblock"))
-                             return meta(200, QStringLiteral("Blokir ") + name + QStringLiteral(" dibuka."));
-                         return meta(200, name + QStringLiteral(" dikeluarkan dari grup."));
+                             return metaReply(200, QStringLiteral("Blokir ") + name + QStringLiteral(" dibuka."));
+                         return metaReply(200, name + QStringLiteral(" dikeluarkan dari grup."));
                      });
 
     server.on("GET", QStringLiteral("/api/v1/users/check"), [](const RecordedRequest& request) {
@@ -405,7 +396,7 @@ void installDemoGroupSettings(FakeApiServer& server)
         const Permissions p = permissionsOf(group, user, base);
         GroupState& state = stateOf(group);
         if (p.locked || !(p.isStaff || state.policy == QLatin1String("members")))
-            return meta(403, QStringLiteral("Anda tidak bisa mengundang anggota ke grup ini."));
+            return metaReply(403, QStringLiteral("Anda tidak bisa mengundang anggota ke grup ini."));
         const QString number = request.json().toObject().value("phone_number").toString();
         const bool registered = registeredNumbers().contains(number);
         QJsonObject data;

@@ -1,5 +1,6 @@
 #include "demo_groups.h"
 
+#include "demo_common.h"
 #include "fake_api_server.h"
 
 #include <QDate>
@@ -53,7 +54,7 @@ const QList<DemoGroup>& groups()
     return all;
 }
 
-const DemoUser* userOf(const RecordedRequest& request)
+const DemoUser* demoUserOf(const RecordedRequest& request)
 {
     const QByteArray authorization = request.header("authorization");
     for (const DemoUser& user : users) {
@@ -88,17 +89,12 @@ QList<QPair<int, QJsonObject>>& createdGroups()
     return made;
 }
 
-FakeResponse unauthenticated()
-{
-    return FakeResponse::json(401, QJsonObject{{"message", "Unauthenticated."}});
-}
-
 } // namespace
 
 void installDemoGroups(FakeApiServer& server)
 {
     server.on("GET", QStringLiteral("/api/v1/groups"), [](const RecordedRequest& request) {
-        const DemoUser* user = userOf(request);
+        const DemoUser* user = demoUserOf(request);
         if (!user)
             return unauthenticated();
         const bool mayListAll = QByteArray(user->role) != "member";
@@ -115,7 +111,7 @@ void installDemoGroups(FakeApiServer& server)
         return FakeResponse::json(200, QJsonObject{{"data", data}, {"meta", QJsonObject{{"status", 200}, {"message", "OK"}}}});
     });
     server.on("GET", QStringLiteral("/api/v1/user"), [](const RecordedRequest& request) {
-        const DemoUser* user = userOf(request);
+        const DemoUser* user = demoUserOf(request);
         if (!user)
             return unauthenticated();
         return FakeResponse::json(200, QJsonObject{{"id", user->id}, {"name", user->name}, {"role", user->role}});
@@ -133,7 +129,7 @@ std::optional<DemoGroupSummary> demoGroupSummary(const QString& id)
 
 int demoGroupsUserOf(const RecordedRequest& request)
 {
-    const DemoUser* user = userOf(request);
+    const DemoUser* user = demoUserOf(request);
     return user ? user->id : 0;
 }
 

@@ -1,5 +1,6 @@
 #include "demo_join_codes.h"
 
+#include "demo_common.h"
 #include "demo_groups.h"
 #include "fake_api_server.h"
 
@@ -11,16 +12,6 @@
 #include <memory>
 
 namespace {
-
-QJsonObject envelope(const QJsonValue& data, const QString& message = QStringLiteral("OK"), int status = 200)
-{
-    return {{"data", data}, {"meta", QJsonObject{{"status", status}, {"message", message}}}};
-}
-
-FakeResponse refused(int status, const QString& message)
-{
-    return FakeResponse::json(status, QJsonObject{{"meta", QJsonObject{{"status", status}, {"message", message}}}});
-}
 
 struct Preview
 {
@@ -97,7 +88,7 @@ void installDemoJoinCodes(FakeApiServer& server)
         const QString code = request.match.captured(1);
         const auto it = previews().constFind(code);
         if (it == previews().constEnd())
-            return refused(404, QStringLiteral("Kode gabung tidak ditemukan."));
+            return metaReply(404, QStringLiteral("Kode gabung tidak ditemukan."));
         const Preview& preview = *it;
         QJsonObject data{{"code", code},
                          {"status_message", preview.message ? QJsonValue(preview.message) : QJsonValue(QJsonValue::Null)},
@@ -114,7 +105,7 @@ void installDemoJoinCodes(FakeApiServer& server)
         const QString code = request.match.captured(1);
         const auto it = previews().constFind(code);
         if (it == previews().constEnd() || !it->status || QByteArray(it->status) != "valid")
-            return refused(422, QStringLiteral("Kode ini sudah tidak berlaku."));
+            return metaReply(422, QStringLiteral("Kode ini sudah tidak berlaku."));
         return FakeResponse::json(200, envelope(QJsonObject{{"group_id", it->groupId}}, QStringLiteral("Berhasil bergabung.")));
     });
 
@@ -138,9 +129,9 @@ void installDemoJoinCodes(FakeApiServer& server)
         const QJsonObject body = request.json().toObject();
         const QString name = body.value("name").toString().trimmed();
         if (name.isEmpty())
-            return refused(422, QStringLiteral("Nama grup wajib diisi."));
+            return metaReply(422, QStringLiteral("Nama grup wajib diisi."));
         if (name.compare(QStringLiteral("gagal"), Qt::CaseInsensitive) == 0)
-            return refused(422, QStringLiteral("Nama grup sudah dipakai."));
+            return metaReply(422, QStringLiteral("Nama grup sudah dipakai."));
         static int nextId = 500;
         const QString description = body.value("description").toString();
         const QJsonObject record{{"id", ++nextId},
@@ -163,11 +154,11 @@ void installDemoJoinCodes(FakeApiServer& server)
         const QString id = request.match.captured(1);
         const bool rejecting = request.match.captured(2) == QLatin1String("reject");
         if (rejecting && request.json().toObject().value("reason").toString().trimmed().isEmpty())
-            return refused(422, QStringLiteral("Alasan wajib diisi."));
+            return metaReply(422, QStringLiteral("Alasan wajib diisi."));
         if (id == QLatin1String("1") || id == QLatin1String("3"))
             return FakeResponse::json(200, envelope(QJsonObject{{"invite_id", id.toInt()}}));
         if (id == QLatin1String("2"))
-            return refused(422, QStringLiteral("Undangan ini sudah kedaluwarsa."));
+            return metaReply(422, QStringLiteral("Undangan ini sudah kedaluwarsa."));
         return FakeResponse::json(404, QJsonObject{{"message", "Not found."}});
     });
 }

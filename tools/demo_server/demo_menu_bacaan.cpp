@@ -1,5 +1,6 @@
 #include "demo_menu_bacaan.h"
 
+#include "demo_common.h"
 #include "fake_api_server.h"
 
 #include <QJsonArray>
@@ -9,16 +10,6 @@
 #include <memory>
 
 namespace {
-
-QJsonObject envelope(const QJsonValue& data, const QString& message = QStringLiteral("OK"))
-{
-    return QJsonObject{{"data", data}, {"meta", QJsonObject{{"status", 200}, {"message", message}}}};
-}
-
-QJsonObject refusal(int status, const QString& message)
-{
-    return QJsonObject{{"data", QJsonValue::Null}, {"meta", QJsonObject{{"status", status}, {"message", message}}}};
-}
 
 struct Passage
 {
@@ -120,7 +111,7 @@ struct DemoMenu
     }
 };
 
-bool signedIn(const RecordedRequest& request)
+bool hasBearerToken(const RecordedRequest& request)
 {
     return request.header("authorization").startsWith("Bearer ") && request.header("authorization").size() > 7;
 }
@@ -188,13 +179,13 @@ void installDemoMenuBacaan(FakeApiServer& server)
     auto menu = std::make_shared<DemoMenu>();
 
     server.on("GET", "/api/v1/admin/menu-readings", [menu](const RecordedRequest& request) {
-        if (!signedIn(request))
+        if (!hasBearerToken(request))
             return FakeResponse::json(401, refusal(401, QStringLiteral("Unauthenticated.")));
         return FakeResponse::json(200, envelope(menu->sortedByDay()));
     });
 
     server.on("POST", "/api/v1/admin/menu-readings/reorder", [menu](const RecordedRequest& request) {
-        if (!signedIn(request))
+        if (!hasBearerToken(request))
             return FakeResponse::json(401, refusal(401, QStringLiteral("Unauthenticated.")));
         const QJsonArray changes = request.json().toObject().value("readings").toArray();
         if (changes.size() != menu->readings.size())
@@ -212,7 +203,7 @@ void installDemoMenuBacaan(FakeApiServer& server)
     });
 
     server.onPattern("PUT", "/api/v1/admin/menu-readings/([^/]+)/icon", [menu](const RecordedRequest& request) {
-        if (!signedIn(request))
+        if (!hasBearerToken(request))
             return FakeResponse::json(401, refusal(401, QStringLiteral("Unauthenticated.")));
         const int at = menu->indexOf(request.match.captured(1));
         if (at < 0)
@@ -225,7 +216,7 @@ void installDemoMenuBacaan(FakeApiServer& server)
     });
 
     server.on("POST", "/api/v1/admin/menu-readings/prologue", [menu](const RecordedRequest& request) {
-        if (!signedIn(request))
+        if (!hasBearerToken(request))
             return FakeResponse::json(401, refusal(401, QStringLiteral("Unauthenticated.")));
         const QJsonObject body = request.json().toObject();
         for (int i = 0; i < menu->readings.size(); ++i) {
@@ -244,7 +235,7 @@ void installDemoMenuBacaan(FakeApiServer& server)
     auto introductions = std::make_shared<DemoIntroductions>();
 
     server.on("GET", "/api/v1/admin/kata-pengantars", [introductions](const RecordedRequest& request) {
-        if (!signedIn(request))
+        if (!hasBearerToken(request))
             return FakeResponse::json(401, refusal(401, QStringLiteral("Unauthenticated.")));
         if (request.query.queryItemValue("menu_id") != QStringLiteral("1"))
             return FakeResponse::json(200, envelope(QJsonArray{}));
@@ -252,7 +243,7 @@ void installDemoMenuBacaan(FakeApiServer& server)
     });
 
     server.on("POST", "/api/v1/admin/kata-pengantars", [introductions](const RecordedRequest& request) {
-        if (!signedIn(request))
+        if (!hasBearerToken(request))
             return FakeResponse::json(401, refusal(401, QStringLiteral("Unauthenticated.")));
         const QJsonObject body = request.json().toObject();
         QJsonObject record{{"id", introductions->nextId}, {"menu_id", body.value("menu_id").toInt(1)}};
@@ -265,7 +256,7 @@ void installDemoMenuBacaan(FakeApiServer& server)
     });
 
     server.onPattern("PUT", "/api/v1/admin/kata-pengantars/([^/]+)", [introductions](const RecordedRequest& request) {
-        if (!signedIn(request))
+        if (!hasBearerToken(request))
             return FakeResponse::json(401, refusal(401, QStringLiteral("Unauthenticated.")));
         const int at = introductions->indexOf(request.match.captured(1));
         if (at < 0)
@@ -279,7 +270,7 @@ void installDemoMenuBacaan(FakeApiServer& server)
     });
 
     server.onPattern("DELETE", "/api/v1/admin/kata-pengantars/([^/]+)", [introductions](const RecordedRequest& request) {
-        if (!signedIn(request))
+        if (!hasBearerToken(request))
             return FakeResponse::json(401, refusal(401, QStringLiteral("Unauthenticated.")));
         const int at = introductions->indexOf(request.match.captured(1));
         if (at < 0)

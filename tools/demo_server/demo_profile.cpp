@@ -1,5 +1,6 @@
 #include "demo_profile.h"
 
+#include "demo_common.h"
 #include "fake_api_server.h"
 
 #include <QDateTime>
@@ -11,7 +12,7 @@
 
 namespace {
 
-struct DemoUser
+struct ProfileUser
 {
     int id;
     QString phone;
@@ -26,7 +27,7 @@ struct DemoUser
 };
 
 // Demo data only: the same three accounts as the demo sign-in.
-QList<DemoUser> demoUsers()
+QList<ProfileUser> demoUsers()
 {
     return {
         {1, "6281100000001", "anggota123", "Dewi Anggota", "member", "demo-member-token"},
@@ -44,27 +45,12 @@ QJsonObject defaultSettings()
                        {"follows_system_defaults", true}};
 }
 
-QJsonObject meta(int status, const QString& message)
-{
-    return QJsonObject{{"status", status}, {"message", message}};
-}
-
-FakeResponse ok(const QJsonValue& data, const QString& message = QStringLiteral("OK"))
-{
-    return FakeResponse::json(200, QJsonObject{{"data", data}, {"meta", meta(200, message)}});
-}
-
-FakeResponse unauthenticated()
-{
-    return FakeResponse::json(401, QJsonObject{{"message", "Unauthenticated."}});
-}
-
 QString iso(const QDateTime& time)
 {
     return time.toUTC().toString(Qt::ISODate);
 }
 
-QJsonObject userJson(const DemoUser& user)
+QJsonObject userJson(const ProfileUser& user)
 {
     return QJsonObject{{"id", user.id},     {"name", user.name},      {"phone", user.phone},
                        {"role", user.role}, {"profile_picture", user.picture}};
@@ -137,8 +123,8 @@ QByteArray partOf(const RecordedRequest& request, const QByteArray& name)
 
 void installDemoProfile(FakeApiServer& server)
 {
-    auto users = std::make_shared<QList<DemoUser>>(demoUsers());
-    const auto find = [users](const RecordedRequest& request) -> DemoUser* {
+    auto users = std::make_shared<QList<ProfileUser>>(demoUsers());
+    const auto find = [users](const RecordedRequest& request) -> ProfileUser* {
         for (auto& user : *users) {
             if (request.header("authorization") == "Bearer " + user.token)
                 return &user;
@@ -151,7 +137,7 @@ void installDemoProfile(FakeApiServer& server)
     });
 
     server.on("GET", "/api/v1/user/notification-settings", [find](const RecordedRequest& request) {
-        DemoUser* user = find(request);
+        ProfileUser* user = find(request);
         if (!user)
             return unauthenticated();
         if (user->settings.isEmpty())
@@ -159,7 +145,7 @@ void installDemoProfile(FakeApiServer& server)
         return ok(user->settings);
     });
     server.on("PUT", "/api/v1/user/notification-settings", [find](const RecordedRequest& request) {
-        DemoUser* user = find(request);
+        ProfileUser* user = find(request);
         if (!user)
             return unauthenticated();
         if (user->settings.isEmpty())
@@ -174,7 +160,7 @@ void installDemoProfile(FakeApiServer& server)
         return ok(user->settings, "Pengaturan disimpan.");
     });
     server.on("POST", "/api/v1/user/notification-settings/reset", [find](const RecordedRequest& request) {
-        DemoUser* user = find(request);
+        ProfileUser* user = find(request);
         if (!user)
             return unauthenticated();
         user->settings = defaultSettings();
@@ -182,7 +168,7 @@ void installDemoProfile(FakeApiServer& server)
     });
 
     server.on("PUT", "/api/v1/user/profile", [find](const RecordedRequest& request) {
-        DemoUser* user = find(request);
+        ProfileUser* user = find(request);
         if (!user)
             return unauthenticated();
         const QString name = request.json().toObject().value("name").toString().trimmed();
@@ -194,7 +180,7 @@ void installDemoProfile(FakeApiServer& server)
 
     FakeApiServer* self = &server;
     server.on("POST", "/api/v1/user/profile-picture", [find, self](const RecordedRequest& request) {
-        DemoUser* user = find(request);
+        ProfileUser* user = find(request);
         if (!user)
             return unauthenticated();
         const QByteArray bytes = partOf(request, "profile_picture");
@@ -209,7 +195,7 @@ void installDemoProfile(FakeApiServer& server)
         return ok(QJsonObject{{"user", userJson(*user)}}, "Foto profil diperbarui.");
     });
     server.on("DELETE", "/api/v1/user/profile-picture", [find](const RecordedRequest& request) {
-        DemoUser* user = find(request);
+        ProfileUser* user = find(request);
         if (!user)
             return unauthenticated();
         user->picture = QJsonValue::Null;
@@ -226,7 +212,7 @@ void installDemoProfile(FakeApiServer& server)
     });
 
     server.on("DELETE", "/api/v1/user/account", [find](const RecordedRequest& request) {
-        DemoUser* user = find(request);
+        ProfileUser* user = find(request);
         if (!user)
             return unauthenticated();
         const QJsonObject body = request.json().toObject();

@@ -1,5 +1,6 @@
 #include "demo_readings.h"
 
+#include "demo_common.h"
 #include "demo_groups.h"
 
 #include "fake_api_server.h"
@@ -12,16 +13,6 @@
 #include <QSet>
 
 namespace {
-
-bool signedIn(const RecordedRequest& request)
-{
-    const QByteArray authorization = request.header("authorization");
-    for (const char* token : {"demo-member-token", "demo-admin-token", "demo-developer-token"}) {
-        if (authorization == QByteArray("Bearer ") + token)
-            return true;
-    }
-    return false;
-}
 
 // "<account>|<group>|<kind>:<id>" of every reading opened in this run.
 QSet<QString>& opens()
@@ -41,12 +32,6 @@ QString markOf(const RecordedRequest& request, const QString& group, const QStri
 {
     return QString::fromUtf8(request.header("authorization")) + u'|' + group + u'|' + kind + u':'
         + QString::number(id);
-}
-
-// Scripture verse ids of the demo scripture: book * 1000000 + chapter * 1000 + verse.
-constexpr int verseId(int book, int chapter, int verse)
-{
-    return book * 1000000 + chapter * 1000 + verse;
 }
 
 const QString earlier = QStringLiteral("2026-01-01T06:00:00Z");

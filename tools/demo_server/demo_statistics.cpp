@@ -1,5 +1,6 @@
 #include "demo_statistics.h"
 
+#include "demo_common.h"
 #include "fake_api_server.h"
 
 #include <QDate>
@@ -7,21 +8,6 @@
 #include <QJsonObject>
 
 namespace {
-
-bool signedIn(const RecordedRequest& request)
-{
-    const QByteArray authorization = request.header("authorization");
-    for (const char* token : {"demo-member-token", "demo-admin-token", "demo-developer-token"}) {
-        if (authorization == QByteArray("Bearer ") + token)
-            return true;
-    }
-    return false;
-}
-
-FakeResponse unauthorised()
-{
-    return FakeResponse::json(401, QJsonObject{{"message", "Unauthenticated."}});
-}
 
 QJsonObject user(const QJsonValue& id, const QJsonValue& name)
 {
@@ -108,7 +94,7 @@ QJsonObject summary(int onTime, int late, int missed, int streak)
 FakeResponse statistics(const RecordedRequest& request)
 {
     if (!signedIn(request))
-        return unauthorised();
+        return unauthenticated();
     const QString group = request.match.captured(1);
     const QString member = request.match.captured(2);
     const QDate today = QDate::currentDate();
@@ -149,7 +135,7 @@ FakeResponse statistics(const RecordedRequest& request)
 void installDemoStatistics(FakeApiServer& server)
 {
     server.onPattern("GET", "/api/v1/groups/([^/]+)/recap", [](const RecordedRequest& request) {
-        return signedIn(request) ? FakeResponse::json(200, recap()) : unauthorised();
+        return signedIn(request) ? FakeResponse::json(200, recap()) : unauthenticated();
     });
     server.onPattern("GET", "/api/v1/groups/([^/]+)/members/([^/]+)/statistics", statistics);
 }

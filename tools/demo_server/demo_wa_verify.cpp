@@ -1,5 +1,6 @@
 #include "demo_wa_verify.h"
 
+#include "demo_common.h"
 #include "fake_api_server.h"
 
 #include <QHash>
@@ -47,14 +48,9 @@ struct DemoState
         {unverifiedNumber, {QStringLiteral("Eka Belum Verifikasi"), QString(), "member"}}};
 };
 
-QJsonObject meta(int status, const QString& message)
+FakeResponse refusalResponse(int status, const QString& message)
 {
-    return QJsonObject{{"status", status}, {"message", message}};
-}
-
-FakeResponse refusal(int status, const QString& message)
-{
-    return FakeResponse::json(status, QJsonObject{{"data", QJsonValue::Null}, {"meta", meta(status, message)}});
+    return FakeResponse::json(status, refusal(status, message));
 }
 
 FakeResponse invalid(const QString& field, const QString& message)
@@ -63,7 +59,7 @@ FakeResponse invalid(const QString& field, const QString& message)
                                                {"errors", QJsonObject{{field, QJsonArray{message}}}}});
 }
 
-QJsonObject infoOf(const QString& phone, const WaRequest& request)
+QJsonObject verificationInfo(const QString& phone, const WaRequest& request)
 {
     const QString code = phone.right(4);
     const QString message = QStringLiteral("*TVL* Verifikasi nomor saya. Kode: *%1*").arg(code);
@@ -100,7 +96,7 @@ void installDemoWaVerify(FakeApiServer& server)
         if (started.purpose != QLatin1String("reset_password"))
             started.purpose = QStringLiteral("register");
         state->requests.insert(phone, started);
-        return FakeResponse::json(200, QJsonObject{{"data", infoOf(phone, started)}, {"meta", meta(200, "OK")}});
+        return FakeResponse::json(200, QJsonObject{{"data", verificationInfo(phone, started)}, {"meta", meta(200, "OK")}});
     });
 
     server.on("POST", "/api/v1/auth/wa-verify/resume", [state](const RecordedRequest& request) {
@@ -108,7 +104,7 @@ void installDemoWaVerify(FakeApiServer& server)
         const auto found = state->requests.constFind(phone);
         const QJsonObject data = found == state->requests.constEnd()
                                      ? QJsonObject{{"status", "none"}}
-                                     : infoOf(phone, *found);
+                                     : verificationInfo(phone, *found);
         return FakeResponse::json(200, QJsonObject{{"data", data}, {"meta", meta(200, "OK")}});
     });
 
@@ -136,7 +132,7 @@ void installDemoWaVerify(FakeApiServer& server)
         const QString password = bodyText(request, "password");
         const auto found = state->requests.constFind(phone);
         if (found == state->requests.constEnd() || found->status != QLatin1String("verified"))
-            return refusal(422, QStringLiteral("Nomor belum terverifikasi."));
+            return refusalResponse(422, QStringLiteral("Nomor belum terverifikasi."));
         if (password.size() < 6)
             return invalid(QStringLiteral("password"), QStringLiteral("Password minimal 6 karakter."));
         if (bodyText(request, "password_confirmation") != password)
@@ -177,7 +173,7 @@ void installDemoWaVerify(FakeApiServer& server)
         if (!account)
             return FakeResponse::json(401, QJsonObject{{"message", "Unauthenticated."}});
         if (bodyText(request, "password") != account->password)
-            return refusal(422, QStringLiteral("Password saat ini salah."));
+            return refusalResponse(422, QStringLiteral("Password saat ini salah."));
         return FakeResponse::json(200, QJsonObject{{"data", QJsonValue::Null}, {"meta", meta(200, "Password benar.")}});
     });
 
@@ -187,11 +183,11 @@ void installDemoWaVerify(FakeApiServer& server)
             return FakeResponse::json(401, QJsonObject{{"message", "Unauthenticated."}});
         const QString password = bodyText(request, "password");
         if (bodyText(request, "current_password") != account->password)
-            return refusal(422, QStringLiteral("Password saat ini salah."));
+            return refusalResponse(422, QStringLiteral("Password saat ini salah."));
         if (password.size() < 6)
-            return refusal(422, QStringLiteral("Password minimal 6 karakter."));
+            return refusalResponse(422, QStringLiteral("Password minimal 6 karakter."));
         if (bodyText(request, "password_confirmation") != password)
-            return refusal(422, QStringLiteral("Konfirmasi password tidak cocok."));
+            return refusalResponse(422, QStringLiteral("Konfirmasi password tidak cocok."));
         account->password = password;
         return FakeResponse::json(200, QJsonObject{{"data", QJsonValue::Null}, {"meta", meta(200, "Password berhasil diubah.")}});
     });

@@ -1,0 +1,48 @@
+#include "demo_common.h"
+
+#include "fake_api_server.h"
+
+#include <QJsonValue>
+
+QJsonObject meta(int status, const QString& message, const QString& errorCode)
+{
+    QJsonObject object{{"status", status}, {"message", message}};
+    if (!errorCode.isEmpty())
+        object.insert("error_code", errorCode);
+    return object;
+}
+
+QJsonObject envelope(const QJsonValue& data, const QString& message, int status)
+{
+    return QJsonObject{{"data", data}, {"meta", QJsonObject{{"status", status}, {"message", message}}}};
+}
+
+QJsonObject refusal(int status, const QString& message)
+{
+    return QJsonObject{{"data", QJsonValue::Null}, {"meta", QJsonObject{{"status", status}, {"message", message}}}};
+}
+
+FakeResponse ok(const QJsonValue& data, const QString& message)
+{
+    return FakeResponse::json(200, QJsonObject{{"data", data}, {"meta", meta(200, message)}});
+}
+
+FakeResponse metaReply(int status, const QString& message)
+{
+    return FakeResponse::json(status, QJsonObject{{"meta", QJsonObject{{"status", status}, {"message", message}}}});
+}
+
+FakeResponse unauthenticated()
+{
+    return FakeResponse::json(401, QJsonObject{{"message", "Unauthenticated."}});
+}
+
+bool signedIn(const RecordedRequest& request)
+{
+    const QByteArray authorization = request.header("authorization");
+    for (const char* token : {"demo-member-token", "demo-admin-token", "demo-developer-token"}) {
+        if (authorization == QByteArray("Bearer ") + token)
+            return true;
+    }
+    return false;
+}
