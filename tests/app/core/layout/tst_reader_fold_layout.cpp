@@ -7,9 +7,6 @@
 
 using namespace reader_fold;
 
-Q_DECLARE_METATYPE(FoldPosture)
-Q_DECLARE_METATYPE(reader_fold::Kind)
-
 class ReaderFoldLayoutTest : public QObject
 {
     Q_OBJECT

@@ -10,8 +10,6 @@
 
 using namespace std::chrono_literals;
 
-Q_DECLARE_METATYPE(SessionEnd)
-
 class SessionManagerTest : public QObject
 {
     Q_OBJECT

@@ -49,8 +49,6 @@ const QDate march10(2026, 3, 10);
 
 } // namespace
 
-Q_DECLARE_METATYPE(FeedbackFilters)
-
 class FeedbackFiltersTest : public QObject
 {
     Q_OBJECT

@@ -21,8 +21,6 @@
 
 using namespace Qt::StringLiterals;
 
-Q_DECLARE_METATYPE(std::optional<qint64>)
-
 namespace {
 
 QJsonObject object(const char* json)

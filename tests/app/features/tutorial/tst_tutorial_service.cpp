@@ -17,8 +17,6 @@
 
 using namespace Qt::StringLiterals;
 
-Q_DECLARE_METATYPE(QJsonValue)
-
 namespace {
 
 const QByteArray newPdf = QByteArray("%PDF-new ") + QByteArray(40 * 1024, 'p');

@@ -10,8 +10,6 @@
 using namespace Qt::StringLiterals;
 using namespace alkitab_screen;
 
-Q_DECLARE_METATYPE(QList<ItemPosition>)
-
 namespace {
 
 const QString list = ReaderSettings::listMode;

@@ -18,9 +18,6 @@
 using namespace Qt::StringLiterals;
 using alkitab_screen::ParagraphBlock;
 
-Q_DECLARE_METATYPE(QList<ScriptureVerse>)
-Q_DECLARE_METATYPE(QList<UserHighlight>)
-
 namespace {
 
 ScriptureVerse verse(int number, const QString& text = u"Ayat"_s, std::optional<QString> title = std::nullopt,

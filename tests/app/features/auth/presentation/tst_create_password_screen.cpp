@@ -219,7 +219,5 @@ private slots:
     }
 };
 
-Q_DECLARE_METATYPE(WaVerifyPurpose)
-
 QTEST_MAIN(CreatePasswordScreenTest)
 #include "tst_create_password_screen.moc"

@@ -360,8 +360,5 @@ private slots:
     }
 };
 
-Q_DECLARE_METATYPE(std::optional<QString>)
-Q_DECLARE_METATYPE(WaVerifyPurpose)
-
 QTEST_MAIN(WaVerifyScreenTest)
 #include "tst_wa_verify_screen.moc"

@@ -79,8 +79,6 @@ QString describe(const AuthState& s)
 
 } // namespace
 
-Q_DECLARE_METATYPE(ScriptedRepository::Outcome)
-
 class AuthNotifierTest : public QObject
 {
     Q_OBJECT

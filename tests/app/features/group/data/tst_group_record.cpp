@@ -28,9 +28,6 @@ GroupFilters filters(const QString& status = QStringLiteral("all"), MemberCountB
 
 } // namespace
 
-Q_DECLARE_METATYPE(GroupFilters)
-Q_DECLARE_METATYPE(std::optional<QDate>)
-
 class GroupRecordTest : public QObject
 {
     Q_OBJECT

@@ -50,8 +50,6 @@ QString describe(const StyledText& t)
 
 } // namespace
 
-Q_DECLARE_METATYPE(StyledText)
-
 class PrologueHtmlTest : public QObject
 {
     Q_OBJECT
