@@ -11,12 +11,14 @@
 #include "core/platform/secure_store.h"
 #include "core/platform/share_service.h"
 #include "core/platform/url_launcher.h"
+#include "core/theme/app_fonts.h"
 #include "test_paths.h"
 
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QQuickStyle>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
 #include <QXmlStreamReader>
@@ -149,6 +151,14 @@ private slots:
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
         QVERIFY(program.readAllStandardOutput().contains("first-frame-ms"));
+    }
+
+    void theControlsThemeNamesTheBodyFace()
+    {
+        QVERIFY(QFile::exists(QStringLiteral(":/qtquickcontrols2.conf")));
+        QSettings settings(QStringLiteral(":/qtquickcontrols2.conf"), QSettings::IniFormat);
+        QCOMPARE(settings.status(), QSettings::NoError);
+        QCOMPARE(settings.value(QStringLiteral("Material/Font/Family")).toString(), app_fonts::bodyFamily());
     }
 
     void bundleSettingsAreWellFormed()
