@@ -98,11 +98,6 @@ FakeResponse wrongCode()
                                                {"errors", QJsonObject{{"otp_code", QJsonArray{"Kode OTP salah."}}}}});
 }
 
-FakeResponse okWithMessage(const QString& message, const QJsonValue& data = QJsonValue::Null)
-{
-    return ok(data, message);
-}
-
 // Registration, the one-time code and the account changes confirmed by it.
 void installAccountRoutes(FakeApiServer& server)
 {
@@ -111,7 +106,7 @@ void installAccountRoutes(FakeApiServer& server)
             return FakeResponse::json(429, QJsonObject{{"data", QJsonObject{{"retry_after_seconds", 90}}},
                                                        {"meta", meta(429, "Terlalu sering meminta OTP. Coba lagi nanti.")}});
         }
-        return okWithMessage("Kode OTP telah dikirim ke WhatsApp Anda.");
+        return ok(QJsonValue::Null, "Kode OTP telah dikirim ke WhatsApp Anda.");
     });
 
     server.on("POST", "/api/v1/auth/register", [](const RecordedRequest& request) {
@@ -127,7 +122,7 @@ void installAccountRoutes(FakeApiServer& server)
             const int id = 100 + int(signedUp().size());
             signedUp().append({id, phone, body.value("name").toString(), {}, "demo-signed-up-token-" + QByteArray::number(id)});
         }
-        return okWithMessage("Pendaftaran berhasil. Silakan verifikasi nomor Anda.");
+        return ok(QJsonValue::Null, "Pendaftaran berhasil. Silakan verifikasi nomor Anda.");
     });
 
     server.on("POST", "/api/v1/auth/otp/verify", [](const RecordedRequest& request) {
@@ -140,7 +135,7 @@ void installAccountRoutes(FakeApiServer& server)
             const QJsonObject data{{"token", QString::fromLatin1(fresh->token)},
                                    {"must_change_password", false},
                                    {"user", userOf(*fresh)}};
-            return okWithMessage("Verifikasi berhasil.", data);
+            return ok(data, "Verifikasi berhasil.");
         }
         const QJsonObject user = account ? userOf(*account)
                                          : QJsonObject{{"id", 100}, {"name", "Pengguna Baru"}, {"phone", phone},
@@ -148,13 +143,13 @@ void installAccountRoutes(FakeApiServer& server)
         const QJsonObject data{{"token", account ? account->token : "demo-member-token"},
                                {"must_change_password", false},
                                {"user", user}};
-        return okWithMessage("Verifikasi berhasil.", data);
+        return ok(data, "Verifikasi berhasil.");
     });
 
     server.on("POST", "/api/v1/auth/password/set", [](const RecordedRequest& request) {
         if (SignedUpAccount* account = signedUpByAuthorization(request.header("authorization")))
             account->password = request.json().toObject().value("password").toString();
-        return okWithMessage("Password berhasil disimpan.");
+        return ok(QJsonValue::Null, "Password berhasil disimpan.");
     });
 
     server.on("PUT", "/api/v1/user/profile", [](const RecordedRequest& request) {
@@ -165,14 +160,14 @@ void installAccountRoutes(FakeApiServer& server)
                          {"profile_picture", QJsonValue::Null}};
         user.insert("phone", body.contains("phone_number") ? body.value("phone_number").toString()
                                                            : QStringLiteral("6281100000001"));
-        return okWithMessage("Profil berhasil diperbarui.", QJsonObject{{"user", user}});
+        return ok(QJsonObject{{"user", user}}, "Profil berhasil diperbarui.");
     });
 
     server.on("POST", "/api/v1/user/password/change", [](const RecordedRequest& request) {
         const QJsonObject body = request.json().toObject();
         if (body.contains("otp_code") && body.value("otp_code").toString() != demoOtpCode)
             return wrongCode();
-        return okWithMessage("Password berhasil diubah.");
+        return ok(QJsonValue::Null, "Password berhasil diubah.");
     });
 }
 

@@ -14,22 +14,22 @@ QJsonObject meta(int status, const QString& message, const QString& errorCode)
 
 QJsonObject envelope(const QJsonValue& data, const QString& message, int status)
 {
-    return QJsonObject{{"data", data}, {"meta", QJsonObject{{"status", status}, {"message", message}}}};
+    return QJsonObject{{"data", data}, {"meta", meta(status, message)}};
 }
 
 QJsonObject refusal(int status, const QString& message)
 {
-    return QJsonObject{{"data", QJsonValue::Null}, {"meta", QJsonObject{{"status", status}, {"message", message}}}};
+    return envelope(QJsonValue::Null, message, status);
 }
 
 FakeResponse ok(const QJsonValue& data, const QString& message)
 {
-    return FakeResponse::json(200, QJsonObject{{"data", data}, {"meta", meta(200, message)}});
+    return FakeResponse::json(200, envelope(data, message));
 }
 
 FakeResponse metaReply(int status, const QString& message)
 {
-    return FakeResponse::json(status, QJsonObject{{"meta", QJsonObject{{"status", status}, {"message", message}}}});
+    return FakeResponse::json(status, QJsonObject{{"meta", meta(status, message)}});
 }
 
 FakeResponse unauthenticated()

@@ -73,7 +73,7 @@ const QString kSchema = QStringLiteral("org.qt.keychain");
 // keyring answers at once, or starts within it when D-Bus starts it.
 constexpr int kCallTimeoutMs = 10000;
 
-// The types the calls carry beyond D-Bus's own, registered on first use.
+// The types the calls carry beyond D-Bus's own, registered by the first store.
 void registerTypes()
 {
     static const bool registered = [] {
@@ -411,6 +411,7 @@ QCoro::Task<> removeEntry(Client client, QString key)
 SecretServiceStore::SecretServiceStore(QString service, QString busName)
     : client_(std::make_shared<SecretServiceClient>())
 {
+    registerTypes();
     client_->busName = std::move(busName);
     client_->service = std::move(service);
 }
@@ -419,19 +420,16 @@ SecretServiceStore::~SecretServiceStore() = default;
 
 QCoro::Task<std::optional<QString>> SecretServiceStore::read(QString key)
 {
-    registerTypes();
     return readEntry(client_, std::move(key));
 }
 
 QCoro::Task<> SecretServiceStore::write(QString key, QString value)
 {
-    registerTypes();
     return writeEntry(client_, std::move(key), std::move(value));
 }
 
 QCoro::Task<> SecretServiceStore::remove(QString key)
 {
-    registerTypes();
     return removeEntry(client_, std::move(key));
 }
 
