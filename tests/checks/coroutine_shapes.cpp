@@ -571,6 +571,27 @@ void checkMemberReturns(const std::string& code, std::vector<Finding>& findings)
     }
 }
 
+// `qCoro(object, &Class::signal)`: QCoro resumes its awaiter once for every
+// emission queued before the first one is delivered, the later ones into a
+// coroutine that may have finished. nextEmission() resumes once.
+void checkSignalAwaits(const std::string& code, std::vector<Finding>& findings)
+{
+    for (size_t at : wordPositions(code, "qCoro")) {
+        size_t open = at + 5;
+        while (open < code.size() && std::isspace(static_cast<unsigned char>(code[open])))
+            ++open;
+        if (open >= code.size() || code[open] != '(')
+            continue;
+        const size_t close = matchClose(code, open);
+        if (close == std::string::npos)
+            continue;
+        const std::vector<std::string> arguments = parameters(std::string_view(code).substr(open + 1, close - open - 2));
+        if (arguments.size() >= 2 && trimmed(arguments[1]).rfind('&', 0) == 0)
+            findings.push_back({lineOf(code, at), "signal-await",
+                                "a signal awaited through qCoro resumes once per queued emission (use nextEmission)"});
+    }
+}
+
 std::vector<std::string> linesOf(const std::string& text)
 {
     std::vector<std::string> lines;
@@ -590,6 +611,7 @@ std::vector<Finding> scan(const std::string& text)
     checkLambdas(code, raw);
     checkReferenceParameters(code, raw);
     checkMemberReturns(code, raw);
+    checkSignalAwaits(code, raw);
 
     const std::vector<std::string> lines = linesOf(text);
     const std::string marker = "coroutine-shape-ok:";

@@ -1,8 +1,8 @@
 #include "fakes.h"
 
-#include <QCoreApplication>
+#include "core/utils/signal_wait.h"
 
-#include <QCoro/QCoroSignal>
+#include <QCoreApplication>
 
 #include <algorithm>
 
@@ -126,7 +126,7 @@ QCoro::Task<std::optional<QString>> HeldSecureStore::read(QString key)
 {
     ++reads;
     if (holding)
-        co_await qCoro(this, &HeldSecureStore::opened);
+        co_await nextEmission(this, &HeldSecureStore::opened);
     if (auto it = entries.constFind(key); it != entries.constEnd())
         co_return *it;
     co_return std::nullopt;

@@ -13,6 +13,7 @@
 #include "core/theme/app_fonts.h"
 #include "core/utils/async.h"
 #include "core/utils/console.h"
+#include "core/utils/signal_wait.h"
 #include "features/tutorial/data/tutorial_service.h"
 
 #include <QLocale>
@@ -20,8 +21,6 @@
 #include <QQmlEngine>
 #include <QQuickView>
 #include <QTimer>
-
-#include <QCoro/QCoroSignal>
 
 namespace app_main {
 
@@ -62,8 +61,7 @@ private:
 QCoro::Task<> afterFirstFrame(QQuickWindow* window)
 {
     FirstFrameWait wait(window);
-    auto reached = qCoro(&wait, &FirstFrameWait::reached);
-    co_await std::move(reached);
+    co_await nextEmission(&wait, &FirstFrameWait::reached);
 }
 
 QCoro::Task<> startGuarded(StartupSteps steps, std::function<void(const QString&)> onStartFailed)

@@ -1,8 +1,8 @@
 #include "desktop_image_picker.h"
 
 #include "core/utils/console.h"
+#include "core/utils/signal_wait.h"
 
-#include <QCoroSignal>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QQmlComponent>
@@ -98,7 +98,7 @@ QCoro::Task<QStringList> DesktopImagePicker::pickImages(ImagePickOptions options
     QObject::connect(dialog, SIGNAL(rejected()), &outcome, SLOT(reject()));
     QObject::connect(dialog, &QObject::destroyed, &outcome, &DialogOutcome::reject);
     QMetaObject::invokeMethod(dialog, "open");
-    co_await qCoro(&outcome, &DialogOutcome::done);
+    co_await nextEmission(&outcome, &DialogOutcome::done);
 
     QStringList chosen;
     if (outcome.accepted && dialog) {

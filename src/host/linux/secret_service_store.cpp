@@ -1,5 +1,7 @@
 #include "secret_service_store.h"
 
+#include "core/utils/signal_wait.h"
+
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusError>
@@ -11,7 +13,6 @@
 #include <QMap>
 
 #include <QCoro/QCoroDBusPendingReply>
-#include <QCoro/QCoroSignal>
 
 #include <functional>
 
@@ -228,7 +229,7 @@ QCoro::Task<QVariant> runPrompt(Client client, QDBusObjectPath prompt, QString w
     show << QString(); // no parent window
     const auto shown = co_await send<>(show);
     if (!shown.isError() && !watcher.completed)
-        co_await qCoro(&watcher, &PromptWatcher::finished);
+        co_await nextEmission(&watcher, &PromptWatcher::finished);
     bus.disconnect(client->busName, prompt.path(), kPromptInterface, QStringLiteral("Completed"), &watcher,
                    SLOT(onCompleted(bool,QDBusVariant)));
     expect(shown, what);

@@ -1,6 +1,6 @@
 #include "stack_navigator.h"
 
-#include <QCoro/QCoroSignal>
+#include "core/utils/signal_wait.h"
 
 #include <algorithm>
 
@@ -59,7 +59,7 @@ QCoro::Task<QVariant> StackNavigator::push(Route route, Transition transition)
     auto result = stack_.back().result;
     emit pushed(id, shown, transition);
     if (!result->done)
-        co_await qCoro(result.get(), &PendingResult::completed);
+        co_await nextEmission(result.get(), &PendingResult::completed);
     co_return result->value;
 }
 

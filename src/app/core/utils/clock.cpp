@@ -1,8 +1,8 @@
 #include "clock.h"
 
-#include <QTimer>
+#include "core/utils/signal_wait.h"
 
-#include <QCoro/QCoroSignal>
+#include <QTimer>
 
 Clock::~Clock() = default;
 AppTimer::~AppTimer() = default;
@@ -48,5 +48,5 @@ QCoro::Task<> delay(TimerScheduler& scheduler, std::chrono::milliseconds interva
     auto timer = scheduler.createTimer();
     timer->setSingleShot(true);
     timer->start(interval);
-    co_await qCoro(timer.get(), &AppTimer::timeout);
+    co_await nextEmission(timer.get(), &AppTimer::timeout);
 }

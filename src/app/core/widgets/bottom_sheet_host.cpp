@@ -1,8 +1,7 @@
 #include "bottom_sheet_host.h"
 
 #include "bottom_sheet_answer.h"
-
-#include <QCoro/QCoroSignal>
+#include "core/utils/signal_wait.h"
 
 #include <algorithm>
 
@@ -26,7 +25,7 @@ QCoro::Task<QVariant> BottomSheetHost::present(QString sheet, QVariantMap argume
     arguments_ = std::move(arguments);
     emit changed();
     if (!answer->done)
-        co_await qCoro(answer.get(), &BottomSheetAnswer::completed);
+        co_await nextEmission(answer.get(), &BottomSheetAnswer::completed);
     co_return answer->value;
 }
 

@@ -1,8 +1,7 @@
 #include "confirm_dialog_host.h"
 
 #include "bottom_sheet_answer.h"
-
-#include <QCoro/QCoroSignal>
+#include "core/utils/signal_wait.h"
 
 ConfirmDialogHost::ConfirmDialogHost(QObject* parent) : QObject(parent) {}
 
@@ -21,7 +20,7 @@ QCoro::Task<bool> ConfirmDialogHost::ask(Request request)
     request_ = std::move(request);
     emit changed();
     if (!answer->done)
-        co_await qCoro(answer.get(), &BottomSheetAnswer::completed);
+        co_await nextEmission(answer.get(), &BottomSheetAnswer::completed);
     co_return answer->value.toBool();
 }
 

@@ -1,8 +1,7 @@
 #include "text_color_palette.h"
 
 #include "bottom_sheet_answer.h"
-
-#include <QCoro/QCoroSignal>
+#include "core/utils/signal_wait.h"
 
 #include <utility>
 
@@ -58,7 +57,7 @@ QCoro::Task<> TextColorPickerHost::pick(OnSelected onSelected)
     onSelected_ = std::move(onSelected);
     emit changed();
     if (!answer->done)
-        co_await qCoro(answer.get(), &BottomSheetAnswer::completed);
+        co_await nextEmission(answer.get(), &BottomSheetAnswer::completed);
 }
 
 void TextColorPickerHost::choose(int index)

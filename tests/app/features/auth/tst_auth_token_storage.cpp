@@ -269,6 +269,30 @@ private slots:
         QCOMPARE(runTask(first.getUserRole()), std::optional(QStringLiteral("admin")));
         QCOMPARE(keychain.reads, 2);
     }
+
+    // Reads of two entries that end in the same turn of the event loop, as at
+    // a start with a kept session: a reader waiting for one of them wakes
+    // once, and nothing wakes it again after it has finished.
+    void readsEndingTogetherWakeAWaitingReaderOnce()
+    {
+        HeldSecureStore keychain;
+        keychain.entries.insert(AuthTokenStorage::tokenKey, QStringLiteral("old-token"));
+        keychain.entries.insert(AuthTokenStorage::userNameKey, QStringLiteral("Budi"));
+        AuthTokenStorage storage(keychain, *platform->clock);
+
+        auto token = startTask(storage.getToken());
+        auto name = startTask(storage.getUserName());
+        auto waiting = startTask(storage.getToken());
+        auto waitingForName = startTask(storage.getUserName());
+        QCOMPARE(keychain.reads, 2);
+        keychain.open();
+        QTRY_VERIFY(token->done && name->done && waiting->done && waitingForName->done);
+        // Whatever else was queued for the finished readers arrives now.
+        QTest::qWait(20);
+        QCOMPARE(*waiting->value, std::optional(QStringLiteral("old-token")));
+        QCOMPARE(*waitingForName->value, std::optional(QStringLiteral("Budi")));
+        QCOMPARE(keychain.reads, 2);
+    }
 };
 
 QTEST_GUILESS_MAIN(AuthTokenStorageTest)

@@ -1,14 +1,13 @@
 #include "auth_provider.h"
 
 #include "core/session/session_manager.h"
+#include "core/utils/signal_wait.h"
 #include "features/auth/data/auth_api_exception.h"
 #include "features/auth/data/datasources/auth_remote_data_source.h"
 #include "features/auth/data/repositories/auth_repository.h"
 #include "features/auth/data/services/auth_token_storage.h"
 
 #include <QPointer>
-
-#include <QCoro/QCoroSignal>
 
 using namespace auth_provider;
 
@@ -232,7 +231,7 @@ QCoro::Task<QString> CurrentUserRole::role()
 {
     QPointer<CurrentUserRole> self(this);
     while (self && !value_)
-        co_await qCoro(this, &CurrentUserRole::changed);
+        co_await nextEmission(this, &CurrentUserRole::changed);
     co_return self ? *value_ : QStringLiteral("member");
 }
 

@@ -10,6 +10,7 @@
 #include "core/platform/preference_store.h"
 #include "core/utils/async.h"
 #include "core/utils/console.h"
+#include "core/utils/signal_wait.h"
 
 #include <QQmlComponent>
 #include <QQmlContext>
@@ -17,8 +18,6 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtMath>
-
-#include <QCoro/QCoroSignal>
 
 using namespace Qt::StringLiterals;
 
@@ -44,7 +43,7 @@ public:
         }
         QPointer<QObject> popupGuard(popup);
         if (dialog.isOpen())
-            co_await qCoro(shown.data(), &OnboardingDialogState::closed);
+            co_await nextEmission(shown.data(), &OnboardingDialogState::closed);
         if (popupGuard)
             popupGuard->deleteLater();
     }

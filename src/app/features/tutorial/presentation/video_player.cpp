@@ -1,6 +1,7 @@
 #include "video_player.h"
 
-#include <QCoro/QCoroSignal>
+#include "core/utils/signal_wait.h"
+
 #include <QMetaMethod>
 #include <QVariant>
 
@@ -73,7 +74,7 @@ QCoro::Task<bool> MediaObjectPlayer::initialize()
             co_return false;
         if (canPlay(status) && self->duration() > 0)
             co_return true;
-        co_await qCoro(self.data(), &MediaObjectPlayer::statusChanged);
+        co_await nextEmission(self.data(), &MediaObjectPlayer::statusChanged);
     }
     co_return false;
 }

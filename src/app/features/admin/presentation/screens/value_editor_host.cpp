@@ -1,8 +1,7 @@
 #include "value_editor_host.h"
 
 #include "core/widgets/bottom_sheet_answer.h"
-
-#include <QCoro/QCoroSignal>
+#include "core/utils/signal_wait.h"
 
 ValueEditorHost::ValueEditorHost(QObject* parent) : QObject(parent) {}
 
@@ -21,7 +20,7 @@ QCoro::Task<std::optional<QString>> ValueEditorHost::ask(Request request)
     request_ = std::move(request);
     emit changed();
     if (!answer->done)
-        co_await qCoro(answer.get(), &BottomSheetAnswer::completed);
+        co_await nextEmission(answer.get(), &BottomSheetAnswer::completed);
     if (!answer->value.isValid())
         co_return std::nullopt;
     co_return answer->value.toString();

@@ -3,35 +3,49 @@
 #include "core/platform/platform_services.h"
 #include "core/platform/secure_store.h"
 #include "core/utils/clock.h"
+#include "core/utils/signal_wait.h"
 
 #include <QDateTime>
 #include <QHash>
 #include <QObject>
 
-#include <QCoro/QCoroSignal>
-
 #include <unordered_map>
 
 using namespace Qt::StringLiterals;
 
-// The keychain entries as last read or written, one per keychain store.
-class AuthTokenStorageMemory : public QObject
+// One keychain read of one entry under way: every reader of that entry
+// waits for its end, which comes once.
+class KeychainRead : public QObject
 {
     Q_OBJECT
+public:
+    bool ended = false;
+
+    void end()
+    {
+        if (ended)
+            return;
+        ended = true;
+        emit finished();
+    }
+
+signals:
+    void finished();
+};
+
+// The keychain entries as last read or written, one per keychain store.
+class AuthTokenStorageMemory
+{
 public:
     struct Entry
     {
         std::optional<QString> value;
-        bool known = false;    // `value` is what the keychain holds
-        bool reading = false;  // a keychain read of this entry is under way
-        quint64 version = 0;   // counts writes: a read started before one must not settle the entry
+        bool known = false;                  // `value` is what the keychain holds
+        std::shared_ptr<KeychainRead> read;  // the keychain read of this entry under way, if any
+        quint64 version = 0;                 // counts writes: a read started before one must not settle the entry
     };
 
     QHash<QString, Entry> entries;
-
-signals:
-    // A keychain read ended (taken or failed).
-    void readEnded();
 };
 
 namespace {
@@ -54,11 +68,14 @@ struct ReadUnderWay
 {
     std::shared_ptr<AuthTokenStorageMemory> memory;
     QString key;
+    std::shared_ptr<KeychainRead> read;
 
     ~ReadUnderWay()
     {
-        memory->entries[key].reading = false;
-        emit memory->readEnded();
+        auto& entry = memory->entries[key];
+        if (entry.read == read)
+            entry.read.reset();
+        read->end();
     }
 };
 
@@ -71,14 +88,17 @@ QCoro::Task<std::optional<QString>> readThrough(SecureStore& store, std::shared_
         const auto& entry = memory->entries[key];
         if (entry.known)
             co_return std::optional<QString>(entry.value);
-        if (!entry.reading)
+        if (!entry.read)
             break;
-        co_await qCoro(memory.get(), &AuthTokenStorageMemory::readEnded);
+        // A read that fails leaves the entry unknown: the loop then reads it
+        // itself.
+        const std::shared_ptr<KeychainRead> underWay = entry.read;
+        co_await nextEmission(underWay.get(), &KeychainRead::finished);
     }
     auto& entry = memory->entries[key];
-    entry.reading = true;
+    entry.read = std::make_shared<KeychainRead>();
     const quint64 version = entry.version;
-    ReadUnderWay underWay{memory, key};
+    ReadUnderWay underWay{memory, key, entry.read};
     auto read = store.read(key);
     std::optional<QString> value = co_await std::move(read);
     auto& settled = memory->entries[key];

@@ -11,10 +11,9 @@
 #include "core/platform/platform_services.h"
 #include "core/theme/app_theme.h"
 #include "core/utils/clock.h"
+#include "core/utils/signal_wait.h"
 #include "core/widgets/version_gate.h"
 #include "features/auth/data/services/auth_token_storage.h"
-
-#include <QCoro/QCoroSignal>
 
 using namespace Qt::StringLiterals;
 
@@ -93,7 +92,7 @@ void SplashScreenState::onDispose()
 
 QCoro::Task<> SplashScreenState::optionalDialog()
 {
-    co_await qCoro(this, &SplashScreenState::optionalDialogFinished);
+    co_await nextEmission(this, &SplashScreenState::optionalDialogFinished);
 }
 
 QCoro::Task<> SplashScreenState::navigateToLogin()

@@ -11,6 +11,7 @@
 #include "core/theme/app_theme.h"
 #include "core/utils/clock.h"
 #include "core/utils/console.h"
+#include "core/utils/signal_wait.h"
 #include "features/alkitab/data/alkitab_api_exception.h"
 #include "features/alkitab/data/datasources/alkitab_remote_data_source.h"
 #include "features/alkitab/providers/archive_provider.h"
@@ -22,8 +23,6 @@
 #include <QJsonDocument>
 #include <QLocale>
 #include <QSet>
-
-#include <QCoro/QCoroSignal>
 
 using namespace Qt::StringLiterals;
 
@@ -666,7 +665,7 @@ QCoro::Task<> ReadingDetailScreenState::showReadFirstDialog(PendingReadingItem i
 
 QCoro::Task<> ReadingDetailScreenState::readFirstDialogClosed()
 {
-    co_await qCoro(this, &ReadingDetailScreenState::readFirstFinished);
+    co_await nextEmission(this, &ReadingDetailScreenState::readFirstFinished);
 }
 
 void ReadingDetailScreenState::readFirstClosed()

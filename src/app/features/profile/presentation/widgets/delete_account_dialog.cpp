@@ -1,8 +1,7 @@
 #include "delete_account_dialog.h"
 
 #include "core/widgets/bottom_sheet_answer.h"
-
-#include <QCoro/QCoroSignal>
+#include "core/utils/signal_wait.h"
 
 DeleteAccountDialogState::DeleteAccountDialogState(QObject* parent)
     : QObject(parent), answer_(std::make_shared<BottomSheetAnswer>())
@@ -83,7 +82,7 @@ QCoro::Task<std::optional<QString>> DeleteAccountDialogState::result()
 {
     const std::shared_ptr<BottomSheetAnswer> answer = answer_;
     if (!answer->done)
-        co_await qCoro(answer.get(), &BottomSheetAnswer::completed);
+        co_await nextEmission(answer.get(), &BottomSheetAnswer::completed);
     if (!answer->value.isValid())
         co_return std::nullopt;
     co_return answer->value.toString();
