@@ -25,6 +25,7 @@
 #include <QJsonArray>
 #include <QJsonValue>
 #include <QJsonObject>
+#include <QPointer>
 
 #include <algorithm>
 #include <utility>
@@ -427,10 +428,12 @@ QCoro::Task<> GroupListScreenState::ensureUserId(QString token)
 {
     if (currentUserId_)
         co_return;
+    QPointer<GroupListScreenState> self(this);
     auto sending = http_.get(QStringLiteral("/user"), HttpRequestOptions{.headers = bearer(token), .query = {}});
     try {
         const HttpReply reply = co_await std::move(sending);
-        if (reply.status != 200 || !reply.json.isObject())
+        // The page may have gone while the reply was on its way.
+        if (!self || reply.status != 200 || !reply.json.isObject())
             co_return;
         const QJsonValue id = reply.json.toObject().value(QLatin1String("id"));
         if (id.isNull() || id.isUndefined())
