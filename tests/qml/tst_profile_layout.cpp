@@ -140,6 +140,7 @@ private slots:
                 QVERIFY(icon);
                 QTRY_COMPARE(icon->property("color").value<QColor>(), shown.theme->onSurfaceVariant());
             }
+            qml_items::saveShot(window, QStringLiteral("profile-%1-%2").arg(width).arg(dark ? "dark" : "light"));
         }
 
         QVERIFY2(recorder.messages.isEmpty(), qPrintable(recorder.joined()));
