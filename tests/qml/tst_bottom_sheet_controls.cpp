@@ -3,6 +3,7 @@
 // state gets back for each way out, the keyboard, and one pull running the
 // action once. With TAVELIN_SHOT_DIR set, one picture per control and theme.
 #include "core/config/app_env.h"
+#include "core/theme/app_theme.h"
 #include "core/theme/app_theme_object.h"
 #include "core/widgets/bottom_sheet_host.h"
 #include "core/widgets/confirm_dialog_host.h"
@@ -23,6 +24,8 @@
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTest>
+
+#include <map>
 
 namespace {
 
@@ -415,6 +418,73 @@ private slots:
         QTRY_VERIFY(outcome->done);
         QCOMPARE(outcome->value.value(), expected);
         QTRY_VERIFY(!dialog->property("visible").toBool());
+        QVERIFY2(h.warnings.isEmpty(), qPrintable(h.warnings.join('\n')));
+    }
+
+    // The filled confirm button draws its label in its tone's on-colour:
+    // every tone, both themes, with the keyboard focus on it or elsewhere.
+    void confirmLabelTakesTheToneOnColour_data()
+    {
+        QTest::addColumn<int>("tone");
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<bool>("focused");
+        const QList<std::pair<const char*, ConfirmDialogHost::Tone>> tones{
+            {"primary", ConfirmDialogHost::Tone::Primary},
+            {"error", ConfirmDialogHost::Tone::Error},
+            {"brand", ConfirmDialogHost::Tone::Brand},
+            {"success", ConfirmDialogHost::Tone::Success}};
+        for (const auto& [name, tone] : tones) {
+            for (const bool dark : {false, true}) {
+                for (const bool focused : {true, false}) {
+                    QTest::newRow(qPrintable(QStringLiteral("%1-%2-%3")
+                                                 .arg(QLatin1String(name), dark ? "dark" : "light",
+                                                      focused ? "focused" : "unfocused")))
+                        << int(tone) << dark << focused;
+                }
+            }
+        }
+    }
+    void confirmLabelTakesTheToneOnColour()
+    {
+        QFETCH(int, tone);
+        QFETCH(bool, dark);
+        QFETCH(bool, focused);
+        Harness h;
+        h.theme->setMode(dark ? 2 : 1);
+        QVERIFY(QTest::qWaitForWindowExposed(&h.window));
+        ConfirmDialogHost::Request request;
+        request.title = QStringLiteral("Konfirmasi");
+        request.text = QStringLiteral("Tandai bacaan ini sudah selesai?");
+        request.confirmLabel = QStringLiteral("Ya, Beritahu Grup");
+        request.tone = ConfirmDialogHost::Tone(tone);
+        auto outcome = startTask(h.confirm.ask(request));
+        auto* dialog = h.find<QObject>("confirm");
+        QTRY_VERIFY(dialog->property("opened").toBool());
+        auto* confirmButton = h.find("confirmAccept");
+        QTRY_VERIFY(confirmButton->hasActiveFocus());
+        if (!focused) {
+            QTest::keyClick(&h.window, Qt::Key_Backtab);
+            QTRY_VERIFY(h.find("confirmCancel")->hasActiveFocus());
+        }
+        // Success has no on-colour in the scheme: white on the light theme's
+        // dark green, the surface on the dark theme's light green.
+        const AppThemeObject& t = *h.theme;
+        QTRY_COMPARE(t.surface(), dark ? AppTheme::dark().scheme.surface : AppTheme::light().scheme.surface);
+        const std::map<ConfirmDialogHost::Tone, std::pair<QColor, QColor>> colours{
+            {ConfirmDialogHost::Tone::Primary, {t.primary(), t.onPrimary()}},
+            {ConfirmDialogHost::Tone::Error, {t.error(), t.onError()}},
+            {ConfirmDialogHost::Tone::Brand, {t.brand(), t.onBrand()}},
+            {ConfirmDialogHost::Tone::Success, {t.success(), dark ? t.surface() : QColor(Qt::white)}}};
+        const auto [fill, on] = colours.at(request.tone);
+        QQmlExpression background(qmlContext(confirmButton), confirmButton, QStringLiteral("Material.background"));
+        QCOMPARE(background.evaluate().value<QColor>(), fill);
+        auto* label = confirmButton->property("contentItem").value<QQuickItem*>();
+        QVERIFY(label);
+        QCOMPARE(label->property("color").value<QColor>(), on);
+        QVERIFY(on != fill);
+        h.shoot(QStringLiteral("confirm-label-%1").arg(QString::fromLatin1(QTest::currentDataTag())));
+        h.confirm.answer(false);
+        QTRY_VERIFY(outcome->done);
         QVERIFY2(h.warnings.isEmpty(), qPrintable(h.warnings.join('\n')));
     }
 

@@ -8,6 +8,7 @@
 
 #include "core/navigation/app_routes.h"
 #include "core/navigation/page_stack_view.h"
+#include "core/theme/app_theme_object.h"
 #include "main/app_root.h"
 
 #include <QQmlComponent>
@@ -73,6 +74,30 @@ private slots:
         QQuickItem* grid = visibleChild(rootItem, QStringLiteral("profileGrid"));
         QCOMPARE(grid->property("columns").toInt(), columns);
 
+        // Two columns 5 to 6, the devices on the right with the settings;
+        // the width capped (content 760, wide 1080) with 24 of padding.
+        QQuickItem* left = visibleChild(rootItem, QStringLiteral("profileLeftColumn"));
+        QQuickItem* right = visibleChild(rootItem, QStringLiteral("profileRightColumn"));
+        QQuickItem* devices = visibleChild(rootItem, QStringLiteral("deviceCard"));
+        QVERIFY(left && right && devices);
+        QCOMPARE(right->isAncestorOf(devices), columns == 2);
+        QCOMPARE(left->isAncestorOf(devices), columns == 1);
+        if (columns == 2) {
+            QVERIFY(grid->width() <= 1080);
+            QVERIFY(qAbs(left->width() * 6 - right->width() * 5) < 6);
+            QCOMPARE(right->x() - left->width(), 24.0);
+        } else {
+            QVERIFY(grid->width() <= 760);
+            QCOMPARE(right->y() > left->y(), true);
+        }
+        QQuickItem* scroller = visibleChild(rootItem, QStringLiteral("profileScroll"));
+        QVERIFY(scroller);
+        const QPointF gridInPage = grid->mapToItem(scroller, QPointF(0, 0));
+        QCOMPARE(gridInPage.y(), 24.0);
+        QVERIFY(gridInPage.x() >= 24.0);
+        if (width < 600)
+            QCOMPARE(gridInPage.x(), 24.0);
+
         // The save row shows while a field differs from the loaded value.
         QQuickItem* saveRow = rootItem->findChild<QQuickItem*>(QStringLiteral("saveRow"));
         QVERIFY(saveRow);
@@ -86,6 +111,11 @@ private slots:
         QTest::keyClick(&window, Qt::Key_Backspace);
         QTest::keyClick(&window, Qt::Key_Backspace);
         QTRY_VERIFY(!saveRow->isVisible());
+
+        // A tap on the body, beside the cards, takes the focus from the field.
+        QVERIFY(nameField->hasActiveFocus());
+        QTest::mouseClick(&window, Qt::LeftButton, {}, scroller->mapToScene(QPointF(10, 200)).toPoint());
+        QTRY_VERIFY(!nameField->hasActiveFocus());
 
         // The deletion dialog: the word, Enter, the password step, Escape.
         QQuickItem* deleteButton = visibleChild(rootItem, QStringLiteral("deleteAccountButton"));
@@ -101,6 +131,17 @@ private slots:
         QTest::keyClick(&window, Qt::Key_Escape);
         QTRY_VERIFY(!visibleChild(rootItem, QStringLiteral("passwordField")));
         QVERIFY(session.server.requestsTo(QStringLiteral("/api/v1/user/account")).isEmpty());
+
+        // The fields' icons take the theme's icon colour, in the dark theme too.
+        for (const bool dark : {false, true}) {
+            shown.setDark(dark);
+            for (const char* name : {"personIcon", "phoneIcon"}) {
+                QQuickItem* icon = visibleChild(rootItem, QString::fromLatin1(name));
+                QVERIFY(icon);
+                QTRY_COMPARE(icon->property("color").value<QColor>(), shown.theme->onSurfaceVariant());
+            }
+            qml_items::saveShot(window, QStringLiteral("profile-%1-%2").arg(width).arg(dark ? "dark" : "light"));
+        }
 
         QVERIFY2(recorder.messages.isEmpty(), qPrintable(recorder.joined()));
         QVERIFY2(console.lines.isEmpty(), qPrintable(console.lines.join('\n')));

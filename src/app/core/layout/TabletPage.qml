@@ -14,11 +14,14 @@ Flickable {
     property int pageWidth: LayoutRules.Content
     // Padding around the body; negative for the default (24, or 16 when compact).
     property real padding: -1
+    // Padding at the two sides when it differs from `padding`; negative for the same.
+    property real sidePadding: -1
 
     readonly property var placement: LayoutRules.tabletPage(Window.width, pageWidth, padding)
     readonly property bool isCard: placement.kind === "card"
     readonly property real pad: placement.padding
-    readonly property real availableWidth: Math.max(0, width - 2 * pad)
+    readonly property real sidePad: sidePadding >= 0 ? sidePadding : pad
+    readonly property real availableWidth: Math.max(0, width - 2 * sidePad)
     readonly property real frameWidth: placement.maxWidth > 0 ? Math.min(placement.maxWidth, availableWidth) : availableWidth
     readonly property real availableHeight: Math.max(0, height - 2 * pad)
 
@@ -35,7 +38,7 @@ Flickable {
     Rectangle {
         id: frame
 
-        x: root.pad + (root.availableWidth - width) / 2
+        x: root.sidePad + (root.availableWidth - width) / 2
         y: root.pad + (root.isCard ? Math.max(0, (root.availableHeight - height) / 2) : 0)
         width: root.frameWidth
         height: holder.height + 2 * inset

@@ -19,7 +19,15 @@ QString signedOutText()
 
 QCoro::Task<> performLogout(ProviderContainer& container, Navigator& navigator, NoticeArea& notices)
 {
-    QPointer<Navigator> rootNavigator(&navigator);
+    Notice notice;
+    notice.text = signedOutText();
+    auto ending = endSessionOnDevice(container, QPointer<Navigator>(&navigator), notices, std::move(notice));
+    co_await std::move(ending);
+}
+
+QCoro::Task<> endSessionOnDevice(ProviderContainer& container, QPointer<Navigator> rootNavigator, NoticeArea& notices,
+                                 Notice notice)
+{
     // Held here, so that they outlive the awaits whatever happens around.
     auto store = container.readShared(session_store::sessionStoreProvider);
     auto notifications = container.readShared(notification_service::notificationServiceProvider);
@@ -32,11 +40,11 @@ QCoro::Task<> performLogout(ProviderContainer& container, Navigator& navigator, 
     co_await std::move(clear);
     sessions->announceSessionEnded(SessionEnd::SignedOut);
 
-    Notice notice;
-    notice.text = signedOutText();
+    // The notice area belongs to the navigator's window: both go together.
+    if (!rootNavigator)
+        co_return;
     notices.show(std::move(notice));
-    if (rootNavigator)
-        rootNavigator->replaceAll(Route(session_manager::loginRoute));
+    rootNavigator->replaceAll(Route(session_manager::loginRoute));
 }
 
 } // namespace app_session_actions

@@ -13,7 +13,9 @@ Dialog {
 
     property ConfirmDialogHost host: ConfirmDialogHost {}
     readonly property color toneColor: host.tone === ConfirmDialogHost.Error ? Theme.error : (host.tone === ConfirmDialogHost.Brand ? Theme.brand : (host.tone === ConfirmDialogHost.Success ? Theme.success : Theme.primary))
-    readonly property color onToneColor: host.tone === ConfirmDialogHost.Error ? Theme.onError : (host.tone === ConfirmDialogHost.Brand ? Theme.onBrand : (host.tone === ConfirmDialogHost.Success ? "white" : Theme.onPrimary))
+    // The label colour on the filled button. (A property named on<Upper>...
+    // would read as a signal handler and give no colour.)
+    readonly property color labelOnTone: host.tone === ConfirmDialogHost.Error ? Theme.onError : (host.tone === ConfirmDialogHost.Brand ? Theme.onBrand : (host.tone === ConfirmDialogHost.Success ? (Theme.dark ? Theme.surface : "white") : Theme.onPrimary))
 
     font.family: Theme.bodyFont
 
@@ -88,7 +90,7 @@ Dialog {
             font.capitalization: Font.MixedCase
             Accessible.name: text
             Material.background: dialog.host.filled ? dialog.toneColor : "transparent"
-            Material.foreground: dialog.host.filled ? dialog.onToneColor : dialog.toneColor
+            Material.foreground: dialog.host.filled ? dialog.labelOnTone : dialog.toneColor
             Keys.onReturnPressed: clicked()
             Keys.onEnterPressed: clicked()
             onClicked: dialog.host.answer(true)

@@ -177,6 +177,41 @@ private slots:
                  QJsonValue("<b>Renungan</b> pagi"));
     }
 
+    // Escape, the back arrow or "Batalkan" during a save: the page waits for
+    // the answer; a save the server took closes it with true (the menu page
+    // reloads), any other answer closes it without a result after its notice.
+    void leavingDuringTheSaveWaitsForTheAnswer_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QVariant>("result");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("taken") << 200 << QVariant(true) << "Prolog berhasil disimpan";
+        QTest::newRow("refused") << 201 << QVariant() << "Gagal menyimpan prolog: 201";
+        QTest::newRow("failed") << 500 << QVariant() << "Terjadi kesalahan saat menyimpan: ";
+    }
+    void leavingDuringTheSaveWaitsForTheAnswer()
+    {
+        QFETCH(int, status);
+        QFETCH(QVariant, result);
+        QFETCH(QString, notice);
+        PrologueScreen screen(day12());
+        screen.session.server.on("POST", prologuePath, [status](const RecordedRequest&) {
+            return FakeResponse::withheld(FakeResponse::json(status, QJsonObject{}));
+        });
+        screen.state->save();
+        QTRY_COMPARE(screen.session.server.withheldCount(), 1);
+        screen.state->cancel();
+        screen.state->cancel();
+        QVERIFY(screen.session.platform.navigator.operations.isEmpty());
+        QVERIFY(!screen.closed->done);
+        screen.session.server.releaseWithheld();
+        QTRY_VERIFY(screen.closed->done);
+        QCOMPARE(*screen.closed->value, result);
+        QCOMPARE(screen.session.platform.navigator.kinds(), QStringList{"pop"});
+        QCOMPARE(screen.notices().size(), 1);
+        QVERIFY2(screen.notices().first().startsWith(notice), qPrintable(screen.notices().first()));
+    }
+
     void aPageClosedDuringTheSaveShowsNothing()
     {
         PrologueScreen screen(day12());

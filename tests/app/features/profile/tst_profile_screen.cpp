@@ -383,8 +383,24 @@ private slots:
         QVERIFY(page.navigator().operations.isEmpty());
     }
 
-    void closedWhileSavingShowsNothing()
+    // The page is left (unmounted) or its state is gone altogether.
+    static void closeWays()
     {
+        QTest::addColumn<bool>("destroyed");
+        QTest::newRow("page left") << false;
+        QTest::newRow("state destroyed") << true;
+    }
+    static void close(Page& page, bool destroyed)
+    {
+        page.state->dispose();
+        if (destroyed)
+            page.state.reset();
+    }
+
+    void closedWhileSavingStillStoresTheUser_data() { closeWays(); }
+    void closedWhileSavingStillStoresTheUser()
+    {
+        QFETCH(bool, destroyed);
         Page page;
         page.server().on("PUT", "/api/v1/user/profile", [](const RecordedRequest&) {
             return FakeResponse::withheld(
@@ -394,18 +410,21 @@ private slots:
         page.state->setNameField("Budi Baru");
         page.state->save();
         QTRY_COMPARE(page.server().withheldCount(), 1);
-        page.state->dispose();
+        close(page, destroyed);
         page.server().releaseWithheld();
+        QTRY_COMPARE(page.fixture.platform.secureStore->entries.value(AuthTokenStorage::userNameKey),
+                     QStringLiteral("Budi Baru"));
         QTest::qWait(50);
         flushQueuedCalls();
         QVERIFY(page.notices().isEmpty());
         QVERIFY(page.navigator().operations.isEmpty());
-        QCOMPARE(runTask(page.fixture.store().getUserName()), std::optional<QString>("Budi"));
         QVERIFY2(console.lines.isEmpty(), qPrintable(console.lines.join('\n')));
     }
 
-    void closedWhileDeletingNavigatesNowhere()
+    void closedWhileDeletingStillEndsTheSession_data() { closeWays(); }
+    void closedWhileDeletingStillEndsTheSession()
     {
+        QFETCH(bool, destroyed);
         Page page;
         page.server().on("DELETE", "/api/v1/user/account", [](const RecordedRequest&) {
             return FakeResponse::withheld(FakeResponse::json(200, QJsonObject{{"meta", QJsonObject{{"status", 200}}}}));
@@ -418,12 +437,14 @@ private slots:
         page.dialog->setPassword("rahasia");
         page.dialog->submit();
         QTRY_COMPARE(page.server().withheldCount(), 1);
-        page.state->dispose();
+        close(page, destroyed);
         page.server().releaseWithheld();
-        QTest::qWait(50);
-        flushQueuedCalls();
-        QVERIFY(page.notices().isEmpty());
-        QVERIFY(page.navigator().operations.isEmpty());
+        QTRY_VERIFY(page.fixture.sessionCleared());
+        QTRY_COMPARE(page.navigator().kinds(), QStringList{"replaceAll"});
+        QCOMPARE(page.navigator().currentRoute().name, routes::login);
+        QCOMPARE(page.server().countOf("POST", "/api/v1/devices/logout"), 1);
+        QCOMPARE(page.server().countOf("POST", "/api/v1/auth/logout"), 1);
+        QCOMPARE(page.notices(), QStringList{"Akun Anda telah dihapus."});
         QVERIFY2(console.lines.isEmpty(), qPrintable(console.lines.join('\n')));
     }
 

@@ -48,11 +48,15 @@ ItemDelegate {
                 font.bold: true
                 color: Theme.primary
             }
+            // Shows the stored value only: a tap asks for the change, and
+            // the switch moves when the saved list comes back.
             Switch {
+                objectName: "parameterSwitch"
                 visible: card.isBoolean
+                checkable: false
                 checked: card.isOn
                 Accessible.name: card.label
-                onToggled: card.editRequested(card.index)
+                onClicked: card.editRequested(card.index)
             }
             Label {
                 visible: !card.isBoolean

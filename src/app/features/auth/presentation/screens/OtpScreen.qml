@@ -20,7 +20,9 @@ Page {
     TabletPage {
         anchors.fill: parent
         pageWidth: LayoutRules.Form
-        padding: LayoutRules.isTablet(width) ? -1 : 32
+        // Narrow windows: 24 above and below, 32 at the sides.
+        padding: LayoutRules.isTablet(width) ? -1 : 24
+        sidePadding: LayoutRules.isTablet(width) ? -1 : 32
 
         ColumnLayout {
             spacing: 0

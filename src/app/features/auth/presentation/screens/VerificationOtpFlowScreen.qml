@@ -20,7 +20,9 @@ Page {
     TabletPage {
         anchors.fill: parent
         pageWidth: LayoutRules.Form
-        padding: LayoutRules.isTablet(width) ? -1 : 32
+        // Narrow windows: 24 above and below, 32 at the sides.
+        padding: LayoutRules.isTablet(width) ? -1 : 24
+        sidePadding: LayoutRules.isTablet(width) ? -1 : 32
 
         ColumnLayout {
             spacing: 0
@@ -71,6 +73,7 @@ Page {
 
                         objectName: "newPasswordField"
                         Layout.fillWidth: true
+                        iconName: "lock"
                         enabled: !page.screenState.isLoading // qmllint disable unqualified
                         label: page.screenState.newPasswordLabel // qmllint disable unqualified
                         text: page.screenState.newPassword // qmllint disable unqualified
@@ -83,6 +86,7 @@ Page {
                     AccountPasswordField {
                         objectName: "confirmField"
                         Layout.fillWidth: true
+                        iconName: "lock_reset"
                         enabled: !page.screenState.isLoading // qmllint disable unqualified
                         label: page.screenState.confirmLabel // qmllint disable unqualified
                         text: page.screenState.confirmation // qmllint disable unqualified

@@ -8,13 +8,18 @@ import Tavelin
 
 // "Prolog Bacaan": the day's menu text, the formatter toolbar, the rich
 // prologue field and "Simpan" / "Batalkan". While a save runs a dimmed layer
-// with a spinner covers the page and takes its input. Escape or the back
-// button closes the page without a result.
+// with a spinner covers the whole page, title bar included, and takes its
+// input. Escape or the back button closes the page without a result (during
+// a save, once the save has its answer).
 Page {
     id: page
 
     required property PrologBacaanPageState screenState
     required property QtObject navigator
+    readonly property bool saving: screenState.isSaving
+
+    // The keys go to the layer while it stands, and back to "Simpan" after.
+    onSavingChanged: saving ? savingScrim.forceActiveFocus() : saveButton.forceActiveFocus()
 
     background: Rectangle {
         color: Theme.surface
@@ -106,6 +111,8 @@ Page {
                 }
 
                 BrandButton {
+                    id: saveButton
+
                     objectName: "saveButton"
                     Layout.fillWidth: true
                     Layout.leftMargin: 16
@@ -131,12 +138,18 @@ Page {
         }
     }
 
-    // The dimmed layer while a save runs; it takes the page's input.
+    // The dimmed layer while a save runs; over the title bar too, it takes
+    // the page's input.
     Rectangle {
+        id: savingScrim
+
         objectName: "savingScrim"
+        parent: page
+        z: 100
         anchors.fill: parent
         visible: page.screenState.isSaving
         color: Qt.rgba(Theme.scrim.r, Theme.scrim.g, Theme.scrim.b, 0.1)
+        Keys.onPressed: event => event.accepted = true
 
         MouseArea {
             anchors.fill: parent

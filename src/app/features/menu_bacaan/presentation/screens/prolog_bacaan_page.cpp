@@ -5,6 +5,8 @@
 #include "features/menu_bacaan/presentation/widgets/html_text_editing_controller.h"
 #include "features/menu_bacaan/presentation/widgets/menu_bacaan_snackbars.h"
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace prolog_bacaan_page {
@@ -69,21 +71,30 @@ QCoro::Task<> PrologBacaanPageState::savePrologue()
     const menu_reading_api::Outcome outcome = co_await guarded(saving);
     saving_ = false;
     emit changed();
+    // A leave asked for during the save happens now, after the answer.
+    const bool leaving = std::exchange(leaveAfterSave_, false);
     if (!outcome.ok()) {
         notices().show(menu_bacaan_snackbars::menuErrorSnackBar(container(), failurePrefix + outcome.failure));
-        co_return;
-    }
-    if (outcome.status() == 200) {
+    } else if (outcome.status() == 200) {
         notices().show(menu_bacaan_snackbars::menuInfoSnackBar(container(), savedText));
         close(true);
         co_return;
+    } else {
+        notices().show(
+            menu_bacaan_snackbars::menuErrorSnackBar(container(), refusedPrefix + QString::number(outcome.status())));
     }
-    notices().show(
-        menu_bacaan_snackbars::menuErrorSnackBar(container(), refusedPrefix + QString::number(outcome.status())));
+    if (leaving)
+        close({});
 }
 
 void PrologBacaanPageState::cancel()
 {
+    // While a save runs the page waits for its answer: a save the server
+    // took still closes the page with true.
+    if (saving_) {
+        leaveAfterSave_ = true;
+        return;
+    }
     close({});
 }
 

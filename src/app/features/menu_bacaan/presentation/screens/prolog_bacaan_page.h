@@ -51,7 +51,8 @@ public:
 
     // "Simpan"; ignored while a save runs.
     Q_INVOKABLE void save();
-    // "Batalkan", the back arrow and Escape: closes without a result.
+    // "Batalkan", the back arrow and Escape: closes without a result; during
+    // a save, once the save has its answer (with true when it was taken).
     Q_INVOKABLE void cancel();
     // "Pilih Warna": the colour dialog over the field's selection.
     Q_INVOKABLE void showColorPicker();
@@ -68,4 +69,5 @@ private:
     HtmlTextEditingController* controller_;
     TextColorPickerHost* colorPicker_;
     bool saving_ = false;
+    bool leaveAfterSave_ = false;
 };

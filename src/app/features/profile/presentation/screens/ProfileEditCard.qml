@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Material
+import QtQuick.Controls.impl
 import QtQuick.Layouts
 import Tavelin
 
@@ -32,7 +33,8 @@ Rectangle {
             onTextEdited: card.screenState.nameField = text
             onAccepted: card.screenState.save()
 
-            Image {
+            IconImage {
+                objectName: "personIcon"
                 anchors.left: parent.left
                 anchors.leftMargin: 12
                 anchors.verticalCenter: parent.verticalCenter
@@ -41,7 +43,7 @@ Rectangle {
                 source: Theme.iconSource("person")
                 sourceSize.width: 20
                 sourceSize.height: 20
-                opacity: 0.6
+                color: Theme.onSurfaceVariant
             }
         }
         TextField {
@@ -55,7 +57,8 @@ Rectangle {
             onTextEdited: card.screenState.phoneField = text
             onAccepted: card.screenState.save()
 
-            Image {
+            IconImage {
+                objectName: "phoneIcon"
                 anchors.left: parent.left
                 anchors.leftMargin: 12
                 anchors.verticalCenter: parent.verticalCenter
@@ -64,7 +67,7 @@ Rectangle {
                 source: Theme.iconSource("phone")
                 sourceSize.width: 20
                 sourceSize.height: 20
-                opacity: 0.6
+                color: Theme.onSurfaceVariant
             }
         }
     }

@@ -52,6 +52,13 @@ AdaptiveScaffold {
 
         anchors.fill: parent
 
+        // A tap on the body, beside the controls, ends the editing. It sits
+        // in the scrolling content, where the taps arrive.
+        TapHandler {
+            parent: scroller.contentItem
+            onTapped: body.forceActiveFocus()
+        }
+
         BusyIndicator {
             objectName: "busyIndicator"
             anchors.centerIn: parent
@@ -59,29 +66,34 @@ AdaptiveScaffold {
             running: visible
         }
 
-        ScrollView {
+        TabletPage {
             id: scroller
 
             objectName: "profileScroll"
             anchors.fill: parent
             visible: !page.screenState.busy
-            contentWidth: availableWidth
+            pageWidth: page.twoColumns ? LayoutRules.Wide : LayoutRules.Content
+            padding: 24
 
-            GridLayout {
+            // One column (header, fields, devices, save row, settings) or
+            // two side by side, 5 to 6: header, fields and save row on the
+            // left, devices and settings on the right.
+            Item {
                 id: grid
 
                 objectName: "profileGrid"
-                width: scroller.availableWidth - 32
-                x: 16
-                y: 16
-                columns: page.twoColumns ? 2 : 1
-                columnSpacing: 16
-                rowSpacing: 16
+                readonly property int columns: page.twoColumns ? 2 : 1
+                readonly property real gap: 24
+
+                implicitHeight: columns === 2 ? Math.max(left.implicitHeight, right.implicitHeight)
+                                              : left.implicitHeight + 16 + right.implicitHeight
 
                 ColumnLayout {
-                    Layout.fillWidth: true
-                    Layout.alignment: Qt.AlignTop
-                    Layout.preferredWidth: 1
+                    id: left
+
+                    objectName: "profileLeftColumn"
+                    width: grid.columns === 2 ? (grid.width - grid.gap) * 5 / 11 : grid.width
+                    height: implicitHeight
                     spacing: 16
 
                     ProfileHeaderCard {
@@ -91,10 +103,12 @@ AdaptiveScaffold {
                     ProfileEditCard {
                         screenState: page.screenState
                     }
-                    DeviceActivityCard {
-                        navigator: page.navigator
-                        path: page.screenState.devicesPath
-                        title: page.screenState.devicesTitle
+                    Item {
+                        id: deviceSlotBelowFields
+
+                        Layout.fillWidth: true
+                        visible: grid.columns === 1
+                        implicitHeight: deviceCard.implicitHeight
                     }
                     RowLayout {
                         objectName: "saveRow"
@@ -127,11 +141,22 @@ AdaptiveScaffold {
                 }
 
                 ColumnLayout {
-                    Layout.fillWidth: true
-                    Layout.alignment: Qt.AlignTop
-                    Layout.preferredWidth: 1
-                    Layout.bottomMargin: 24
+                    id: right
+
+                    objectName: "profileRightColumn"
+                    x: grid.columns === 2 ? left.width + grid.gap : 0
+                    y: grid.columns === 2 ? 0 : left.implicitHeight + 16
+                    width: grid.columns === 2 ? grid.width - grid.gap - left.width : grid.width
+                    height: implicitHeight
                     spacing: 16
+
+                    Item {
+                        id: deviceSlotAtTop
+
+                        Layout.fillWidth: true
+                        visible: grid.columns === 2
+                        implicitHeight: deviceCard.implicitHeight
+                    }
 
                     Rectangle {
                         Layout.fillWidth: true
@@ -189,6 +214,18 @@ AdaptiveScaffold {
                         Material.foreground: Theme.error
                         onClicked: page.screenState.deleteAccount()
                     }
+                }
+
+                // One card, standing in the slot of the present layout.
+                DeviceActivityCard {
+                    id: deviceCard
+
+                    objectName: "deviceCard"
+                    parent: grid.columns === 2 ? deviceSlotAtTop : deviceSlotBelowFields
+                    width: parent ? parent.width : 0
+                    navigator: page.navigator
+                    path: page.screenState.devicesPath
+                    title: page.screenState.devicesTitle
                 }
             }
         }

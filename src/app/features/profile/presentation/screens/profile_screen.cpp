@@ -18,13 +18,13 @@
 #include "core/network/reply_envelope.h"
 #include "core/platform/image_picker.h"
 #include "core/platform/platform_services.h"
-#include "core/services/notification_service.h"
-#include "core/session/session_manager.h"
+#include "core/session/app_session_actions.h"
 #include "core/utils/async.h"
 #include "core/utils/initials.h"
 #include "core/utils/phone_formatter.h"
 
 #include <QJsonObject>
+#include <QPointer>
 
 using namespace Qt::StringLiterals;
 
@@ -66,13 +66,67 @@ QCoro::Task<std::optional<QString>> deleteAccountOn(ProviderContainer& container
     }
 }
 
+// The deletion and, once the server took it, the end of the session on this
+// device and the login page. Everything after the request runs whether or
+// not the profile is still shown: a deleted account never leaves its token
+// stored. Gives the failure's text, or nothing after a deletion.
+QCoro::Task<std::optional<QString>> deleteAccountAndSignOut(ProviderContainer& container,
+                                                            QPointer<Navigator> navigator, NoticeArea& notices,
+                                                            QString password)
+{
+    auto store = container.readShared(auth_token_storage::authTokenStorageProvider);
+    auto reading = store->getToken();
+    const std::optional<QString> token = co_await std::move(reading);
+    if (!token) {
+        // Nothing was deleted: the device stays signed in.
+        co_return ps::accountDeleteFailedText;
+    }
+    auto deleting = deleteAccountOn(container, *token, password);
+    std::optional<QString> failure = co_await std::move(deleting);
+    if (failure)
+        co_return failure;
+    auto ending = app_session_actions::endSessionOnDevice(container, std::move(navigator), notices,
+                                                          themed_notices::plain(ps::accountDeletedText));
+    co_await std::move(ending);
+    co_return std::nullopt;
+}
+
+// The name-only save: the request on a client of its own, and on success the
+// user stored in the session and in the signed-in state. Both happen whatever
+// becomes of the page meanwhile.
+QCoro::Task<account_page_reply::Result> saveNameAndStoreUser(ProviderContainer& container, QString name,
+                                                             QString phone, std::optional<QString> token)
+{
+    HttpClient http(http_recipes::screenOptions());
+    HttpRequestOptions options;
+    options.headers = {{"Authorization", "Bearer " + (token ? token->toUtf8() : QByteArray("null"))}};
+    const QJsonObject body{{u"name"_s, name}, {u"phone_number"_s, phone}};
+    auto putting = account_page_reply::send(http, "PUT", u"/user/profile"_s, HttpBody::json(body),
+                                            std::move(options), ps::saveFailedText);
+    account_page_reply::Result result = co_await std::move(putting);
+    const QJsonValue user = reply_envelope::object(reply_envelope::data(result.body)).value(u"user"_s);
+    if (result.succeeded() && !user.isObject())
+        result = account_page_reply::unreadable(result);
+    if (!result.succeeded())
+        co_return result;
+    const QJsonObject fields = user.toObject();
+    const QString savedName = reply_envelope::asText(fields.value(u"name"_s)).value_or(QString());
+    const QString savedPhone = reply_envelope::asText(fields.value(u"phone"_s)).value_or(QString());
+    const std::optional<QString> savedPicture = reply_envelope::asText(fields.value(u"profile_picture"_s));
+    const QString role = reply_envelope::asText(fields.value(u"role"_s)).value_or(u"member"_s);
+    auto store = container.readShared(auth_token_storage::authTokenStorageProvider);
+    auto storing = store->saveUser(savedName, savedPhone, savedPicture, role);
+    co_await std::move(storing);
+    container.read(auth_provider::authProvider).updateUserInfo(savedName, savedPhone, savedPicture);
+    co_return result;
+}
+
 } // namespace
 
 ProfileScreenState::ProfileScreenState(ProviderContainer& container, Navigator& navigator, NoticeArea& notices,
                                        QObject* parent)
     : ScreenState(container, navigator, notices, parent),
-      sheets_(new BottomSheetHost(this)),
-      http_(new HttpClient(http_recipes::screenOptions(), this))
+      sheets_(new BottomSheetHost(this))
 {
 }
 
@@ -225,28 +279,16 @@ QCoro::Task<> ProfileScreenState::saveProfileNameOnly()
     SessionStore& store = container().read(auth_token_storage::authTokenStorageProvider);
     auto reading = store.getToken();
     const std::optional<QString> token = co_await guarded(reading);
-    HttpRequestOptions options;
-    options.headers = {{"Authorization", "Bearer " + (token ? token->toUtf8() : QByteArray("null"))}};
-    const QJsonObject body{{u"name"_s, name}, {u"phone_number"_s, phone}};
-    auto putting = account_page_reply::send(*http_, "PUT", u"/user/profile"_s, HttpBody::json(body),
-                                            std::move(options), ps::saveFailedText);
-    account_page_reply::Result result = co_await guarded(putting);
-    const QJsonValue user = reply_envelope::object(reply_envelope::data(result.body)).value(u"user"_s);
-    if (result.succeeded() && !user.isObject())
-        result = account_page_reply::unreadable(result);
+    QPointer<ProfileScreenState> self(this);
+    auto saving = saveNameAndStoreUser(container(), name, phone, token);
+    const account_page_reply::Result result = co_await std::move(saving);
+    if (!self || !self->mounted())
+        co_return;
     if (!result.succeeded()) {
         showError(result.message);
         setBusy(false);
         co_return;
     }
-    const QJsonObject fields = user.toObject();
-    const QString savedName = reply_envelope::asText(fields.value(u"name"_s)).value_or(QString());
-    const QString savedPhone = reply_envelope::asText(fields.value(u"phone"_s)).value_or(QString());
-    const std::optional<QString> savedPicture = reply_envelope::asText(fields.value(u"profile_picture"_s));
-    const QString role = reply_envelope::asText(fields.value(u"role"_s)).value_or(u"member"_s);
-    auto storing = store.saveUser(savedName, savedPhone, savedPicture, role);
-    co_await guarded(storing);
-    container().read(auth_provider::authProvider).updateUserInfo(savedName, savedPhone, savedPicture);
     auto reloading = loadUserProfile();
     co_await guarded(reloading);
     showSuccess(ps::savedText);
@@ -352,28 +394,11 @@ QCoro::Task<> ProfileScreenState::confirmDeleteAccount()
         co_return;
 
     setBusy(true);
-    ProviderContainer& container = this->container();
-    SessionStore& store = container.read(auth_token_storage::authTokenStorageProvider);
-    auto reading = store.getToken();
-    const std::optional<QString> token = co_await guarded(reading);
-    if (!token) {
-        // Nothing was deleted: the device stays signed in.
-        setBusy(false);
-        showError(ps::accountDeleteFailedText);
+    QPointer<ProfileScreenState> self(this);
+    auto deleting = deleteAccountAndSignOut(container(), QPointer<Navigator>(&navigator()), notices(), *password);
+    const std::optional<QString> failure = co_await std::move(deleting);
+    if (!failure || !self || !self->mounted())
         co_return;
-    }
-    auto deleting = deleteAccountOn(container, *token, *password);
-    const std::optional<QString> failure = co_await guarded(deleting);
-    if (failure) {
-        setBusy(false);
-        showError(*failure);
-        co_return;
-    }
-    auto unregistering = container.read(notification_service::notificationServiceProvider).unregisterToken(store);
-    co_await guarded(unregistering);
-    auto clearing = store.clearToken();
-    co_await guarded(clearing);
-    container.read(session_manager::sessionManagerProvider).announceSessionEnded(SessionEnd::SignedOut);
-    notices().show(themed_notices::plain(ps::accountDeletedText));
-    navigator().replaceAll(routes::to(LoginArgs{}));
+    setBusy(false);
+    showError(*failure);
 }

@@ -124,7 +124,6 @@ private:
     void showSuccess(const QString& text);
 
     BottomSheetHost* sheets_;
-    HttpClient* http_;
     QString nameField_;
     QString phoneField_;
     QString shownName_;
