@@ -34,7 +34,7 @@ Item {
                 required property int index
                 readonly property bool selected: modelData.value === control.selectedValue
                 readonly property bool first: index === 0
-                readonly property bool last: index === control.segments.length - 1
+                readonly property bool last: index === control.segments.length - 1 // qmllint disable unqualified
 
                 Layout.fillWidth: true
                 Layout.fillHeight: true
