@@ -8,6 +8,7 @@
 #include "session_fixture.h"
 
 #include "core/navigation/app_routes.h"
+#include "core/theme/app_theme_object.h"
 #include "core/navigation/page_stack_view.h"
 #include "features/group/presentation/settings/add_member_screen.h"
 #include "features/group/presentation/settings/group_settings_screen.h"
@@ -51,6 +52,12 @@ QJsonObject group()
                                                 person(7, "Rina Undangan", "pending"), removed, blocked}}}}};
 }
 
+// How far apart two colours are, channel by channel.
+int colourDistance(QColor a, QColor b)
+{
+    return std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
+}
+
 } // namespace
 
 class GroupSettingsPagesTest : public QObject
@@ -64,6 +71,8 @@ private slots:
     void showsEachCase();
     void twoColumnsFrom1000_data();
     void twoColumnsFrom1000();
+    void aSelectedEndSegmentKeepsItsOutline_data();
+    void aSelectedEndSegmentKeepsItsOutline();
 
 private:
     QObject* open(const Route& route, int width, bool dark);
@@ -146,6 +155,18 @@ void GroupSettingsPagesTest::showsEachCase()
             QTRY_VERIFY(state->hasResult());
             QVERIFY(findByText(content, u"Undang"_s));
             QCOMPARE(findByText(content, u"https://tavelin.app/invite/5f2a9c"_s) != nullptr, kase == u"add-unregistered");
+            // The card's icon stands beside its line, above the caption.
+            QTest::qWait(50);
+            QQuickItem* icon = findByName(content, u"resultIcon"_s);
+            QQuickItem* line = findByName(content, u"resultText"_s);
+            QQuickItem* caption = findByText(content, u"Pesan Undangan:"_s);
+            QVERIFY(icon && line && caption);
+            const QRectF iconRect = icon->mapRectToScene(icon->boundingRect());
+            const QRectF lineRect = line->mapRectToScene(line->boundingRect());
+            QVERIFY2(iconRect.top() < lineRect.bottom() && iconRect.bottom() > lineRect.top(),
+                     qPrintable(u"icon at %1, line at %2"_s.arg(iconRect.top()).arg(lineRect.top())));
+            QVERIFY(iconRect.bottom() <= caption->mapRectToScene(caption->boundingRect()).top());
+            QVERIFY(iconRect.right() <= lineRect.left());
         }
     } else {
         GroupSettingsArgs args{u"7"_s, kase == u"settings-readonly", true, {}, std::nullopt};
@@ -215,4 +236,66 @@ void GroupSettingsPagesTest::twoColumnsFrom1000()
 }
 
 QTEST_MAIN(GroupSettingsPagesTest)
+// The shared segmented choice: the selected end segment fills up to the
+// rounded outline and keeps it (the outline at its outer edge, the page's
+// background in its corner), in both themes.
+void GroupSettingsPagesTest::aSelectedEndSegmentKeepsItsOutline_data()
+{
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<bool>("dark");
+    for (const bool dark : {false, true}) {
+        QTest::addRow("first %s", dark ? "dark" : "light") << 0 << dark;
+        QTest::addRow("last %s", dark ? "dark" : "light") << 2 << dark;
+    }
+}
+
+void GroupSettingsPagesTest::aSelectedEndSegmentKeepsItsOutline()
+{
+    QFETCH(int, selected);
+    QFETCH(bool, dark);
+    const QByteArray qml = "import QtQuick\n"
+                           "import Tavelin\n"
+                           "Rectangle {\n"
+                           "    color: Theme.surface\n"
+                           "    SegmentedButton {\n"
+                           "        objectName: \"segments\"\n"
+                           "        x: 20; y: 20; width: 360\n"
+                           "        segments: [{label: \"Satu\", icon: \"group\", value: 0},\n"
+                           "                   {label: \"Dua\", icon: \"group\", value: 1},\n"
+                           "                   {label: \"Tiga\", icon: \"group\", value: 2}]\n"
+                           "        selectedValue: " + QByteArray::number(selected) + "\n"
+                           "    }\n"
+                           "}\n";
+    QmlTextWindow shown(app.get());
+    QQuickItem* root = shown.load(qml, QUrl(u"qrc:/harness/Segments.qml"_s), {}, QSize(400, 80));
+    QVERIFY2(root, qPrintable(shown.warnings.join('\n')));
+    shown.theme->setMode(dark ? 2 : 1);
+    QQuickItem* segments = findByName(root, u"segments"_s);
+    QVERIFY(segments);
+    QTest::qWait(50);
+    const QImage frame = shown.window.grabWindow();
+    const QString dir = qEnvironmentVariable("TAVELIN_SHOT_DIR");
+    if (!dir.isEmpty())
+        frame.save(QDir(dir).filePath(u"segments-"_s + QString::fromLatin1(QTest::currentDataTag()) + u".png"_s));
+
+    const QColor fill = shown.theme->secondaryContainer();
+    const QColor outline = shown.theme->outline();
+    const QColor background = shown.theme->surface();
+    const int h = int(segments->height());
+    const int left = 20;
+    const int right = 20 + int(segments->width()) - 1;
+    const int middle = 20 + h / 2;
+    const int outerEdge = selected == 0 ? left : right;
+    const int inside = selected == 0 ? left + 6 : right - 6;     // in the fill, beside the outline
+    const int corner = selected == 0 ? left + 2 : right - 2;     // outside the rounded end
+    QVERIFY2(colourDistance(frame.pixelColor(inside, middle), fill) < 8, "the segment is not filled");
+    QVERIFY2(colourDistance(frame.pixelColor(outerEdge, middle), outline) < 40,
+             qPrintable(u"no outline at the selected end: "_s + frame.pixelColor(outerEdge, middle).name()));
+    QVERIFY2(colourDistance(frame.pixelColor(corner, 22), background) < 8,
+             qPrintable(u"the fill covers the rounded corner: "_s + frame.pixelColor(corner, 22).name()));
+    QVERIFY2(colourDistance(frame.pixelColor(20 + int(segments->width()) / 2, 20), outline) < 40,
+             "no outline along the top");
+    QVERIFY2(shown.warnings.isEmpty(), qPrintable(shown.warnings.join('\n')));
+}
+
 #include "tst_group_settings_pages.moc"

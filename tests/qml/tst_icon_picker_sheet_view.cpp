@@ -250,6 +250,84 @@ private slots:
         QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
     }
 
+    // A card dragged by its handle lands on the card its middle was let go
+    // over: the move asked about names that day, and a drag shorter than
+    // half a card moves nothing.
+    void aDraggedCardLandsWhereItWasLetGo_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<double>("pitches"); // the drag in card steps
+        QTest::addColumn<QString>("question"); // empty: no move
+        const QString ask = QStringLiteral("Apakah Anda yakin mau memindahkan bacaan tersebut dari Hari ke-%1 ke Hari ke-%2?");
+        QTest::newRow("down one") << 0 << 1.0 << ask.arg(1).arg(2);
+        QTest::newRow("down two") << 0 << 2.0 << ask.arg(1).arg(3);
+        QTest::newRow("down two and a bit") << 1 << 2.3 << ask.arg(2).arg(4);
+        QTest::newRow("up one") << 3 << -1.0 << ask.arg(4).arg(3);
+        QTest::newRow("up three, to the top") << 3 << -3.0 << ask.arg(4).arg(1);
+        QTest::newRow("past the end") << 2 << 6.0 << ask.arg(3).arg(5);
+        QTest::newRow("less than half a card") << 2 << 0.4 << QString();
+    }
+
+    void aDraggedCardLandsWhereItWasLetGo()
+    {
+        QFETCH(int, from);
+        QFETCH(double, pitches);
+        QFETCH(QString, question);
+        SessionFixture session;
+        QJsonArray days;
+        for (int day = 1; day <= 5; ++day)
+            days.append(QJsonObject{{"id", 100 + day}, {"menu_id", 1}, {"day", day},
+                                    {"menu_text", QStringLiteral("Mazmur %1:1 - 12").arg(day)}});
+        session.server.onJson("GET", "/api/v1/admin/menu-readings", 200, QJsonObject{{"data", days}});
+        AppRoot app(session.platform.services);
+        RootViewWindow shown;
+        QVERIFY2(shown.open(app, QSize(900, 860)), qPrintable(shown.error));
+        app.navigator()->replaceAll(Route(routes::menuBacaan));
+        PageStackView* view = shown.stackView();
+        QVERIFY(view);
+        QTRY_VERIFY(!view->busy());
+        auto* list = shown.rootItem->findChild<QQuickItem*>(QStringLiteral("menuList"));
+        QVERIFY(list);
+        QTRY_COMPARE(list->property("count").toInt(), 5);
+        auto* menu = qobject_cast<MenuBacaanPageState*>(view->currentItem()->property("screenState").value<QObject*>());
+        QVERIFY(menu);
+        QTest::qWait(100);
+
+        // The cards by index, and the step from one card to the next.
+        QMap<int, QQuickItem*> cards;
+        const auto* content = list->property("contentItem").value<QQuickItem*>();
+        for (QQuickItem* item : content->childItems()) {
+            if (item->property("index").isValid() && item->isVisible())
+                cards.insert(item->property("index").toInt(), item);
+        }
+        QCOMPARE(cards.size(), 5);
+        const double pitch = cards.value(1)->y() - cards.value(0)->y();
+        QVERIFY(pitch > 0);
+        QQuickItem* handle = qml_items::findVisible(cards.value(from), QStringLiteral("dragHandle"));
+        QVERIFY(handle);
+
+        QQuickWindow& window = shown.window;
+        const QPoint start = handle->mapToScene(QPointF(handle->width() / 2, handle->height() / 2)).toPoint();
+        const int distance = qRound(pitches * pitch);
+        QTest::mousePress(&window, Qt::LeftButton, {}, start);
+        constexpr int steps = 12;
+        for (int i = 1; i <= steps; ++i) {
+            QTest::mouseMove(&window, start + QPoint(0, distance * i / steps));
+            QTest::qWait(10);
+        }
+        QTest::mouseRelease(&window, Qt::LeftButton, {}, start + QPoint(0, distance));
+        if (question.isEmpty()) {
+            QTest::qWait(100);
+            QVERIFY(!menu->confirm()->isOpen());
+        } else {
+            QTRY_VERIFY(menu->confirm()->isOpen());
+            QCOMPARE(menu->confirm()->text(), question);
+            menu->confirm()->answer(false);
+        }
+        QTRY_COMPARE(menu->readings().at(from).value("id").toInt(), 101 + from);
+        QVERIFY2(shown.warnings.isEmpty(), qPrintable(shown.warnings.join('\n')));
+    }
+
     // The pages at desktop widths for an administrator, in both themes: the
     // menu at each card size, the card menu, the move dialog, the icon sheet,
     // the edit page and the settings page, with no warning. Saved as

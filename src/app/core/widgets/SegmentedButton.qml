@@ -4,8 +4,10 @@ import QtQuick.Layouts
 import Tavelin
 
 // A row of connected segments, exactly one selected. `segments` holds
-// {label, icon, value}; choosing a segment emits `chosen(value)`.
-Rectangle {
+// {label, icon, value}; choosing a segment emits `chosen(value)`. The outline
+// is drawn above the segments, and the end segments' fills follow its
+// rounded ends, so a selected end segment keeps both.
+Item {
     id: control
 
     property var segments: []
@@ -15,11 +17,6 @@ Rectangle {
 
     implicitWidth: row.implicitWidth
     implicitHeight: 40
-    radius: height / 2
-    color: "transparent"
-    border.width: 1
-    border.color: Theme.outline
-    clip: true
 
     RowLayout {
         id: row
@@ -36,6 +33,8 @@ Rectangle {
                 required property var modelData
                 required property int index
                 readonly property bool selected: modelData.value === control.selectedValue
+                readonly property bool first: index === 0
+                readonly property bool last: index === control.segments.length - 1 // qmllint disable unqualified
 
                 Layout.fillWidth: true
                 Layout.fillHeight: true
@@ -53,11 +52,26 @@ Rectangle {
                 font.capitalization: Font.MixedCase
                 onClicked: control.chosen(modelData.value) // qmllint disable unqualified
 
-                background: Rectangle {
-                    color: segment.selected ? Theme.secondaryContainer : (segment.hovered ? Theme.surfaceContainerHigh : "transparent")
+                background: Item {
+                    readonly property color fill: segment.selected ? Theme.secondaryContainer
+                                                                   : (segment.hovered ? Theme.surfaceContainerHigh : "transparent")
 
+                    // Rounded where the segment ends the row; the half
+                    // towards its neighbours squares the inner corners.
                     Rectangle {
-                        visible: segment.index > 0
+                        anchors.fill: parent
+                        radius: (segment.first || segment.last) ? height / 2 : 0
+                        color: parent.fill
+                    }
+                    Rectangle {
+                        visible: segment.first !== segment.last
+                        x: segment.first ? parent.width / 2 : 0
+                        width: parent.width / 2
+                        height: parent.height
+                        color: parent.fill
+                    }
+                    Rectangle {
+                        visible: !segment.first
                         width: 1
                         height: parent.height
                         color: Theme.outline
@@ -65,5 +79,13 @@ Rectangle {
                 }
             }
         }
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        radius: height / 2
+        color: "transparent"
+        border.width: 1
+        border.color: Theme.outline
     }
 }

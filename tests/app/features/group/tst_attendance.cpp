@@ -69,11 +69,13 @@ struct Harness : SessionFixture
     ReadingDetailScreenState& open(const QVariantMap& record, bool isLate = false)
     {
         closing = startTask(platform.navigator.push(Route(routes::readingDetail)));
-        ReadingDetailArgs args{ReadingItem::create(record), u" : Minggu, 4 Januari 2026"_s, u"Hari ke-4"_s,
-                               u"7"_s, isLate, u"🌿"_s, false};
+        const ReadingItem::Ptr item = ReadingItem::create(record);
+        ReadingDetailArgs args{item, u" : Minggu, 4 Januari 2026"_s, u"Hari ke-4"_s, u"7"_s, isLate, u"🌿"_s, false};
         state = std::make_unique<ReadingDetailScreenState>(container(), platform.navigator, platform.notices, args);
         state->initState();
-        if (!QTest::qWaitFor([this] { return server.requestsTo(u"/api/v1/readings/opens"_s).size() == 1; }, 5000))
+        // The opening report ends before the member acts, so that none of
+        // its traffic is under way during the flow.
+        if (!QTest::qWaitFor([&item] { return item->isOpened(); }, 5000))
             qWarning("the opening was not reported");
         return *state;
     }

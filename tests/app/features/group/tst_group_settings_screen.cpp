@@ -310,6 +310,44 @@ private slots:
         QCOMPARE(h.f.server.requests().size(), 1);
     }
 
+    // The add-member sheet: by number opens the add-member page and reloads
+    // when it returns; by code opens the code's page with the group's name
+    // (a fixed one without) and reloads nothing.
+    void bothAddMemberChoicesOpenTheirPage_data()
+    {
+        QTest::addColumn<QString>("choice");
+        QTest::addColumn<QJsonValue>("name");
+        QTest::addColumn<QVariantMap>("opened"); // the route's arguments
+        QTest::addColumn<int>("loadsAfterReturn");
+        QTest::newRow("by number") << "phone" << QJsonValue("Grup Pagi") << routes::to(AddMemberArgs{"7/1"}).arguments << 2;
+        QTest::newRow("by code") << "code" << QJsonValue("Grup Pagi")
+                                 << routes::to(JoinCodeShareArgs{"7/1", "Grup Pagi"}).arguments << 1;
+        QTest::newRow("by code, no name") << "code" << QJsonValue(QJsonValue::Null)
+                                          << routes::to(JoinCodeShareArgs{"7/1", "Grup TVL"}).arguments << 1;
+    }
+    void bothAddMemberChoicesOpenTheirPage()
+    {
+        QFETCH(QString, choice);
+        QFETCH(QJsonValue, name);
+        QFETCH(QVariantMap, opened);
+        QFETCH(int, loadsAfterReturn);
+        QJsonObject group = sampleGroup();
+        group.insert("name", name);
+        Harness h(Harness::defaultArgs(), group);
+        h.load();
+        h.state->showAddMemberOptions();
+        QTRY_VERIFY(h.state->sheets()->isOpen());
+        h.state->finishSheet(choice);
+        QTRY_COMPARE(h.f.platform.navigator.kinds(), QStringList{"push"});
+        const Route route = h.f.platform.navigator.operations.last().route;
+        QCOMPARE(route.name, choice == u"phone" ? routes::addMember : routes::joinCodeShare);
+        QCOMPARE(route.arguments, opened);
+        h.f.platform.navigator.pop();
+        QTRY_COMPARE(h.loads(), loadsAfterReturn);
+        QTest::qWait(50);
+        QCOMPARE(h.loads(), loadsAfterReturn);
+    }
+
     void statisticsOpenDirectlyWithoutRights()
     {
         GroupSettingsArgs args = Harness::defaultArgs();

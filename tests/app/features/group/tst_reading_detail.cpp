@@ -348,8 +348,12 @@ void ReadingDetailTest::openingMarkReachesTheListsItemAfterThePageClosed()
     QTRY_COMPARE(harness.opens().size(), 1);
     harness.state.reset(); // the page closes first
     QVERIFY(!item->isOpened());
+    // The mark is the time the server took the report, not when it was sent.
+    harness.platform.clock->advance(std::chrono::minutes(3));
+    const QString tookAt = harness.platform.clock->now().toLocalTime().toString(Qt::ISODateWithMs);
     QCOMPARE(harness.server.releaseWithheld(), 1);
     QTRY_VERIFY(item->isOpened());
+    QCOMPARE(item->parts().first().toMap().value(u"opened_at"_s).toString(), tookAt);
 }
 
 void ReadingDetailTest::bookNamesAreFetchedOnlyForUnnamedBooks()

@@ -275,18 +275,28 @@ Page {
                     color: Theme.error
                 }
 
-                TextArea {
+                ScrollingTextArea {
                     objectName: "reasonField"
                     Layout.fillWidth: true
                     Layout.leftMargin: 16
                     Layout.rightMargin: 16
                     visible: page.screenState.isBlocked
+                    area.leftPadding: 44
                     placeholderText: page.screenState.texts.reason
                     text: page.screenState.reason
-                    wrapMode: TextEdit.Wrap
-                    Accessible.name: page.screenState.texts.reason
+                    accessibleName: page.screenState.texts.reason
                     onTextChanged: page.screenState.reason = text
-                    Keys.onTabPressed: nextItemInFocusChain().forceActiveFocus(Qt.TabFocusReason)
+
+                    IconImage {
+                        x: 12
+                        y: 14
+                        width: 20
+                        height: 20
+                        sourceSize.width: 20
+                        sourceSize.height: 20
+                        source: Theme.iconSource("warning")
+                        color: Theme.onSurfaceVariant
+                    }
                 }
 
                 BrandButton {

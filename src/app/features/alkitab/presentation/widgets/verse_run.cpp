@@ -3,6 +3,7 @@
 #include "verse_text.h"
 
 #include "core/theme/app_fonts.h"
+#include "core/theme/status_colors.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QCursor>
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr double paragraphTitleAbove = 16;
 constexpr double paragraphTitleBelow = 8;
 constexpr double listTitleAbove = 12;
 constexpr double listTitleBelow = 6;
@@ -123,6 +123,9 @@ void VerseRun::setChapter(const QString& chapter) { assign(chapter_, chapter); }
 void VerseRun::setSelectedVerses(const QStringList& verses) { assign(selected_, verses); }
 void VerseRun::setMarkerColor(const QColor& color) { assign(markerColor_, color); }
 void VerseRun::setMarkerFill(const QColor& color) { assign(markerFill_, color); }
+void VerseRun::setTextOnFill(bool onFill) { assign(textOnFill_, onFill); }
+void VerseRun::setSelectionColor(const QColor& color) { assign(selectionColor_, color); }
+void VerseRun::setTitleSpaceAbove(double space) { assign(titleSpaceAbove_, space); }
 
 void VerseRun::componentComplete()
 {
@@ -166,7 +169,7 @@ void VerseRun::rebuild()
     if (!heading.isEmpty()) {
         QTextBlockFormat titleBlock;
         titleBlock.setLineHeight(titleLineHeight * 100, QTextBlockFormat::ProportionalHeight);
-        titleBlock.setTopMargin(listMode_ ? listTitleAbove : paragraphTitleAbove);
+        titleBlock.setTopMargin(listMode_ ? listTitleAbove : titleSpaceAbove_);
         titleBlock.setBottomMargin(listMode_ ? listTitleBelow : paragraphTitleBelow);
         cursor.setBlockFormat(titleBlock);
         QTextCharFormat titleFormat;
@@ -190,7 +193,7 @@ void VerseRun::rebuild()
         style.setForeground(textColor_);
         if (const auto fill = verse_text::highlightColor(highlights_, bookId_, chapter_, verse.verse)) {
             style.setBackground(*fill);
-            style.setForeground(verse_text::textColorOn(textColor_, *fill));
+            style.setForeground(textOnFill_ ? status_colors::onFill(*fill) : verse_text::textColorOn(textColor_, *fill));
         }
         style.setProperty(SelectedProperty, selected_.contains(verse.verse));
 
@@ -286,7 +289,9 @@ void VerseRun::paint(QPainter* painter)
             const QPointF at = layout->position();
             QTextCursor atStart(document_.get());
             atStart.setPosition(range.start + 1);  // the format of the range's first character
-            QPen pen(withOpacity(atStart.charFormat().foreground().color(), 0.7), 1.5, Qt::DashLine);
+            const QColor underline = selectionColor_.isValid() ? selectionColor_
+                                                          : withOpacity(atStart.charFormat().foreground().color(), 0.7);
+            QPen pen(underline, 1.5, Qt::DashLine);
             pen.setCapStyle(Qt::FlatCap);
             painter->setPen(pen);
             for (int l = 0; l < layout->lineCount(); ++l) {

@@ -43,6 +43,13 @@ class VerseRun : public QQuickPaintedItem
     Q_PROPERTY(QStringList selectedVerses READ selectedVerses WRITE setSelectedVerses NOTIFY contentChanged)
     Q_PROPERTY(QColor markerColor READ markerColor WRITE setMarkerColor NOTIFY contentChanged)
     Q_PROPERTY(QColor markerFill READ markerFill WRITE setMarkerFill NOTIFY contentChanged)
+    // For a page other than the reader: the text on a highlight in the
+    // fill's own on-colour instead of the text colour made readable on it,
+    // the selection's underline in one colour (invalid: the verse's text
+    // colour at 70 %), and the space above a paragraph's title.
+    Q_PROPERTY(bool textOnFill READ textOnFill WRITE setTextOnFill NOTIFY contentChanged)
+    Q_PROPERTY(QColor selectionColor READ selectionColor WRITE setSelectionColor NOTIFY contentChanged)
+    Q_PROPERTY(double titleSpaceAbove READ titleSpaceAbove WRITE setTitleSpaceAbove NOTIFY contentChanged)
     Q_PROPERTY(QString plainText READ plainText NOTIFY laidOut)
     Q_PROPERTY(int focusedVerse READ focusedVerse NOTIFY focusedVerseChanged)
 public:
@@ -95,6 +102,12 @@ public:
     void setMarkerColor(const QColor& color);
     QColor markerFill() const { return markerFill_; }
     void setMarkerFill(const QColor& color);
+    bool textOnFill() const { return textOnFill_; }
+    void setTextOnFill(bool onFill);
+    QColor selectionColor() const { return selectionColor_; }
+    void setSelectionColor(const QColor& color);
+    double titleSpaceAbove() const { return titleSpaceAbove_; }
+    void setTitleSpaceAbove(double space);
 
     // The laid-out text (tests inspect its formats and ranges).
     const QTextDocument* document() const { return document_.get(); }
@@ -153,6 +166,9 @@ private:
     QStringList selected_;
     QColor markerColor_ = Qt::darkYellow;
     QColor markerFill_ = Qt::yellow;
+    bool textOnFill_ = false;
+    QColor selectionColor_;
+    double titleSpaceAbove_ = 16;
 
     std::unique_ptr<QTextDocument> document_;
     std::unique_ptr<VerseMarkerObject> marker_;

@@ -96,9 +96,9 @@ Page {
         closePolicy: Popup.CloseOnEscape
         title: page.screenState.dialogTitle
         onClosed: page.screenState.cancelRejection()
-        onOpened: reasonField.forceActiveFocus(Qt.PopupFocusReason)
+        onOpened: reasonField.area.forceActiveFocus(Qt.PopupFocusReason)
 
-        TextArea {
+        ScrollingTextArea {
             id: reasonField
 
             objectName: "reasonField"
@@ -106,9 +106,7 @@ Page {
             anchors.right: parent.right
             placeholderText: page.screenState.reasonHint
             text: page.screenState.reason
-            wrapMode: TextEdit.Wrap
-            textFormat: TextEdit.PlainText
-            Accessible.name: page.screenState.dialogTitle
+            accessibleName: page.screenState.dialogTitle
             onTextChanged: page.screenState.reason = text
         }
 

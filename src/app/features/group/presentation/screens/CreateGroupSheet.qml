@@ -68,7 +68,7 @@ BottomSheet {
                 Accessible.name: sheet.screenState.groupNameLabel
                 onTextEdited: sheet.screenState.newGroupName = text
                 onAccepted: sheet.screenState.submitCreateGroup()
-                KeyNavigation.tab: descriptionField
+                KeyNavigation.tab: descriptionField.area
 
                 FieldIcon {
                     source: Theme.iconSource("group")
@@ -78,19 +78,16 @@ BottomSheet {
             FieldLabel {
                 text: sheet.screenState.groupDescriptionLabel
             }
-            TextArea {
+            ScrollingTextArea {
                 id: descriptionField
 
                 objectName: "groupDescriptionField"
                 Layout.fillWidth: true
-                Layout.maximumHeight: implicitHeight
-                leftPadding: 44
-                wrapMode: TextEdit.Wrap
+                area.leftPadding: 44
+                accessibleName: sheet.screenState.groupDescriptionLabel
+                tabTarget: startField
                 text: sheet.screenState.newGroupDescription
-                Accessible.name: sheet.screenState.groupDescriptionLabel
                 onTextChanged: sheet.screenState.newGroupDescription = text
-                KeyNavigation.tab: startField
-                KeyNavigation.priority: KeyNavigation.BeforeItem
 
                 FieldIcon {
                     source: Theme.iconSource("description")

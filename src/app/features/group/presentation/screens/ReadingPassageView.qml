@@ -90,6 +90,9 @@ Item {
                 selectedVerses: view.screenState.selectedBookId === block.bookId && view.screenState.selectedChapter === block.chapter ? view.screenState.selectedVerses : [] // qmllint disable unqualified
                 markerColor: Theme.goldOnSurface
                 markerFill: Theme.gold
+                textOnFill: true
+                selectionColor: Theme.onSurfaceVariant
+                titleSpaceAbove: 12
                 onVerseTapped: verse => view.screenState.toggleVerse(block.bookId, block.chapter, verse) // qmllint disable unqualified
             }
         }

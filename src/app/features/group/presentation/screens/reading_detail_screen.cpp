@@ -46,18 +46,32 @@ namespace {
 
 namespace reading_rules = reading_detail_screen;
 
-// The opening report. It runs on after the page closed: what it needs is
-// its own (the item is shared with the readings list), and it writes the
-// marks into the item whenever the server took the report.
+// The opening reports of every reading page. A report runs on after its page
+// closed, and ends when the app goes: its client is this holder's child, and
+// the holder goes with the app's container.
+class OpeningReports : public QObject
+{
+public:
+    explicit OpeningReports(ProviderContainer& container) : clock_(container.services().require<Clock>()) {}
+
+    QDateTime now() const { return clock_.now(); }
+
+private:
+    const Clock& clock_;
+};
+
+const Provider<OpeningReports> openingReportsProvider{
+    "openingReportsProvider", [](ProviderContainer& container) { return std::make_shared<OpeningReports>(container); }};
+
+// The opening report. What it needs is its own (the item is shared with the
+// readings list), and it writes the marks into the item whenever the server
+// took the report, with the time it did.
 QCoro::Task<> reportOpening(ProviderContainer* container, ReadingItem::Ptr item, QString groupId)
 {
-    // The mark's time is taken when the report starts: nothing of the page
-    // or its container is touched once an answer is awaited.
-    const QString openedAt =
-        container->services().require<Clock>().now().toLocalTime().toString(Qt::ISODateWithMs);
+    const QPointer<OpeningReports> reports(&container->read(openingReportsProvider));
     auto reading = container->read(session_store::sessionStoreProvider).getToken();
     const std::optional<QString> token = co_await std::move(reading);
-    if (!token || token->isEmpty())
+    if (!token || token->isEmpty() || !reports)
         co_return;
     // Request bodies never go to the console, so the request itself is not
     // announced there; its outcome is.
@@ -65,17 +79,21 @@ QCoro::Task<> reportOpening(ProviderContainer* container, ReadingItem::Ptr item,
     HttpOptions options;
     options.baseUrl = http_recipes::apiBaseUrl();
     options.statusTest = status_tests::success2xx;
-    auto client = std::make_unique<HttpClient>(std::move(options));
+    const QPointer<HttpClient> client(new HttpClient(std::move(options), reports.data()));
     HttpRequestOptions request;
     request.headers = bearer(*token);
     try {
         auto posting = client->post(u"/readings/opens"_s, HttpBody::jsonText(body), std::move(request));
         const HttpReply reply = co_await std::move(posting);
         console::line(reading_rules::savedLine + QString::fromUtf8(reply.body));
-        item->markOpened(openedAt);
+        if (reports)
+            item->markOpened(reports->now().toLocalTime().toString(Qt::ISODateWithMs));
     } catch (const HttpException& failure) {
-        console::line(reading_rules::failedLine + failure.message());
+        // A report cut off because the app went says nothing.
+        if (failure.kind() != HttpFailureKind::Cancelled)
+            console::line(reading_rules::failedLine + failure.message());
     }
+    delete client.data();
 }
 
 // Failures of the verse load become values, so that the page's guarded

@@ -71,7 +71,7 @@ BottomSheet {
         }
         Option {
             objectName: "addByCode"
-            iconName: "qr_code_scanner"
+            iconName: "qr_code"
             title: sheet.screenState.texts.viaCode
             subtitle: sheet.screenState.texts.viaCodeSubtitle
             onClicked: sheet.screenState.finishSheet("code")

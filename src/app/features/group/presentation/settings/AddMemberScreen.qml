@@ -126,9 +126,13 @@ Page {
                         Layout.fillWidth: true
                         spacing: 8
 
+                        // At the top of the row: the row's height follows the
+                        // text's wrapping, and the icon stays on its first line.
                         IconImage {
+                            objectName: "resultIcon"
                             Layout.preferredWidth: 22
                             Layout.preferredHeight: 22
+                            Layout.alignment: Qt.AlignTop
                             source: Theme.iconSource(page.screenState.isRegistered ? "check_circle" : "info")
                             sourceSize.width: 22
                             sourceSize.height: 22

@@ -202,7 +202,7 @@ MemberActions actionsOf(const QJsonObject& member, const QJsonObject& group, boo
 QList<SheetEntry> sheetEntries(const MemberActions& actions)
 {
     QList<SheetEntry> entries;
-    entries.append(SheetEntry{QStringLiteral("statistics"), QStringLiteral("Lihat statistik baca"), {}, QStringLiteral("checklist"), {}});
+    entries.append(SheetEntry{QStringLiteral("statistics"), QStringLiteral("Lihat statistik baca"), {}, QStringLiteral("bar_chart"), {}});
     if (actions.canChangeRole) {
         if (actions.isGlobal)
             entries.append(SheetEntry{{}, QStringLiteral("Moderator dari menu Pengguna"),

@@ -195,6 +195,21 @@ private slots:
         QVERIFY(h.f.platform.navigator.operations.isEmpty());
     }
 
+    // "Lihat Grup": the group's settings above this page, view only, with
+    // their own bar; the page below stays open.
+    void viewingTheGroupShowsItsSettingsReadOnly()
+    {
+        Harness h;
+        h.state->viewGroup();
+        GroupSettingsArgs settings;
+        settings.groupId = QStringLiteral("5");
+        settings.readOnly = true;
+        settings.showAppBar = true;
+        QCOMPARE(h.f.platform.navigator.kinds(), QStringList{QStringLiteral("push")});
+        QCOMPARE(h.f.platform.navigator.operations.last().route, routes::to(settings));
+        QVERIFY(!h.opened->done);
+    }
+
     void anEmptyDescriptionShowsNoBox()
     {
         SessionFixture f;

@@ -148,6 +148,27 @@ private slots:
         QCOMPARE(h.state->inviterName(), QStringLiteral("-"));
     }
 
+    // "Lihat Grup" pushes the group's settings above this page, view only,
+    // with their own bar and the previewed code; "Buka Grup" puts the
+    // group's page, not embedded, in place of this one.
+    void theGroupButtonsOpenTheGroup()
+    {
+        DetailHarness h;
+        h.openLoaded(validPreview());
+        h.state->viewGroup();
+        GroupSettingsArgs settings;
+        settings.groupId = QStringLiteral("103");
+        settings.readOnly = true;
+        settings.showAppBar = true;
+        settings.joinCode = QStringLiteral("ABCD1234");
+        QCOMPARE(h.f.platform.navigator.kinds(), QStringList{QStringLiteral("push")});
+        QCOMPARE(h.f.platform.navigator.operations.last().route, routes::to(settings));
+
+        h.state->openGroup();
+        QCOMPARE(h.f.platform.navigator.kinds(), (QStringList{QStringLiteral("push"), QStringLiteral("replace")}));
+        QCOMPARE(h.f.platform.navigator.operations.last().route, routes::to(GroupDetailArgs{QStringLiteral("103"), false}));
+    }
+
     // "Terima": one request however often it is pressed meanwhile, then the
     // notice and the group's page in place of this one.
     void acceptingJoinsOnceAndOpensTheGroup()
