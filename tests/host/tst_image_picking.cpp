@@ -12,7 +12,6 @@
 #include "task_runner.h"
 
 #include <QDBusConnection>
-#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QFile>
@@ -30,7 +29,6 @@
 
 namespace {
 
-const QString portalName = QStringLiteral("org.freedesktop.portal.Desktop");
 const QString portalObject = QStringLiteral("/org/freedesktop/portal/desktop");
 
 // The file chooser of a desktop portal, on a connection of its own: it
@@ -146,9 +144,10 @@ private slots:
         QDBusConnection portalBus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("fakePortal"));
         FakePortal portal(portalBus);
         QVERIFY(portalBus.registerObject(portalObject, &portal, QDBusConnection::ExportAllSlots));
-        QVERIFY(portalBus.registerService(portalName));
+        // Addressed by its connection's own name: tests running beside this
+        // one on the same session may hold the portal's well-known name.
+        const QString portalName = portalBus.baseService();
         const auto cleanup = qScopeGuard([&portalBus] {
-            portalBus.unregisterService(portalName);
             portalBus.unregisterObject(portalObject);
             QDBusConnection::disconnectFromBus(QStringLiteral("fakePortal"));
         });
@@ -160,7 +159,7 @@ private slots:
                        QStringLiteral("https://example.invalid/c.png")};  // not a local file: left out
 
         ConsoleCapture console;
-        DesktopImagePicker picker;
+        DesktopImagePicker picker(std::nullopt, portalName);
         ImagePickOptions options;
         options.multiple = multiple;
         const QStringList files = runTask(picker.pickImages(options));
@@ -208,9 +207,6 @@ private slots:
             picturesThere ? picturesPath : QStandardPaths::writableLocation(QStandardPaths::HomeLocation));
         QCOMPARE(DesktopImagePicker::startFolder(), expected);
 
-        if (QDBusConnection::sessionBus().interface()
-            && QDBusConnection::sessionBus().interface()->isServiceRegistered(portalName))
-            QSKIP("a desktop portal runs on this session");
         QQmlEngine engine;
         QQmlComponent component(&engine);
         component.setData("import QtQuick\nItem {}\n", QUrl(QStringLiteral("qrc:/test/Root.qml")));
@@ -223,7 +219,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         window.requestActivate();
 
-        DesktopImagePicker picker;
+        DesktopImagePicker picker(std::nullopt, QStringLiteral("org.tavelin.test.NoPortal"));
         ImagePickOptions options;
         options.multiple = true;
         auto task = picker.pickImages(options);

@@ -20,7 +20,6 @@
 
 namespace {
 
-const QString portalService = QStringLiteral("org.freedesktop.portal.Desktop");
 const QString portalPath = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString fileChooserInterface = QStringLiteral("org.freedesktop.portal.FileChooser");
 const QString requestInterface = QStringLiteral("org.freedesktop.portal.Request");
@@ -201,8 +200,8 @@ QUrl DesktopImagePicker::startFolder()
     return QUrl::fromLocalFile(QStandardPaths::writableLocation(QStandardPaths::HomeLocation));
 }
 
-DesktopImagePicker::DesktopImagePicker(std::optional<QDBusConnection> bus)
-    : bus_(bus ? *bus : QDBusConnection::sessionBus())
+DesktopImagePicker::DesktopImagePicker(std::optional<QDBusConnection> bus, QString portal)
+    : bus_(bus ? *bus : QDBusConnection::sessionBus()), portal_(std::move(portal))
 {
 }
 
@@ -220,7 +219,7 @@ QCoro::Task<std::optional<QStringList>> DesktopImagePicker::pickWithPortal(bool 
     if (QQuickWindow* window = appWindow(); window && QGuiApplication::platformName() == QLatin1String("xcb"))
         parentWindow = QStringLiteral("x11:") + QString::number(window->winId(), 16);
     QDBusMessage call =
-        QDBusMessage::createMethodCall(portalService, portalPath, fileChooserInterface, QStringLiteral("OpenFile"));
+        QDBusMessage::createMethodCall(portal_, portalPath, fileChooserInterface, QStringLiteral("OpenFile"));
     call << parentWindow << pickerTitle << fileChooserOptions(multiple, token);
     QDBusPendingCallWatcher watcher(bus_.asyncCall(call, portalCallTimeoutMs));
     co_await nextEmission(&watcher, &QDBusPendingCallWatcher::finished);

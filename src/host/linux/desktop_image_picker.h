@@ -15,8 +15,10 @@
 class DesktopImagePicker final : public ImagePicker
 {
 public:
-    // `bus`: where the portal is asked; the session bus by default.
-    explicit DesktopImagePicker(std::optional<QDBusConnection> bus = std::nullopt);
+    // `bus` and `portal`: where the portal is asked; the desktop portal on
+    // the session bus by default.
+    explicit DesktopImagePicker(std::optional<QDBusConnection> bus = std::nullopt,
+                                QString portal = QStringLiteral("org.freedesktop.portal.Desktop"));
 
     QCoro::Task<QStringList> pickImages(ImagePickOptions options) override;
 
@@ -34,4 +36,5 @@ public:
 
 private:
     QDBusConnection bus_;
+    QString portal_;
 };
