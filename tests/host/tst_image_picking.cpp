@@ -1,7 +1,9 @@
 // The desktop's image picking: the file-selection plugin provides the
-// picker, its file dialog builds with Qt Quick Dialogs in multi and single
-// selection and starts in the user's pictures, and without a window to open
-// over it gives none and says why.
+// picker; it asks the desktop portal's file chooser (a fake portal on the
+// test's D-Bus session here) for one or several pictures, starting in the
+// user's pictures, and prepares what was chosen; without a portal it opens
+// Qt Quick's file dialog, which starts in the pictures folder too; and with
+// neither a portal nor a window it gives none and says why.
 #include "linux/desktop_image_picker.h"
 #include "linux/linux_plugins.h"
 
@@ -9,11 +11,80 @@
 #include "core/platform/platform_services.h"
 #include "task_runner.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QFile>
+#include <QImage>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQuickItem>
 #include <QQuickStyle>
+#include <QQuickWindow>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QScopeGuard>
+
+namespace {
+
+const QString portalObject = QStringLiteral("/org/freedesktop/portal/desktop");
+
+// The file chooser of a desktop portal, on a connection of its own: it
+// records what it was asked and answers each request with `response` and
+// `uris` on the request's handle, right after its reply or, with
+// `answerFirst`, even before it.
+class FakePortal : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.FileChooser")
+public:
+    explicit FakePortal(QDBusConnection bus) : bus_(std::move(bus)) {}
+
+    uint response = 0;
+    QStringList uris;
+    bool answerFirst = false;
+    QString title;
+    QVariantMap options;
+    int calls = 0;
+
+public slots:
+    QDBusObjectPath OpenFile(const QString& parentWindow, const QString& chooserTitle, const QVariantMap& chooserOptions,
+                             const QDBusMessage& message)
+    {
+        Q_UNUSED(parentWindow)
+        ++calls;
+        title = chooserTitle;
+        options = chooserOptions;
+        QString sender = message.service().mid(1);
+        sender.replace(u'.', u'_');
+        const QString handle = portalObject + QStringLiteral("/request/") + sender + u'/'
+                               + chooserOptions.value(QStringLiteral("handle_token")).toString();
+        QDBusMessage answer =
+            QDBusMessage::createSignal(handle, QStringLiteral("org.freedesktop.portal.Request"), QStringLiteral("Response"));
+        answer << response << QVariantMap{{QStringLiteral("uris"), uris}};
+        if (answerFirst)
+            bus_.send(answer);
+        else
+            QTimer::singleShot(0, this, [this, answer] { bus_.send(answer); });
+        return QDBusObjectPath(handle);
+    }
+
+private:
+    QDBusConnection bus_;
+};
+
+QString writePicture(const QTemporaryDir& dir, const QString& name)
+{
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    const QString path = dir.filePath(name);
+    image.save(path);
+    return path;
+}
+
+} // namespace
 
 class ImagePickingTest : public QObject
 {
@@ -50,9 +121,120 @@ private slots:
         QCOMPARE(dialog->property("fileMode").toInt(), fileMode);
         QCOMPARE(dialog->property("title").toString(), QStringLiteral("Pilih gambar"));
         QVERIFY(dialog->property("nameFilters").toStringList().first().contains(QStringLiteral("*.jpg")));
-        const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-        if (!pictures.isEmpty())
-            QCOMPARE(DesktopImagePicker::startFolder(), QUrl::fromLocalFile(pictures));
+    }
+
+    void thePortalsChooserPicksInThePicturesFolder_data()
+    {
+        QTest::addColumn<bool>("multiple");
+        QTest::addColumn<bool>("answerFirst");
+        QTest::addColumn<uint>("response");
+        QTest::addColumn<int>("prepared");
+        QTest::newRow("several") << true << false << 0u << 2;
+        QTest::newRow("one, answered before the reply") << false << true << 0u << 2;
+        QTest::newRow("cancelled") << true << false << 1u << 0;
+    }
+    void thePortalsChooserPicksInThePicturesFolder()
+    {
+        QFETCH(bool, multiple);
+        QFETCH(bool, answerFirst);
+        QFETCH(uint, response);
+        QFETCH(int, prepared);
+        if (!QDBusConnection::sessionBus().isConnected())
+            QSKIP("no D-Bus session (scripts/run-tests.sh runs the tests in one)");
+        QDBusConnection portalBus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("fakePortal"));
+        FakePortal portal(portalBus);
+        QVERIFY(portalBus.registerObject(portalObject, &portal, QDBusConnection::ExportAllSlots));
+        // Addressed by its connection's own name: tests running beside this
+        // one on the same session may hold the portal's well-known name.
+        const QString portalName = portalBus.baseService();
+        const auto cleanup = qScopeGuard([&portalBus] {
+            portalBus.unregisterObject(portalObject);
+            QDBusConnection::disconnectFromBus(QStringLiteral("fakePortal"));
+        });
+        QTemporaryDir dir;
+        portal.response = response;
+        portal.answerFirst = answerFirst;
+        portal.uris = {QUrl::fromLocalFile(writePicture(dir, QStringLiteral("a.png"))).toString(),
+                       QUrl::fromLocalFile(writePicture(dir, QStringLiteral("b.png"))).toString(),
+                       QStringLiteral("https://example.invalid/c.png")};  // not a local file: left out
+
+        ConsoleCapture console;
+        DesktopImagePicker picker(std::nullopt, portalName);
+        ImagePickOptions options;
+        options.multiple = multiple;
+        const QStringList files = runTask(picker.pickImages(options));
+        QCOMPARE(portal.calls, 1);
+        QCOMPARE(files.size(), prepared);
+        for (const QString& file : files) {
+            QVERIFY(file.startsWith(image_picking::temporaryFolder()));
+            QCOMPARE(QImage(file).size(), QSize(40, 30));
+        }
+        QCOMPARE(portal.title, QStringLiteral("Pilih gambar"));
+        QCOMPARE(portal.options.value(QStringLiteral("multiple")).toBool(), multiple);
+        QByteArray folder = DesktopImagePicker::startFolder().toLocalFile().toUtf8();
+        folder.append('\0');
+        QCOMPARE(portal.options.value(QStringLiteral("current_folder")).toByteArray(), folder);
+        QVERIFY(portal.options.contains(QStringLiteral("filters")));
+        QVERIFY(console.lines.isEmpty());  // no window needed, no dialog tried
+    }
+
+    void withoutAPortalTheDialogStartsInThePicturesFolder_data()
+    {
+        QTest::addColumn<bool>("picturesThere");
+        QTest::newRow("pictures folder") << true;
+        QTest::newRow("no pictures folder: home") << false;
+    }
+    void withoutAPortalTheDialogStartsInThePicturesFolder()
+    {
+        QFETCH(bool, picturesThere);
+        // The desktop's folders as its user-dirs file names them.
+        QTemporaryDir config;
+        QTemporaryDir pictures;
+        const QString picturesPath = picturesThere ? pictures.path() : pictures.filePath(QStringLiteral("gone"));
+        QFile dirs(config.filePath(QStringLiteral("user-dirs.dirs")));
+        QVERIFY(dirs.open(QIODevice::WriteOnly));
+        dirs.write("XDG_PICTURES_DIR=\"" + picturesPath.toUtf8() + "\"\n");
+        dirs.close();
+        const QByteArray previousConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+        const auto restore = qScopeGuard([&previousConfig] {
+            if (previousConfig.isNull())
+                qunsetenv("XDG_CONFIG_HOME");
+            else
+                qputenv("XDG_CONFIG_HOME", previousConfig);
+        });
+        const QUrl expected = QUrl::fromLocalFile(
+            picturesThere ? picturesPath : QStandardPaths::writableLocation(QStandardPaths::HomeLocation));
+        QCOMPARE(DesktopImagePicker::startFolder(), expected);
+
+        QQmlEngine engine;
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nItem {}\n", QUrl(QStringLiteral("qrc:/test/Root.qml")));
+        std::unique_ptr<QQuickItem> root(qobject_cast<QQuickItem*>(component.create()));
+        QVERIFY(root);
+        QQuickWindow window;
+        window.resize(800, 600);
+        root->setParentItem(window.contentItem());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.requestActivate();
+
+        DesktopImagePicker picker(std::nullopt, QStringLiteral("org.tavelin.test.NoPortal"));
+        ImagePickOptions options;
+        options.multiple = true;
+        auto task = picker.pickImages(options);
+        // The dialog opens over the window; read where it starts, then cancel.
+        QObject* dialog = nullptr;
+        QTRY_VERIFY((dialog = [&window]() -> QObject* {
+            for (QObject* object : window.findChildren<QObject*>()) {
+                if (object->inherits("QQuickFileDialogImpl"))
+                    return object;
+            }
+            return nullptr;
+        }()));
+        QCOMPARE(dialog->property("currentFolder").toUrl(), expected);
+        QMetaObject::invokeMethod(dialog, "reject");
+        QVERIFY(runTask(std::move(task)).isEmpty());
     }
 
     void withoutAWindowNothingIsPicked()

@@ -3,8 +3,15 @@
 #include "core/utils/console.h"
 #include "core/utils/signal_wait.h"
 
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDBusMetaType>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QRandomGenerator>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -12,6 +19,120 @@
 #include <QStandardPaths>
 
 namespace {
+
+const QString portalPath = QStringLiteral("/org/freedesktop/portal/desktop");
+const QString fileChooserInterface = QStringLiteral("org.freedesktop.portal.FileChooser");
+const QString requestInterface = QStringLiteral("org.freedesktop.portal.Request");
+const QString pickerTitle = QStringLiteral("Pilih gambar");
+// The portal waits for the user, not for the call: its answer to the call
+// itself (the request's handle) comes at once, or there is no portal.
+constexpr int portalCallTimeoutMs = 10000;
+
+// One filter of the portal's file chooser: a name and (kind, pattern)
+// pairs, kind 0 a glob and 1 a MIME type. D-Bus type (sa(us)).
+struct PortalFilter
+{
+    QString name;
+    QList<QPair<uint, QString>> patterns;
+};
+
+QDBusArgument& operator<<(QDBusArgument& argument, const PortalFilter& filter)
+{
+    argument.beginStructure();
+    argument << filter.name;
+    argument.beginArray(qMetaTypeId<QPair<uint, QString>>());
+    for (const auto& [kind, pattern] : filter.patterns) {
+        argument.beginStructure();
+        argument << kind << pattern;
+        argument.endStructure();
+    }
+    argument.endArray();
+    argument.endStructure();
+    return argument;
+}
+
+const QDBusArgument& operator>>(const QDBusArgument& argument, PortalFilter& filter)
+{
+    argument.beginStructure();
+    argument >> filter.name;
+    argument.beginArray();
+    filter.patterns.clear();
+    while (!argument.atEnd()) {
+        QPair<uint, QString> pattern;
+        argument.beginStructure();
+        argument >> pattern.first >> pattern.second;
+        argument.endStructure();
+        filter.patterns << pattern;
+    }
+    argument.endArray();
+    argument.endStructure();
+    return argument;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(PortalFilter)
+
+namespace {
+
+// The answer of one portal request (its Response signal): 0 chosen,
+// 1 cancelled, 2 ended otherwise. Kept from the moment the call is sent, so
+// an answer that comes before the wait begins is not lost.
+class PortalAnswer : public QObject
+{
+    Q_OBJECT
+public:
+    bool answered = false;
+    uint response = 2;
+    QVariantMap results;
+
+public slots:
+    void onResponse(uint code, const QVariantMap& values)
+    {
+        if (answered)
+            return;
+        answered = true;
+        response = code;
+        results = values;
+        emit done();
+    }
+
+signals:
+    void done();
+};
+
+// The path the portal gives a request made with `token` by the
+// connection `bus` (so the answer can be listened for before asking).
+QString requestPath(const QDBusConnection& bus, const QString& token)
+{
+    QString sender = bus.baseService();
+    if (sender.startsWith(u':'))
+        sender.remove(0, 1);
+    sender.replace(u'.', u'_');
+    return portalPath + QStringLiteral("/request/") + sender + u'/' + token;
+}
+
+QVariantMap fileChooserOptions(bool multiple, const QString& token)
+{
+    qDBusRegisterMetaType<QPair<uint, QString>>();
+    qDBusRegisterMetaType<PortalFilter>();
+    qDBusRegisterMetaType<QList<PortalFilter>>();
+    const QList<PortalFilter> filters{
+        {QStringLiteral("Gambar"),
+         {{1u, QStringLiteral("image/jpeg")}, {1u, QStringLiteral("image/png")}, {1u, QStringLiteral("image/webp")},
+          {1u, QStringLiteral("image/bmp")}, {1u, QStringLiteral("image/gif")}}}};
+    QVariantMap options;
+    options.insert(QStringLiteral("handle_token"), token);
+    options.insert(QStringLiteral("multiple"), multiple);
+    options.insert(QStringLiteral("modal"), true);
+    options.insert(QStringLiteral("accept_label"), QStringLiteral("Pilih"));
+    options.insert(QStringLiteral("filters"), QVariant::fromValue(filters));
+    // A byte string with its terminating zero.
+    QByteArray folder = DesktopImagePicker::startFolder().toLocalFile().toUtf8();
+    folder.append('\0');
+    options.insert(QStringLiteral("current_folder"), folder);
+    return options;
+}
 
 // Turns the dialog's accepted and rejected signals into one awaitable.
 class DialogOutcome : public QObject
@@ -63,18 +184,75 @@ QByteArray DesktopImagePicker::dialogQml()
                              "import QtQuick.Dialogs\n"
                              "FileDialog {\n"
                              "    title: \"Pilih gambar\"\n"
+                             "    acceptLabel: \"Pilih\"\n"
+                             "    rejectLabel: \"Batal\"\n"
                              "    nameFilters: [\"Gambar (*.jpg *.jpeg *.png *.webp *.bmp *.gif)\"]\n"
                              "}\n");
 }
 
 QUrl DesktopImagePicker::startFolder()
 {
+    // A folder that is not there would send the dialog to the program's
+    // working folder: then the home folder.
     const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-    return QUrl::fromLocalFile(pictures.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::HomeLocation)
-                                                  : pictures);
+    if (!pictures.isEmpty() && QFileInfo(pictures).isDir())
+        return QUrl::fromLocalFile(pictures);
+    return QUrl::fromLocalFile(QStandardPaths::writableLocation(QStandardPaths::HomeLocation));
 }
 
-QCoro::Task<QStringList> DesktopImagePicker::pickImages(ImagePickOptions options)
+DesktopImagePicker::DesktopImagePicker(std::optional<QDBusConnection> bus, QString portal)
+    : bus_(bus ? *bus : QDBusConnection::sessionBus()), portal_(std::move(portal))
+{
+}
+
+QCoro::Task<std::optional<QStringList>> DesktopImagePicker::pickWithPortal(bool multiple)
+{
+    if (!bus_.isConnected())
+        co_return std::nullopt;
+    const QString token = QStringLiteral("tavelin%1").arg(QRandomGenerator::global()->generate());
+    PortalAnswer answer;
+    const QString expectedPath = requestPath(bus_, token);
+    bus_.connect(QString(), expectedPath, requestInterface, QStringLiteral("Response"), &answer,
+                 SLOT(onResponse(uint, QVariantMap)));
+
+    QString parentWindow;
+    if (QQuickWindow* window = appWindow(); window && QGuiApplication::platformName() == QLatin1String("xcb"))
+        parentWindow = QStringLiteral("x11:") + QString::number(window->winId(), 16);
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(portal_, portalPath, fileChooserInterface, QStringLiteral("OpenFile"));
+    call << parentWindow << pickerTitle << fileChooserOptions(multiple, token);
+    QDBusPendingCallWatcher watcher(bus_.asyncCall(call, portalCallTimeoutMs));
+    co_await nextEmission(&watcher, &QDBusPendingCallWatcher::finished);
+
+    const QDBusPendingReply<QDBusObjectPath> reply = watcher;
+    if (reply.isError()) {
+        bus_.disconnect(QString(), expectedPath, requestInterface, QStringLiteral("Response"), &answer,
+                        SLOT(onResponse(uint, QVariantMap)));
+        co_return std::nullopt;
+    }
+    // An older portal may answer on a path of its own choosing.
+    const QString handle = reply.value().path();
+    if (handle != expectedPath)
+        bus_.connect(QString(), handle, requestInterface, QStringLiteral("Response"), &answer,
+                     SLOT(onResponse(uint, QVariantMap)));
+    if (!answer.answered)
+        co_await nextEmission(&answer, &PortalAnswer::done);
+    for (const QString& path : {expectedPath, handle})
+        bus_.disconnect(QString(), path, requestInterface, QStringLiteral("Response"), &answer,
+                        SLOT(onResponse(uint, QVariantMap)));
+
+    QStringList chosen;
+    if (answer.response != 0)
+        co_return chosen;
+    for (const QString& uri : answer.results.value(QStringLiteral("uris")).toStringList()) {
+        const QUrl url(uri);
+        if (url.isLocalFile())
+            chosen << url.toLocalFile();
+    }
+    co_return chosen;
+}
+
+QCoro::Task<QStringList> DesktopImagePicker::pickWithDialog(bool multiple)
 {
     QQuickWindow* window = appWindow();
     QQmlEngine* engine = window ? engineOf(window) : nullptr;
@@ -86,13 +264,15 @@ QCoro::Task<QStringList> DesktopImagePicker::pickImages(ImagePickOptions options
     component.setData(dialogQml(), QUrl(QStringLiteral("qrc:/host/ImageFileDialog.qml")));
     QPointer<QObject> dialog = component.createWithInitialProperties({
         {QStringLiteral("parentWindow"), QVariant::fromValue<QObject*>(window)},
+        {QStringLiteral("fileMode"), multiple ? 2 : 0},  // OpenFiles : OpenFile
         {QStringLiteral("currentFolder"), startFolder()},
-        {QStringLiteral("fileMode"), options.multiple ? 2 : 0},  // OpenFiles : OpenFile
     });
     if (!dialog) {
         console::line(QStringLiteral("[ImagePicker] file dialog: ") + component.errorString());
         co_return QStringList();
     }
+    // Set once the dialog is made: given with the others it is taken before
+    // the dialog knows its options and lost.
     DialogOutcome outcome;
     QObject::connect(dialog, SIGNAL(accepted()), &outcome, SLOT(accept()));
     QObject::connect(dialog, SIGNAL(rejected()), &outcome, SLOT(reject()));
@@ -107,6 +287,17 @@ QCoro::Task<QStringList> DesktopImagePicker::pickImages(ImagePickOptions options
     }
     if (dialog)
         dialog->deleteLater();
+    co_return chosen;
+}
+
+QCoro::Task<QStringList> DesktopImagePicker::pickImages(ImagePickOptions options)
+{
+    QStringList chosen;
+    const std::optional<QStringList> fromPortal = co_await pickWithPortal(options.multiple);
+    if (fromPortal)
+        chosen = *fromPortal;
+    else
+        chosen = co_await pickWithDialog(options.multiple);
 
     const QString folder = image_picking::temporaryFolder();
     QStringList prepared;

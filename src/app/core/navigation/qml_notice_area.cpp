@@ -13,9 +13,9 @@ QmlNoticeArea::~QmlNoticeArea() = default;
 
 void QmlNoticeArea::show(Notice notice)
 {
-    queue_.push_back(std::move(notice));
-    if (!current_)
-        showNext();
+    current_ = std::move(notice);
+    timer_->start(current_->duration);
+    emit currentChanged();
 }
 
 void QmlNoticeArea::hideCurrent()
@@ -25,7 +25,6 @@ void QmlNoticeArea::hideCurrent()
     timer_->stop();
     current_.reset();
     emit currentChanged();
-    showNext();
 }
 
 void QmlNoticeArea::triggerAction()
@@ -37,14 +36,4 @@ void QmlNoticeArea::triggerAction()
     hideCurrent();
     if (onPressed)
         onPressed();
-}
-
-void QmlNoticeArea::showNext()
-{
-    if (queue_.empty())
-        return;
-    current_ = std::move(queue_.front());
-    queue_.pop_front();
-    timer_->start(current_->duration);
-    emit currentChanged();
 }

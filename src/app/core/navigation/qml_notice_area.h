@@ -6,7 +6,6 @@
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
-#include <deque>
 #include <memory>
 #include <optional>
 
@@ -14,9 +13,11 @@ class AppTimer;
 class TimerScheduler;
 
 // The notice area of a window, shown by NoticeHost.qml. One notice shows at a
-// time; a notice shown while another is up waits until that one has gone.
-// A notice goes when its time is up, when its action is pressed, when the
-// user dismisses it, or on hideCurrent().
+// time, and it shows at once: a notice belongs to the moment it is raised, so
+// a newer one takes the place of the one showing instead of waiting behind it
+// (and arriving late, on a page it was not meant for). A notice goes when its
+// time is up, when its action is pressed, when the user dismisses it, when a
+// newer one comes, or on hideCurrent().
 class QmlNoticeArea : public QObject, public NoticeArea
 {
     Q_OBJECT
@@ -40,9 +41,8 @@ public:
     void show(Notice notice) override;
     void hideCurrent() override;
 
-    // The notice showing now, if any, and how many wait behind it.
+    // The notice showing now, if any.
     const std::optional<Notice>& current() const { return current_; }
-    int waiting() const { return int(queue_.size()); }
 
     bool showing() const { return current_.has_value(); }
     QString text() const { return current_ ? current_->text : QString(); }
@@ -64,10 +64,7 @@ signals:
     void currentChanged();
 
 private:
-    void showNext();
-
     TimerScheduler& timers_;
     std::unique_ptr<AppTimer> timer_;
     std::optional<Notice> current_;
-    std::deque<Notice> queue_;
 };

@@ -1,5 +1,6 @@
 // The root notice area: one notice at a time, 4 s unless told otherwise,
-// later notices wait, hideCurrent and the action end a notice.
+// a newer notice shows at once in place of the current one, hideCurrent and
+// the action end a notice.
 #include "core/navigation/qml_notice_area.h"
 #include "test_platform.h"
 
@@ -54,26 +55,55 @@ private slots:
         QVERIFY(!area.showing());
     }
 
-    void laterNoticesWaitAndHideCurrentMovesOn()
+    void aNewerNoticeReplacesTheShowingOneAtOnce()
     {
+        // A success notice is up; the user presses again and gets an error:
+        // the error shows now, not after the first has run out (and not
+        // later on whatever page the user has moved on to).
         FakeClock clock;
         QmlNoticeArea area(clock);
+        QSignalSpy changed(&area, &QmlNoticeArea::currentChanged);
         Notice first;
-        first.text = QStringLiteral("satu");
+        first.text = QStringLiteral("Kode OTP berhasil dikirim ke nomor WhatsApp Anda.");
+        first.backgroundColor = QColor(Qt::darkGreen);
         Notice second;
-        second.text = QStringLiteral("dua");
-        second.duration = 1s;
+        second.text = QStringLiteral("Masukkan 4 digit kode OTP.");
+        second.duration = 2s;
         area.show(first);
+        clock.advance(3s);
         area.show(second);
-        QCOMPARE(area.text(), QStringLiteral("satu"));
-        QCOMPARE(area.waiting(), 1);
+        QCOMPARE(area.text(), QStringLiteral("Masukkan 4 digit kode OTP."));
+        QVERIFY(!area.hasBackgroundColor());  // nothing of the first one stays
+        QCOMPARE(changed.count(), 2);
 
-        area.hideCurrent();
-        QCOMPARE(area.text(), QStringLiteral("dua"));
+        clock.advance(1s);  // the first one's time ends here: no effect on the second
+        QVERIFY(area.showing());
         clock.advance(1s);  // the second keeps its own duration
+        QVERIFY(!area.showing());
+        clock.advance(10s);  // nothing was waiting behind it
+        QVERIFY(!area.showing());
+        QCOMPARE(changed.count(), 3);
+    }
+
+    void hideCurrentThenShowShowsOnlyTheNewOne()
+    {
+        // The session-expiry path: whatever was up goes, the expiry notice shows.
+        FakeClock clock;
+        QmlNoticeArea area(clock);
+        Notice stale;
+        stale.text = QStringLiteral("Error: Gagal mengambil daftar grup.");
+        area.show(stale);
+        area.show(stale);
+        area.hideCurrent();
         QVERIFY(!area.showing());
         area.hideCurrent();  // nothing showing: nothing happens
         QVERIFY(!area.showing());
+        Notice expiry;
+        expiry.text = QStringLiteral("Sesi Anda telah berakhir. Silakan masuk kembali.");
+        area.show(expiry);
+        QCOMPARE(area.text(), expiry.text);
+        clock.advance(4s);
+        QVERIFY(!area.showing());  // and no older one comes back after it
     }
 
     void theActionRunsAndEndsTheNotice()

@@ -156,6 +156,10 @@ Dialog {
                     displayText: root.dialog.fontFamily
                     font.family: root.dialog.fontFamily
                     font.pixelSize: 15
+                    // The style's list font is medium weight, which faces
+                    // with a medium cut (Open Sans, Roboto) draw nearly bold:
+                    // each face shows in its regular cut.
+                    font.weight: Font.Normal
                     Accessible.name: root.dialog.fontFamilyLabel
                     onActivated: index => root.dialog.chooseFamily(textAt(index))
 
@@ -167,6 +171,7 @@ Dialog {
                         text: modelData
                         font.family: modelData
                         font.pixelSize: 15
+                        font.weight: Font.Normal
                         highlighted: familyBox.highlightedIndex === index // qmllint disable unqualified
                     }
                 }

@@ -30,6 +30,14 @@ Dialog {
     padding: 24
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
 
+    // A rounded card, drawn without the style's shadow: it needs shader
+    // effects, which the software scene graph lacks.
+    background: Rectangle {
+        objectName: "onboardingBackground"
+        radius: 28
+        color: Theme.surfaceContainerHigh
+    }
+
     Connections {
         target: dialog.dialogState
         function onClosed() { dialog.close() }

@@ -14,6 +14,25 @@ Page {
         color: Theme.surface
     }
 
+    // F5 and Ctrl+R reload the ticket wherever the keyboard is on this page
+    // (the composer included) or when it is nowhere; a tab's list with the
+    // keyboard reloads through its own refresher.
+    readonly property Item keyboardItem: Window.activeFocusItem
+    readonly property bool keyboardHere: {
+        for (let item = page.keyboardItem; item; item = item.parent) {
+            if (item === page)
+                return true;
+        }
+        return page.keyboardItem === null || page.keyboardItem === Window.contentItem;
+    }
+
+    Shortcut {
+        sequences: ["F5", "Ctrl+R"]
+        enabled: page.visible && page.keyboardHere && !detailInSwipe.listHasFocus && !chatTab.listHasFocus
+                 && !detailAlone.listHasFocus && page.screenState.refresher.enabled
+        onActivated: page.screenState.refresher.refresh()
+    }
+
     component TabLabel: TabButton {
         id: tabButton
 
@@ -137,15 +156,21 @@ Page {
                 onCurrentIndexChanged: tabs.currentIndex = currentIndex
 
                 FeedbackDetailTab {
+                    id: detailInSwipe
+
                     screenState: page.screenState
                 }
 
                 FeedbackChatTab {
+                    id: chatTab
+
                     screenState: page.screenState
                 }
             }
 
             FeedbackDetailTab {
+                id: detailAlone
+
                 anchors.fill: parent
                 visible: page.screenState.loaded && !page.screenState.showChat
                 screenState: page.screenState

@@ -173,6 +173,20 @@ Page {
                                 sourceSize.width: 192
                             }
 
+                            // Rounds the picture's corners (radius 10): a ring in
+                            // the page colour whose inner edge is the thumbnail's.
+                            Rectangle {
+                                objectName: "thumbnailCorners"
+                                readonly property real ring: 4
+                                anchors.centerIn: parent
+                                width: parent.width + 2 * ring
+                                height: parent.height + 2 * ring
+                                radius: 10 + ring
+                                color: "transparent"
+                                border.width: ring
+                                border.color: Theme.surface
+                            }
+
                             RoundButton {
                                 anchors.top: parent.top
                                 anchors.right: parent.right

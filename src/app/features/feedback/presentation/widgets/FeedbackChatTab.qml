@@ -9,6 +9,8 @@ Item {
     id: tab
 
     required property FeedbackDetailScreenState screenState
+    // The message list has the keyboard: its own refresher takes F5 and Ctrl+R.
+    readonly property bool listHasFocus: messages.activeFocus
 
     ColumnLayout {
         anchors.fill: parent
@@ -44,6 +46,12 @@ Item {
                     width: ListView.view.width
                     screenState: tab.screenState // qmllint disable unqualified
                 }
+            }
+
+            PullToRefresh {
+                anchors.fill: parent
+                flickable: messages
+                controller: tab.screenState.refresher
             }
         }
 

@@ -10,6 +10,8 @@ Item {
     id: tab
 
     required property FeedbackDetailScreenState screenState
+    // The text has the keyboard: its own refresher takes F5 and Ctrl+R.
+    readonly property bool listHasFocus: flick.activeFocus
 
     Flickable {
         id: flick

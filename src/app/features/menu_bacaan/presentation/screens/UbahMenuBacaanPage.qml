@@ -13,6 +13,32 @@ import Tavelin
 Page {
     id: page
 
+    // "Buka Bacaan" and "Batalkan": full width, rounded like "Simpan" between
+    // them, on the surface colour.
+    component SurfaceButton: Button {
+        id: surfaceButton
+
+        font.capitalization: Font.MixedCase
+        Material.background: Theme.surfaceContainerHigh
+        Material.foreground: Theme.onSurface
+        Accessible.name: text
+
+        background: Rectangle {
+            implicitHeight: 40
+            radius: 12
+            color: Theme.surfaceContainerHigh
+            border.width: surfaceButton.visualFocus ? 2 : 0
+            border.color: Theme.primary
+
+            Rectangle {
+                anchors.fill: parent
+                radius: parent.radius
+                color: Theme.onSurface
+                opacity: surfaceButton.down ? 0.12 : (surfaceButton.hovered ? 0.06 : 0)
+            }
+        }
+    }
+
     required property UbahMenuBacaanPageState screenState
     required property QtObject navigator
 
@@ -164,17 +190,13 @@ Page {
                     onVerseChosen: index => page.screenState.chooseVerse(true, index)
                 }
 
-                Button {
+                SurfaceButton {
                     objectName: "openReadingButton"
                     Layout.fillWidth: true
                     Layout.leftMargin: 16
                     Layout.rightMargin: 16
                     Layout.preferredHeight: 52
                     text: page.screenState.texts.open
-                    font.capitalization: Font.MixedCase
-                    Material.background: Theme.surfaceContainerHigh
-                    Material.foreground: Theme.onSurface
-                    Accessible.name: text
                     onClicked: page.screenState.openReading()
                 }
 
@@ -188,17 +210,13 @@ Page {
                     onClicked: page.screenState.save()
                 }
 
-                Button {
+                SurfaceButton {
                     objectName: "cancelButton"
                     Layout.fillWidth: true
                     Layout.leftMargin: 16
                     Layout.rightMargin: 16
                     Layout.preferredHeight: 52
                     text: page.screenState.texts.cancel
-                    font.capitalization: Font.MixedCase
-                    Material.background: Theme.surfaceContainerHigh
-                    Material.foreground: Theme.onSurface
-                    Accessible.name: text
                     onClicked: page.screenState.cancel()
                 }
             }
