@@ -1,5 +1,6 @@
 #include "demo_admin.h"
 
+#include "demo_accounts.h"
 #include "demo_common.h"
 #include "fake_api_server.h"
 
@@ -189,7 +190,8 @@ void installDemoAdmin(FakeApiServer& server)
         const int at = data->indexOfUser(request.match.captured(1));
         if (at < 0)
             return FakeResponse::json(404, refusal(404, QStringLiteral("Pengguna tidak ditemukan.")));
-        if (request.header("authorization") != "Bearer demo-developer-token"
+        const DemoAccount* account = demoAccountOf(request);
+        if ((!account || account->role != QLatin1String("developer"))
             && data->users.at(at).toObject().value("role").toString() == "developer")
             return FakeResponse::json(403, refusal(403, QStringLiteral("Hanya developer yang dapat mereset akun ini.")));
         const QString password = QStringLiteral("TVL-%1").arg(48213 + 7919 * ++data->resets % 90000, 5, 10,

@@ -1,5 +1,6 @@
 #include "demo_alkitab.h"
 
+#include "demo_accounts.h"
 #include "demo_common.h"
 #include "fake_api_server.h"
 
@@ -113,17 +114,16 @@ struct Archive
     int nextId = 1;
 };
 
+// The archives by account id (demo_accounts.h); an account without one
+// starts with an empty archive.
 struct Archives
 {
-    QHash<QByteArray, Archive> byToken;
+    QHash<int, Archive> byAccount;
 
     Archive* of(const RecordedRequest& request)
     {
-        const QByteArray authorization = request.header("authorization");
-        if (!authorization.startsWith("Bearer "))
-            return nullptr;
-        auto it = byToken.find(authorization.mid(7));
-        return it == byToken.end() ? nullptr : &it.value();
+        const int account = demoAccountIdOf(request);
+        return account ? &byAccount[account] : nullptr;
     }
 };
 
@@ -253,9 +253,9 @@ void installDemoAlkitab(FakeApiServer& server)
     });
 
     auto archives = std::make_shared<Archives>();
-    archives->byToken.insert("demo-member-token", seeded(false));
-    archives->byToken.insert("demo-admin-token", seeded(true));
-    archives->byToken.insert("demo-developer-token", seeded(false));
+    archives->byAccount.insert(1, seeded(false));
+    archives->byAccount.insert(2, seeded(true));
+    archives->byAccount.insert(3, seeded(false));
 
     server.on("GET", "/api/v1/user/archives", [archives](const RecordedRequest& request) {
         Archive* archive = archives->of(request);

@@ -1,5 +1,6 @@
 #include "demo_auth.h"
 
+#include "demo_accounts.h"
 #include "demo_common.h"
 #include "fake_api_server.h"
 
@@ -8,165 +9,106 @@
 
 namespace {
 
-struct DemoAccount
-{
-    int id;
-    const char* phone;
-    const char* password;
-    const char* name;
-    const char* role;
-    const char* token;
-};
-
-// Demo data only: these accounts exist nowhere but in this local server.
-const DemoAccount accounts[] = {
-    {1, "6281100000001", "anggota123", "Dewi Anggota", "member", "demo-member-token"},
-    {2, "6281100000002", "admin123", "Budi Admin", "admin", "demo-admin-token"},
-    {3, "6281100000003", "developer123", "Citra Developer", "developer", "demo-developer-token"},
-};
-
-QJsonObject userOf(const DemoAccount& account)
-{
-    return QJsonObject{{"id", account.id},
-                       {"name", account.name},
-                       {"phone", account.phone},
-                       {"role", account.role},
-                       {"profile_picture", QJsonValue::Null}};
-}
-
-// Accounts signed up while the demo runs: registered, verified by the code,
-// then given a password, after which they sign in like the built-in ones.
-struct SignedUpAccount
-{
-    int id;
-    QString phone;
-    QString name;
-    QString password;
-    QByteArray token;
-};
-
-QList<SignedUpAccount>& signedUp()
-{
-    static QList<SignedUpAccount> list;
-    return list;
-}
-
-SignedUpAccount* signedUpByPhone(const QString& phone)
-{
-    for (auto& account : signedUp()) {
-        if (account.phone == phone)
-            return &account;
-    }
-    return nullptr;
-}
-
-SignedUpAccount* signedUpByAuthorization(const QByteArray& authorization)
-{
-    for (auto& account : signedUp()) {
-        if (authorization == "Bearer " + account.token)
-            return &account;
-    }
-    return nullptr;
-}
-
-QJsonObject userOf(const SignedUpAccount& account)
-{
-    return QJsonObject{{"id", account.id},
-                       {"name", account.name},
-                       {"phone", account.phone},
-                       {"role", "member"},
-                       {"profile_picture", QJsonValue::Null}};
-}
-
-// The demo's one-time code; any other code is refused.
-const QString demoOtpCode = QStringLiteral("1234");
 // A number whose code requests are always refused with a wait.
 const QString throttledPhone = QStringLiteral("6281100000009");
 
-const DemoAccount* accountOf(const QString& phone)
+QString bodyField(const RecordedRequest& request, const char* key)
 {
-    for (const auto& account : accounts) {
-        if (phone == QLatin1String(account.phone))
-            return &account;
-    }
-    return nullptr;
+    return request.json().toObject().value(QLatin1String(key)).toString();
 }
 
-FakeResponse wrongCode()
+FakeResponse signedInReply(const DemoAccount& account, const RecordedRequest& request, const QString& message)
 {
-    return FakeResponse::json(422, QJsonObject{{"meta", meta(422, "Kode OTP salah atau sudah kedaluwarsa.", "INVALID_OTP")},
-                                               {"errors", QJsonObject{{"otp_code", QJsonArray{"Kode OTP salah."}}}}});
+    const QJsonObject data{{"token", QString::fromLatin1(account.token)},
+                           {"must_change_password", false},
+                           {"user", demoUserRecord(account, request)}};
+    return ok(data, message);
+}
+
+// 422 with the message in "meta" and under the field in "errors".
+FakeResponse invalidField(const char* field, const QString& message)
+{
+    return FakeResponse::json(422, QJsonObject{{"meta", meta(422, message)},
+                                               {"errors", QJsonObject{{QLatin1String(field), QJsonArray{message}}}}});
 }
 
 // Registration, the one-time code and the account changes confirmed by it.
 void installAccountRoutes(FakeApiServer& server)
 {
     server.on("POST", "/api/v1/auth/otp/request", [](const RecordedRequest& request) {
-        if (request.json().toObject().value("phone").toString() == throttledPhone) {
+        if (bodyField(request, "phone") == throttledPhone) {
             return FakeResponse::json(429, QJsonObject{{"data", QJsonObject{{"retry_after_seconds", 90}}},
                                                        {"meta", meta(429, "Terlalu sering meminta OTP. Coba lagi nanti.")}});
         }
         return ok(QJsonValue::Null, "Kode OTP telah dikirim ke WhatsApp Anda.");
     });
 
+    // A new account, signed in by the code that follows; a number whose
+    // account has a password is refused.
     server.on("POST", "/api/v1/auth/register", [](const RecordedRequest& request) {
-        const QJsonObject body = request.json().toObject();
-        const QString phone = body.value("phone").toString();
-        const SignedUpAccount* known = signedUpByPhone(phone);
-        if (accountOf(phone) || (known && !known->password.isEmpty())) {
+        const QString phone = bodyField(request, "phone");
+        const DemoAccount* known = demoAccountByPhone(phone);
+        if (known && !known->password.isEmpty()) {
             return FakeResponse::json(
                 422, QJsonObject{{"meta", meta(422, "Nomor WhatsApp sudah terdaftar.", "PHONE_ALREADY_REGISTERED")},
                                  {"errors", QJsonObject{{"phone", QJsonArray{"Nomor WhatsApp sudah terdaftar."}}}}});
         }
-        if (!known) {
-            const int id = 100 + int(signedUp().size());
-            signedUp().append({id, phone, body.value("name").toString(), {}, "demo-signed-up-token-" + QByteArray::number(id)});
-        }
+        if (!known)
+            addDemoAccount(phone, bodyField(request, "name"));
         return ok(QJsonValue::Null, "Pendaftaran berhasil. Silakan verifikasi nomor Anda.");
     });
 
     server.on("POST", "/api/v1/auth/otp/verify", [](const RecordedRequest& request) {
-        const QJsonObject body = request.json().toObject();
-        if (body.value("otp_code").toString() != demoOtpCode && body.value("code").toString() != demoOtpCode)
-            return wrongCode();
-        const QString phone = body.value("phone").toString();
-        const DemoAccount* account = accountOf(phone);
-        if (const SignedUpAccount* fresh = account ? nullptr : signedUpByPhone(phone)) {
-            const QJsonObject data{{"token", QString::fromLatin1(fresh->token)},
-                                   {"must_change_password", false},
-                                   {"user", userOf(*fresh)}};
-            return ok(data, "Verifikasi berhasil.");
-        }
-        const QJsonObject user = account ? userOf(*account)
-                                         : QJsonObject{{"id", 100}, {"name", "Pengguna Baru"}, {"phone", phone},
-                                                       {"role", "member"}, {"profile_picture", QJsonValue::Null}};
-        const QJsonObject data{{"token", account ? account->token : "demo-member-token"},
-                               {"must_change_password", false},
-                               {"user", user}};
-        return ok(data, "Verifikasi berhasil.");
+        if (bodyField(request, "otp_code") != demoOtpCode && bodyField(request, "code") != demoOtpCode)
+            return wrongOtpCode();
+        const QString phone = bodyField(request, "phone");
+        if (const DemoAccount* account = demoAccountByPhone(phone))
+            return signedInReply(*account, request, "Verifikasi berhasil.");
+        // A number the demo does not know signs in as the member.
+        const QJsonObject user{{"id", 100}, {"name", "Pengguna Baru"}, {"phone", phone},
+                               {"role", "member"}, {"profile_picture", QJsonValue::Null}};
+        return ok(QJsonObject{{"token", "demo-member-token"}, {"must_change_password", false}, {"user", user}},
+                  "Verifikasi berhasil.");
     });
 
     server.on("POST", "/api/v1/auth/password/set", [](const RecordedRequest& request) {
-        if (SignedUpAccount* account = signedUpByAuthorization(request.header("authorization")))
-            account->password = request.json().toObject().value("password").toString();
+        if (DemoAccount* account = demoAccountOf(request))
+            account->password = bodyField(request, "password");
         return ok(QJsonValue::Null, "Password berhasil disimpan.");
     });
+}
 
-    server.on("PUT", "/api/v1/user/profile", [](const RecordedRequest& request) {
-        const QJsonObject body = request.json().toObject();
-        if (body.contains("otp_code") && body.value("otp_code").toString() != demoOtpCode)
-            return wrongCode();
-        QJsonObject user{{"id", 1}, {"name", body.value("name").toString()}, {"role", "member"},
-                         {"profile_picture", QJsonValue::Null}};
-        user.insert("phone", body.contains("phone_number") ? body.value("phone_number").toString()
-                                                           : QStringLiteral("6281100000001"));
-        return ok(QJsonObject{{"user", user}}, "Profil berhasil diperbarui.");
+// The signed-in account's password: checked, and changed either with the
+// current password or with a one-time code sent to its number (the reset of
+// a forgotten password).
+void installPasswordRoutes(FakeApiServer& server)
+{
+    server.on("POST", "/api/v1/user/password/verify", [](const RecordedRequest& request) {
+        const DemoAccount* account = demoAccountOf(request);
+        if (!account)
+            return unauthenticated();
+        if (bodyField(request, "password") != account->password)
+            return FakeResponse::json(422, refusal(422, QStringLiteral("Password saat ini salah.")));
+        return ok(QJsonValue::Null, "Password benar.");
     });
 
     server.on("POST", "/api/v1/user/password/change", [](const RecordedRequest& request) {
+        DemoAccount* account = demoAccountOf(request);
+        if (!account)
+            return unauthenticated();
         const QJsonObject body = request.json().toObject();
-        if (body.contains("otp_code") && body.value("otp_code").toString() != demoOtpCode)
-            return wrongCode();
+        const QString password = body.value("password").toString();
+        if (password.size() < 6)
+            return invalidField("password", QStringLiteral("Password minimal 6 karakter."));
+        if (body.value("password_confirmation").toString() != password)
+            return invalidField("password", QStringLiteral("Konfirmasi password tidak cocok."));
+        if (body.contains("otp_code")) {
+            if (body.value("otp_code").toString() != demoOtpCode)
+                return wrongOtpCode();
+        } else if (body.value("current_password").toString() != account->password) {
+            return invalidField("current_password", QStringLiteral("Password saat ini salah."));
+        }
+        account->password = password;
         return ok(QJsonValue::Null, "Password berhasil diubah.");
     });
 }
@@ -176,43 +118,24 @@ void installAccountRoutes(FakeApiServer& server)
 void installDemoAuthAccounts(FakeApiServer& server)
 {
     server.on("POST", "/api/v1/auth/login", [](const RecordedRequest& request) {
-        const QJsonObject body = request.json().toObject();
-        for (const auto& account : accounts) {
-            if (body.value("phone").toString() == QLatin1String(account.phone)
-                && body.value("password").toString() == QLatin1String(account.password)) {
-                const QJsonObject data{{"token", account.token}, {"must_change_password", false}, {"user", userOf(account)}};
-                return FakeResponse::json(200, QJsonObject{{"data", data}, {"meta", meta(200, "Login berhasil.")}});
-            }
-        }
-        if (const SignedUpAccount* account = signedUpByPhone(body.value("phone").toString());
-            account && !account->password.isEmpty() && account->password == body.value("password").toString()) {
-            const QJsonObject data{{"token", QString::fromLatin1(account->token)},
-                                   {"must_change_password", false},
-                                   {"user", userOf(*account)}};
-            return FakeResponse::json(200, QJsonObject{{"data", data}, {"meta", meta(200, "Login berhasil.")}});
-        }
+        const DemoAccount* account = demoAccountByPhone(bodyField(request, "phone"));
+        if (account && !account->password.isEmpty() && account->password == bodyField(request, "password"))
+            return signedInReply(*account, request, "Login berhasil.");
         return FakeResponse::json(
             401, QJsonObject{{"meta", meta(401, "Nomor WhatsApp atau password salah.", "INVALID_CREDENTIALS")}});
     });
 
     server.on("GET", "/api/v1/auth/validate", [](const RecordedRequest& request) {
-        const QByteArray authorization = request.header("authorization");
-        for (const auto& account : accounts) {
-            if (authorization == QByteArray("Bearer ") + account.token) {
-                const QJsonObject data{{"must_change_password", false}, {"user", userOf(account)}};
-                return FakeResponse::json(200, QJsonObject{{"data", data}, {"meta", meta(200, "OK")}});
-            }
-        }
-        if (const SignedUpAccount* account = signedUpByAuthorization(authorization)) {
-            const QJsonObject data{{"must_change_password", false}, {"user", userOf(*account)}};
-            return FakeResponse::json(200, QJsonObject{{"data", data}, {"meta", meta(200, "OK")}});
-        }
-        return FakeResponse::json(401, QJsonObject{{"message", "Unauthenticated."}});
+        const DemoAccount* account = demoAccountOf(request);
+        if (!account)
+            return unauthenticated();
+        return ok(QJsonObject{{"must_change_password", false}, {"user", demoUserRecord(*account, request)}});
     });
 
     installAccountRoutes(server);
+    installPasswordRoutes(server);
 
     server.on("POST", "/api/v1/auth/logout", [](const RecordedRequest&) {
-        return FakeResponse::json(200, QJsonObject{{"data", QJsonValue::Null}, {"meta", meta(200, "Logout berhasil.")}});
+        return ok(QJsonValue::Null, "Logout berhasil.");
     });
 }

@@ -2,11 +2,11 @@
 
 class FakeApiServer;
 
-// The demo's sign-in: three accounts (member, admin, developer) that log in
-// with their phone and password, and a session check that knows their
-// tokens. Installed after the fixtures, so these routes answer first.
-//
-//   member     6281100000001  anggota123
-//   admin      6281100000002  admin123
-//   developer  6281100000003  developer123
+// The demo's sign-in and account routes over the accounts of
+// demo_accounts.h: log-in by phone and password, the session check,
+// registration confirmed by the one-time code "1234" (6281100000009 is
+// always asked to wait), the password set after it, and the signed-in
+// account's password check and change (with the current password, or with
+// the code when a forgotten password is reset). Installed after the
+// fixtures, so these routes answer first.
 void installDemoAuthAccounts(FakeApiServer& server);

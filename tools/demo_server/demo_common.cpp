@@ -1,7 +1,9 @@
 #include "demo_common.h"
 
+#include "demo_accounts.h"
 #include "fake_api_server.h"
 
+#include <QJsonArray>
 #include <QJsonValue>
 
 QJsonObject meta(int status, const QString& message, const QString& errorCode)
@@ -39,10 +41,11 @@ FakeResponse unauthenticated()
 
 bool signedIn(const RecordedRequest& request)
 {
-    const QByteArray authorization = request.header("authorization");
-    for (const char* token : {"demo-member-token", "demo-admin-token", "demo-developer-token"}) {
-        if (authorization == QByteArray("Bearer ") + token)
-            return true;
-    }
-    return false;
+    return demoAccountOf(request) != nullptr;
+}
+
+FakeResponse wrongOtpCode()
+{
+    return FakeResponse::json(422, QJsonObject{{"meta", meta(422, "Kode OTP salah atau sudah kedaluwarsa.", "INVALID_OTP")},
+                                               {"errors", QJsonObject{{"otp_code", QJsonArray{"Kode OTP salah."}}}}});
 }

@@ -28,8 +28,15 @@ FakeResponse metaReply(int status, const QString& message);
 // 401 as the service answers a request without a valid token.
 FakeResponse unauthenticated();
 
-// Whether the request carries the token of one of demo_auth.cpp's accounts.
+// Whether the request carries the token of an account the demo knows
+// (demo_accounts.h).
 bool signedIn(const RecordedRequest& request);
+
+// The demo's one-time code; any other code is refused.
+inline const QString demoOtpCode = QStringLiteral("1234");
+
+// 422 as the service refuses a wrong or expired one-time code.
+FakeResponse wrongOtpCode();
 
 // Scripture verse ids of the demo scripture: book * 1000000 + chapter * 1000 + verse.
 constexpr int verseId(int book, int chapter, int verse)

@@ -1,43 +1,74 @@
 #include "demo_dashboard.h"
 
+#include "demo_accounts.h"
 #include "demo_common.h"
+#include "demo_groups.h"
+#include "demo_storage.h"
 #include "fake_api_server.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QSet>
+
+#include <algorithm>
 
 namespace {
 
-QJsonObject invitations()
+struct DemoInvitation
+{
+    int id;
+    int groupId;  // a group of demo_groups.cpp
+    const char* invitedBy;  // nullptr: none
+    const char* inviterPicture;  // a path under the storage folder; nullptr: none
+    const char* groupName;  // nullptr: none
+    const char* description;  // nullptr: none
+    qint64 expiresInSeconds;
+};
+
+// Every account is invited to these three groups until it answers.
+const DemoInvitation demoInvitations[] = {
+    {9001, 201, "Yohanes Pratama", nullptr, "Persekutuan Doa Subuh",
+     "Membaca Mazmur dan berdoa bersama sebelum matahari terbit.", 90 * 60},
+    {9002, 202, "Maria  Sitompul", "profile/maria.jpg", "Kelompok Tumbuh Bersama", nullptr, 4 * 86400},
+    {9003, 203, nullptr, nullptr, nullptr, nullptr, 6 * 86400},
+};
+
+// The invitations each account has accepted or rejected, by account id.
+QHash<int, QSet<int>>& answeredInvitations()
+{
+    static QHash<int, QSet<int>> answered;
+    return answered;
+}
+
+QJsonValue textOrNull(const char* text)
+{
+    return text ? QJsonValue(QString::fromUtf8(text)) : QJsonValue(QJsonValue::Null);
+}
+
+// The pending invitations of an account, as GET ".../invitations/pending"
+// lists them: the inviter's picture as a full address, which the app uses
+// as it stands.
+QJsonObject pendingInvitations(int accountId, const RecordedRequest& request)
 {
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    QJsonArray data{
-        QJsonObject{{"invite_id", 9001},
-                    {"group_id", 201},
-                    {"invited_by_name", "Yohanes Pratama"},
-                    {"invited_by_profile_picture", QJsonValue()},
-                    {"group_name", "Persekutuan Doa Subuh"},
-                    {"description", "Membaca Mazmur dan berdoa bersama sebelum matahari terbit."},
-                    {"role", "member"},
-                    {"expires_at", now.addSecs(90 * 60).toString(Qt::ISODate)}},
-        QJsonObject{{"invite_id", 9002},
-                    {"group_id", 202},
-                    {"invited_by_name", "Maria  Sitompul"},
-                    {"invited_by_profile_picture", "storage/profile/maria.jpg"},
-                    {"group_name", "Kelompok Tumbuh Bersama"},
-                    {"description", QJsonValue()},
-                    {"role", "member"},
-                    {"expires_at", now.addDays(4).toString(Qt::ISODate)}},
-        QJsonObject{{"invite_id", 9003},
-                    {"group_id", 203},
-                    {"invited_by_name", QJsonValue()},
-                    {"invited_by_profile_picture", QJsonValue()},
-                    {"group_name", QJsonValue()},
-                    {"description", QJsonValue()},
-                    {"role", "member"},
-                    {"expires_at", now.addDays(6).toString(Qt::ISODate)}},
-    };
+    QJsonArray data;
+    for (const DemoInvitation& invitation : demoInvitations) {
+        if (answeredInvitations().value(accountId).contains(invitation.id))
+            continue;
+        data.append(QJsonObject{
+            {"invite_id", invitation.id},
+            {"group_id", invitation.groupId},
+            {"invited_by_name", textOrNull(invitation.invitedBy)},
+            {"invited_by_profile_picture", invitation.inviterPicture
+                                               ? QJsonValue(demoStorageUrl(request, QString::fromUtf8(invitation.inviterPicture)))
+                                               : QJsonValue(QJsonValue::Null)},
+            {"group_name", textOrNull(invitation.groupName)},
+            {"description", textOrNull(invitation.description)},
+            {"role", "member"},
+            {"expires_at", now.addSecs(invitation.expiresInSeconds).toString(Qt::ISODate)}});
+    }
     return {{"data", data}, {"meta", QJsonObject{{"status", 200}, {"message", "OK"}}}};
 }
 
@@ -110,9 +141,30 @@ QJsonObject readingsOf(int groupId)
 void installDemoDashboard(FakeApiServer& server)
 {
     server.on("GET", QStringLiteral("/api/v1/groups/invitations/pending"), [](const RecordedRequest& request) {
-        if (!signedIn(request))
+        const int account = demoAccountIdOf(request);
+        if (account == 0)
             return unauthenticated();
-        return FakeResponse::json(200, invitations());
+        return FakeResponse::json(200, pendingInvitations(account, request));
+    });
+    // Accepting makes the account a member of the group (demo_groups.h);
+    // either answer takes the invitation off its pending list.
+    server.onPattern("POST", "/api/v1/invitations/([^/]+)/(accept|reject)", [](const RecordedRequest& request) {
+        const int account = demoAccountIdOf(request);
+        if (account == 0)
+            return unauthenticated();
+        const int id = request.match.captured(1).toInt();
+        const bool accepting = request.match.captured(2) == QLatin1String("accept");
+        const auto pending = std::find_if(std::begin(demoInvitations), std::end(demoInvitations),
+                                          [id](const DemoInvitation& invitation) { return invitation.id == id; });
+        if (pending == std::end(demoInvitations) || answeredInvitations().value(account).contains(id))
+            return metaReply(404, QStringLiteral("Undangan tidak ditemukan."));
+        if (!accepting && request.json().toObject().value("reason").toString().trimmed().isEmpty())
+            return metaReply(422, QStringLiteral("Alasan wajib diisi."));
+        answeredInvitations()[account].insert(id);
+        if (accepting)
+            addDemoMembership(pending->groupId, account);
+        return ok(QJsonObject{{"invite_id", id}},
+                  accepting ? QStringLiteral("Undangan diterima.") : QStringLiteral("Undangan ditolak."));
     });
     server.on("GET", QStringLiteral("/api/v1/readings"), [](const RecordedRequest& request) {
         if (!signedIn(request))

@@ -1,6 +1,8 @@
 #include "demo_feedback.h"
 
+#include "demo_accounts.h"
 #include "demo_common.h"
+#include "demo_storage.h"
 #include "fake_api_server.h"
 #include "multipart_reader.h"
 
@@ -24,27 +26,19 @@ namespace {
 struct DeskUser
 {
     int id;
-    const char* name;
+    QString name;
     bool admin;
-    const char* token;
 };
 
-// The demo accounts of demo_auth.cpp, plus other senders.
-const DeskUser deskUsers[] = {
-    {1, "Dewi Anggota", false, "demo-member-token"},
-    {2, "Budi Admin", true, "demo-admin-token"},
-    {3, "Citra Developer", true, "demo-developer-token"},
-    {4, "Yohanes Saputra", false, nullptr},
-    {5, "Maria Lestari", false, nullptr},
-};
-
-const DeskUser* userById(int id)
+// The desk's people: the demo's accounts (demo_accounts.h) and two members
+// without an account who sent feedback too.
+std::optional<DeskUser> userById(int id)
 {
-    for (const DeskUser& user : deskUsers) {
-        if (user.id == id)
-            return &user;
-    }
-    return nullptr;
+    if (const DemoAccount* account = demoAccountById(id))
+        return DeskUser{id, account->name, account->role != QLatin1String("member")};
+    if (id == 4 || id == 5)
+        return DeskUser{id, demoPersonName(id), false};
+    return std::nullopt;
 }
 
 struct Message
@@ -112,28 +106,21 @@ QString isoTime(const QDateTime& time)
     return time.toUTC().toString(Qt::ISODate);
 }
 
-const DeskUser* deskUserOf(const RecordedRequest& request)
+std::optional<DeskUser> deskUserOf(const RecordedRequest& request)
 {
-    const QByteArray authorization = request.header("authorization");
-    for (const DeskUser& user : deskUsers) {
-        if (user.token && authorization == QByteArray("Bearer ") + user.token)
-            return &user;
-    }
-    return nullptr;
+    const int id = demoAccountIdOf(request);
+    return id ? userById(id) : std::nullopt;
 }
 
 QString fileUrl(const RecordedRequest& request, const QString& key)
 {
-    QByteArray host = request.header("host");
-    if (host.isEmpty())
-        host = "127.0.0.1";
-    return QStringLiteral("http://") + QString::fromLatin1(host) + QStringLiteral("/demo-files/feedback/") + key;
+    return demoServerRoot(request) + QStringLiteral("/demo-files/feedback/") + key;
 }
 
 bool hasAdminReply(const Ticket& ticket)
 {
     for (const Message& message : ticket.messages) {
-        const DeskUser* author = userById(message.authorId);
+        const std::optional<DeskUser> author = userById(message.authorId);
         if (author && author->admin)
             return true;
     }
@@ -147,8 +134,8 @@ QDateTime lastActivity(const Ticket& ticket)
 
 QJsonObject userObject(int id)
 {
-    const DeskUser* user = userById(id);
-    return {{"name", user ? QString::fromUtf8(user->name) : QStringLiteral("-")}};
+    const std::optional<DeskUser> user = userById(id);
+    return {{"name", user ? user->name : QStringLiteral("-")}};
 }
 
 QJsonObject listRecord(const Ticket& ticket)
@@ -175,7 +162,7 @@ QJsonObject detailRecord(const Ticket& ticket, const DeskUser& viewer, const Rec
         images.append(QJsonObject{{"url", fileUrl(request, key)}});
     QJsonArray messages;
     for (const Message& message : ticket.messages) {
-        const DeskUser* author = userById(message.authorId);
+        const std::optional<DeskUser> author = userById(message.authorId);
         QJsonObject record{{"is_me", message.authorId == viewer.id},
                            {"is_admin", author && author->admin},
                            {"user", userObject(message.authorId)},
@@ -290,7 +277,7 @@ void installDemoFeedback(FakeApiServer& server)
     const QString prefix = QStringLiteral("/api/v1/feedbacks");
 
     server.on("GET", prefix, [desk](const RecordedRequest& request) {
-        const DeskUser* user = deskUserOf(request);
+        const std::optional<DeskUser> user = deskUserOf(request);
         if (!user)
             return unauthenticated();
         const bool all = user->admin && request.query.queryItemValue(QStringLiteral("scope")) == QLatin1String("all");
@@ -308,7 +295,7 @@ void installDemoFeedback(FakeApiServer& server)
     });
 
     server.on("POST", prefix, [desk](const RecordedRequest& request) {
-        const DeskUser* user = deskUserOf(request);
+        const std::optional<DeskUser> user = deskUserOf(request);
         if (!user)
             return unauthenticated();
         const QJsonObject body = request.json().toObject();
@@ -322,7 +309,7 @@ void installDemoFeedback(FakeApiServer& server)
     });
 
     server.onPattern("GET", prefix + QStringLiteral("/(\\d+)"), [desk](const RecordedRequest& request) {
-        const DeskUser* user = deskUserOf(request);
+        const std::optional<DeskUser> user = deskUserOf(request);
         if (!user)
             return unauthenticated();
         Ticket* ticket = idIn(request) ? desk->find(*idIn(request)) : nullptr;
@@ -332,7 +319,7 @@ void installDemoFeedback(FakeApiServer& server)
     });
 
     server.onPattern("POST", prefix + QStringLiteral("/(\\d+)/images"), [desk](const RecordedRequest& request) {
-        const DeskUser* user = deskUserOf(request);
+        const std::optional<DeskUser> user = deskUserOf(request);
         if (!user)
             return unauthenticated();
         Ticket* ticket = idIn(request) ? desk->find(*idIn(request)) : nullptr;
@@ -351,7 +338,7 @@ void installDemoFeedback(FakeApiServer& server)
     });
 
     server.onPattern("POST", prefix + QStringLiteral("/(\\d+)/messages"), [desk](const RecordedRequest& request) {
-        const DeskUser* user = deskUserOf(request);
+        const std::optional<DeskUser> user = deskUserOf(request);
         if (!user)
             return unauthenticated();
         Ticket* ticket = idIn(request) ? desk->find(*idIn(request)) : nullptr;
@@ -383,7 +370,7 @@ void installDemoFeedback(FakeApiServer& server)
     for (const bool closing : {true, false}) {
         const QString action = closing ? QStringLiteral("close") : QStringLiteral("reopen");
         server.onPattern("POST", prefix + QStringLiteral("/(\\d+)/") + action, [desk, closing](const RecordedRequest& request) {
-            const DeskUser* user = deskUserOf(request);
+            const std::optional<DeskUser> user = deskUserOf(request);
             if (!user)
                 return unauthenticated();
             if (!user->admin)

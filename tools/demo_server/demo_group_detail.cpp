@@ -1,5 +1,7 @@
 #include "demo_group_detail.h"
 
+#include "demo_accounts.h"
+#include "demo_common.h"
 #include "demo_groups.h"
 #include "fake_api_server.h"
 #include "fake_channel_server.h"
@@ -21,14 +23,8 @@ namespace {
 constexpr int historyCount = 320;
 constexpr int pageSize = 30;
 
-struct ChatUser
-{
-    int id;
-    const char* name;
-};
-
-const ChatUser people[] = {{1, "Dewi Anggota"}, {2, "Budi Admin"}, {3, "Citra Developer"},
-                           {4, "Yohanes Saputra"}, {5, "Maria Lestari"}, {6, "Paulus Hendra"}};
+// The people who write in the demo's chats, by user id (demo_accounts.h).
+const int people[] = {1, 2, 3, 4, 5, 6};
 
 const char* const lines[] = {
     "Selamat pagi semuanya, sudah baca pasal hari ini?",
@@ -43,20 +39,14 @@ const char* const lines[] = {
     "Saya tandai ayat favorit saya hari ini.",
 };
 
-int userIdOfToken(const QByteArray& authorization)
+// A person's record in a chat entry: the picture as a path under the
+// storage folder, as the real server sends it.
+QJsonObject userRecord(int id)
 {
-    if (authorization.endsWith("demo-member-token"))
-        return 1;
-    if (authorization.endsWith("demo-admin-token"))
-        return 2;
-    if (authorization.endsWith("demo-developer-token"))
-        return 3;
-    return 0;
-}
-
-QJsonObject userRecord(const ChatUser& user)
-{
-    return {{"id", user.id}, {"name", QString::fromUtf8(user.name)}, {"profile_picture", QJsonValue()}};
+    const QString picture = demoPersonPicture(id);
+    return {{"id", id},
+            {"name", demoPersonName(id)},
+            {"profile_picture", picture.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(picture)}};
 }
 
 const char* const notices[] = {
@@ -65,7 +55,7 @@ const char* const notices[] = {
     "Rekap minggu ini sudah tersedia",
 };
 
-const ChatUser& authorOf(int id)
+int authorOf(int id)
 {
     return people[(id * 7) % 6];
 }
@@ -75,12 +65,12 @@ const ChatUser& authorOf(int id)
 const int memberMentions[] = {95, 185, 250, 305, 315};
 
 // The person a message mentions: never its author.
-const ChatUser& mentionedIn(int id)
+int mentionedIn(int id)
 {
     if (std::find(std::begin(memberMentions), std::end(memberMentions), id) != std::end(memberMentions))
         return people[0];
-    const ChatUser& candidate = people[(id / 5) % 6];
-    return candidate.id == authorOf(id).id ? people[(id / 5 + 1) % 6] : candidate;
+    const int candidate = people[(id / 5) % 6];
+    return candidate == authorOf(id) ? people[(id / 5 + 1) % 6] : candidate;
 }
 
 QJsonObject historyItem(int id)
@@ -98,22 +88,22 @@ QJsonObject historyItem(int id)
         return item;
     }
     if (id % 41 == 0) {
-        const ChatUser& joined = people[(id / 41) % 6];
+        const int joined = people[(id / 41) % 6];
         item.insert("type", "member_joined");
-        item.insert("user_id", joined.id);
+        item.insert("user_id", joined);
         item.insert("user", userRecord(joined));
-        item.insert("content", QStringLiteral("%1 bergabung ke grup").arg(QString::fromUtf8(joined.name)));
+        item.insert("content", QStringLiteral("%1 bergabung ke grup").arg(demoPersonName(joined)));
         return item;
     }
-    const ChatUser& author = authorOf(id);
+    const int author = authorOf(id);
     item.insert("type", "chat");
-    item.insert("user_id", author.id);
+    item.insert("user_id", author);
     item.insert("user", userRecord(author));
     QString content = QString::fromUtf8(lines[id % 10]);
     if (id % 5 == 0) {
-        const ChatUser& mentioned = mentionedIn(id);
-        content = QStringLiteral("@%1 %2").arg(QString::fromUtf8(mentioned.name), content);
-        item.insert("mentions", QJsonArray{QJsonObject{{"user_id", mentioned.id}, {"user", userRecord(mentioned)}}});
+        const int mentioned = mentionedIn(id);
+        content = QStringLiteral("@%1 %2").arg(demoPersonName(mentioned), content);
+        item.insert("mentions", QJsonArray{QJsonObject{{"user_id", mentioned}, {"user", userRecord(mentioned)}}});
     }
     item.insert("content", content);
     if (id % 6 == 2 && id > 3) {
@@ -134,14 +124,15 @@ QHash<QPair<QString, int>, QJsonArray>& reactionTable()
     return table;
 }
 
-QJsonObject reaction(const char* emoji, const ChatUser* user, int id, int minutes)
+// `user` 0: someone without a user record.
+QJsonObject reaction(const char* emoji, int user, int id, int minutes)
 {
     const QString when = QDateTime(QDate::currentDate().addDays(-(historyCount - id) / 24), QTime(7, minutes))
                              .toUTC()
                              .toString(Qt::ISODate);
     QJsonObject entry{{"emoji", QString::fromUtf8(emoji)}, {"created_at", when}};
     if (user)
-        entry.insert("user", userRecord(*user));
+        entry.insert("user", userRecord(user));
     return entry;
 }
 
@@ -150,10 +141,10 @@ QJsonArray reactionsOf(const QString& group, int id)
     if (const auto stored = reactionTable().constFind({group, id}); stored != reactionTable().cend())
         return *stored;
     if (id % 7 == 0)
-        return {reaction("\xF0\x9F\x91\x8D", &people[1], id, 5), reaction("\xE2\x9D\xA4\xEF\xB8\x8F", &people[4], id, 9),
-                reaction("\xF0\x9F\x91\x8D", nullptr, id, 12)};
+        return {reaction("\xF0\x9F\x91\x8D", 2, id, 5), reaction("\xE2\x9D\xA4\xEF\xB8\x8F", 5, id, 9),
+                reaction("\xF0\x9F\x91\x8D", 0, id, 12)};
     if (id % 11 == 0)
-        return {reaction("\xF0\x9F\x99\x8F", &people[3], id, 20)};
+        return {reaction("\xF0\x9F\x99\x8F", 4, id, 20)};
     return {};
 }
 
@@ -232,9 +223,9 @@ QJsonObject groupRecord(const QString& id, int user)
     // The groups of the group list keep their names and their demo members.
     const std::optional<DemoGroupSummary> listed = demoGroupSummary(id);
     QJsonArray members;
-    for (const ChatUser& person : people) {
-        if (id == QStringLiteral("1") || person.id > 3 || (listed && listed->memberIds.contains(person.id)))
-            members.append(QJsonObject{{"user_id", person.id}, {"name", QString::fromUtf8(person.name)},
+    for (const int person : people) {
+        if (id == QStringLiteral("1") || person > 3 || (listed && listed->memberIds.contains(person)))
+            members.append(QJsonObject{{"user_id", person}, {"name", demoPersonName(person)},
                                        {"profile_picture", QJsonValue()}, {"status", "active"}});
     }
     // One invited member who has not joined yet: never offered for mentions.
@@ -280,22 +271,16 @@ QJsonObject readings()
 
 void installDemoGroupDetail(FakeApiServer& server)
 {
-    server.on("GET", QStringLiteral("/api/v1/user"), [](const RecordedRequest& request) {
-        const int user = userIdOfToken(request.header("authorization"));
-        if (user == 0)
-            return FakeResponse::json(401, QJsonObject{{"message", "Unauthenticated."}});
-        return FakeResponse::json(200, userRecord(people[user - 1]));
-    });
     server.onPattern("GET", QStringLiteral("^/api/v1/groups/([^/]+)$"), [](const RecordedRequest& request) {
-        const int user = userIdOfToken(request.header("authorization"));
+        const int user = demoAccountIdOf(request);
         if (user == 0)
-            return FakeResponse::json(401, QJsonObject{{"message", "Unauthenticated."}});
+            return unauthenticated();
         return FakeResponse::json(200, QJsonObject{{"data", groupRecord(request.match.captured(1), user)}});
     });
     server.onPattern("GET", QStringLiteral("^/api/v1/groups/([^/]+)/histories$"), [](const RecordedRequest& request) {
-        const int user = userIdOfToken(request.header("authorization"));
+        const int user = demoAccountIdOf(request);
         if (user == 0)
-            return FakeResponse::json(401, QJsonObject{{"message", "Unauthenticated."}});
+            return unauthenticated();
         const QString group = request.match.captured(1);
         const int lastPage = (historyCount + pageSize - 1) / pageSize;
         const int page = std::clamp(request.query.queryItemValue("page").toInt(), 1, lastPage);
@@ -320,9 +305,9 @@ void installDemoGroupDetail(FakeApiServer& server)
     });
     server.onPattern("POST", QStringLiteral("^/api/v1/groups/([^/]+)/histories/mark-read$"),
                      [](const RecordedRequest& request) {
-                         const int user = userIdOfToken(request.header("authorization"));
+                         const int user = demoAccountIdOf(request);
                          if (user == 0)
-                             return FakeResponse::json(401, QJsonObject{{"message", "Unauthenticated."}});
+                             return unauthenticated();
                          const QString group = request.match.captured(1);
                          const int id = request.json().toObject().value("last_history_id").toInt();
                          lastRead().insert({group, user}, std::max(lastReadOf(group, user), id));
@@ -338,9 +323,9 @@ void installDemoGroupChat(FakeApiServer& server, FakeChannelServer& channels)
 {
     server.onPattern(
         "POST", QStringLiteral("^/api/v1/groups/([^/]+)/histories/chat$"), [&channels](const RecordedRequest& request) {
-            const int user = userIdOfToken(request.header("authorization"));
+            const int user = demoAccountIdOf(request);
             if (user == 0)
-                return FakeResponse::json(401, QJsonObject{{"message", "Unauthenticated."}});
+                return unauthenticated();
             const QString group = request.match.captured(1);
             const QJsonObject body = request.json().toObject();
             const QString content = body.value("content").toString().trimmed();
@@ -350,15 +335,15 @@ void installDemoGroupChat(FakeApiServer& server, FakeChannelServer& channels)
             QJsonObject item{{"id", ++nextId},
                              {"type", "chat"},
                              {"user_id", user},
-                             {"user", userRecord(people[user - 1])},
+                             {"user", userRecord(user)},
                              {"content", content},
                              {"created_at", QDateTime::currentDateTimeUtc().toString(Qt::ISODate)},
                              {"reactions", QJsonArray()}};
             QJsonArray mentions;
             for (const QJsonValue& id : body.value("mention_user_ids").toArray()) {
                 const int mentioned = id.toVariant().toInt();
-                if (mentioned >= 1 && mentioned <= 6)
-                    mentions.append(QJsonObject{{"user_id", mentioned}, {"user", userRecord(people[mentioned - 1])}});
+                if (mentioned > 0)
+                    mentions.append(QJsonObject{{"user_id", mentioned}, {"user", userRecord(mentioned)}});
             }
             item.insert("mentions", mentions);
             if (const QJsonValue replyId = body.value("reply_to_id"); !replyId.isUndefined() && !replyId.isNull()) {
@@ -380,9 +365,9 @@ void installDemoGroupChatTools(FakeApiServer& server, FakeChannelServer& channel
 {
     server.onPattern("POST", QStringLiteral("^/api/v1/groups/([^/]+)/histories/mentions/read$"),
                      [](const RecordedRequest& request) {
-                         const int user = userIdOfToken(request.header("authorization"));
+                         const int user = demoAccountIdOf(request);
                          if (user == 0)
-                             return FakeResponse::json(401, QJsonObject{{"message", "Unauthenticated."}});
+                             return unauthenticated();
                          QSet<int>& read = readMentions()[{request.match.captured(1), user}];
                          for (const QJsonValue& id : request.json().toObject().value("history_ids").toArray())
                              read.insert(id.toInt());
@@ -390,8 +375,8 @@ void installDemoGroupChatTools(FakeApiServer& server, FakeChannelServer& channel
                      });
     server.onPattern("GET", QStringLiteral("^/api/v1/groups/([^/]+)/histories/search$"),
                      [](const RecordedRequest& request) {
-                         if (userIdOfToken(request.header("authorization")) == 0)
-                             return FakeResponse::json(401, QJsonObject{{"message", "Unauthenticated."}});
+                         if (demoAccountIdOf(request) == 0)
+                             return unauthenticated();
                          const QString group = request.match.captured(1);
                          const QString q = request.query.queryItemValue("q", QUrl::FullyDecoded).trimmed();
                          QJsonArray ids;
@@ -412,9 +397,9 @@ void installDemoGroupChatTools(FakeApiServer& server, FakeChannelServer& channel
     server.onPattern(
         "POST", QStringLiteral("^/api/v1/groups/([^/]+)/histories/([^/]+)/reactions$"),
         [&channels](const RecordedRequest& request) {
-            const int user = userIdOfToken(request.header("authorization"));
+            const int user = demoAccountIdOf(request);
             if (user == 0)
-                return FakeResponse::json(401, QJsonObject{{"message", "Unauthenticated."}});
+                return unauthenticated();
             const QString group = request.match.captured(1);
             const int id = request.match.captured(2).toInt();
             const QString emoji = request.json().toObject().value("emoji").toString();
@@ -434,7 +419,7 @@ void installDemoGroupChatTools(FakeApiServer& server, FakeChannelServer& channel
             }
             if (!withdrawn)
                 kept.append(QJsonObject{{"emoji", emoji},
-                                        {"user", userRecord(people[user - 1])},
+                                        {"user", userRecord(user)},
                                         {"created_at", QDateTime::currentDateTimeUtc().toString(Qt::ISODate)}});
             reactionTable().insert({group, id}, kept);
             channels.push(QStringLiteral("private-group.") + group, QStringLiteral("GroupHistoryReactionUpdated"),

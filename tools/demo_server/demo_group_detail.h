@@ -5,9 +5,10 @@
 class FakeApiServer;
 class FakeChannelServer;
 
-// The demo's group page: the signed-in user ("/user"), any group's record,
-// a history of a few hundred entries over several pages with some unread,
-// mark-read that remembers what each user has read, and the readings.
+// The demo's group page, for every account of demo_accounts.h: any group's
+// record, a history of a few hundred entries over several pages with some
+// unread (its authors' pictures as paths under the storage folder), mark-read
+// that remembers what each user has read, and the readings.
 //
 //   group 1  the member of every demo account, 12 unread for the member
 //   group 2  the member has left it (read-only)

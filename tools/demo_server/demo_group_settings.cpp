@@ -1,8 +1,10 @@
 #include "demo_group_settings.h"
 
+#include "demo_accounts.h"
 #include "demo_common.h"
 #include "demo_group_detail.h"
 #include "demo_groups.h"
+#include "demo_storage.h"
 
 #include "fake_api_server.h"
 
@@ -14,43 +16,17 @@
 #include <QJsonObject>
 #include <QSet>
 
+#include <algorithm>
+#include <optional>
+
 namespace {
-
-struct Person
-{
-    int id;
-    const char* name;
-    const char* picture;  // nullptr: none
-};
-
-const Person knownPeople[] = {
-    {1, "Dewi Anggota", nullptr},
-    {2, "Budi Admin", nullptr},
-    {3, "Citra Developer", nullptr},
-    {4, "Yohanes Saputra", nullptr},
-    {5, "Maria Lestari", "storage/profile/5.jpg"},
-    {6, "Paulus Hendra", nullptr},
-    {7, "Rina Undangan", nullptr},
-    {8, "Sinta Maharani", nullptr},
-    {9, "Andreas Wijaya", nullptr},
-    {10, "Lukas Pratama", nullptr},
-    {11, "Tomas Gunawan", nullptr},
-};
-
-QString nameOf(int id)
-{
-    for (const Person& person : knownPeople) {
-        if (person.id == id)
-            return QString::fromUtf8(person.name);
-    }
-    return QStringLiteral("Anggota %1").arg(id);
-}
 
 // The demo account who made each group.
 int ownerOf(const QString& group)
 {
     static const QHash<QString, int> owners{{"101", 2}, {"102", 3}, {"103", 2}, {"104", 1}, {"105", 2},
-                                            {"106", 3}, {"107", 2}, {"1", 2},   {"2", 3},   {"3", 2}};
+                                            {"106", 3}, {"107", 2}, {"201", 2}, {"202", 2}, {"203", 3},
+                                            {"1", 2},   {"2", 3},   {"3", 2}};
     return owners.value(group, 2);
 }
 
@@ -149,20 +125,30 @@ GroupState initialState(const QString& group)
     return state;
 }
 
+// A group's state, with the accounts that joined it while the server runs
+// (demo_groups.h) among its active members.
 GroupState& stateOf(const QString& group)
 {
     static QHash<QString, GroupState> states;
     if (!states.contains(group))
         states.insert(group, initialState(group));
-    return states[group];
+    GroupState& state = states[group];
+    for (const int joined : demoJoinedMembers(group.toInt())) {
+        const bool listed = std::any_of(state.members.cbegin(), state.members.cend(), [joined](const Member& member) {
+            return member.userId == joined && member.status == QLatin1String("active");
+        });
+        if (!listed) {
+            state.members.append(Member{joined});
+            state.left.remove(joined);
+        }
+    }
+    return state;
 }
 
 QString roleOf(const QString& group, int user)
 {
-    if (user == 2)
-        return QStringLiteral("admin");
-    if (user == 3)
-        return QStringLiteral("developer");
+    if (const DemoAccount* account = demoAccountById(user); account && account->role != QLatin1String("member"))
+        return account->role;
     for (const Member& member : stateOf(group).members) {
         if (member.userId == user && member.status == QLatin1String("active"))
             return member.role == QLatin1String("moderator") ? member.role : QStringLiteral("member");
@@ -188,18 +174,19 @@ Permissions permissionsOf(const QString& group, int user, const QJsonObject& bas
     return {isOwner, isAdmin, isOwner || isAdmin || role == QLatin1String("moderator"), left || archived};
 }
 
-QJsonObject memberRecord(const Member& member, const Permissions& viewer, int viewerId, int owner)
+// A member record, the picture as its full address: the app shows it as
+// it stands.
+QJsonObject memberRecord(const Member& member, const Permissions& viewer, int viewerId, int owner,
+                         const RecordedRequest& request)
 {
     QJsonObject record{{"user_id", member.userId},
-                       {"name", nameOf(member.userId)},
+                       {"name", demoPersonName(member.userId)},
                        {"role", member.role},
                        {"role_source", member.roleSource},
                        {"status", member.status},
                        {"invited_by_name", member.invitedBy}};
-    for (const Person& person : knownPeople) {
-        if (person.id == member.userId && person.picture)
-            record.insert("profile_picture", QString::fromUtf8(person.picture));
-    }
+    if (const QString picture = demoPersonPicture(member.userId); !picture.isEmpty())
+        record.insert("profile_picture", demoStorageUrl(request, picture));
     if (!member.exitType.isEmpty()) {
         record.insert("exit_type", member.exitType);
         if (!member.exitedBy.isEmpty())
@@ -213,7 +200,7 @@ QJsonObject memberRecord(const Member& member, const Permissions& viewer, int vi
     return record;
 }
 
-QJsonObject settingsRecord(const QString& group, int user)
+QJsonObject settingsRecord(const QString& group, int user, const RecordedRequest& request)
 {
     QJsonObject record = demoGroupDetailRecord(group, user);
     GroupState& state = stateOf(group);
@@ -243,7 +230,7 @@ QJsonObject settingsRecord(const QString& group, int user)
     QJsonArray moderators;
     QJsonArray members;
     for (const Member& member : state.members) {
-        const QJsonObject entry = memberRecord(member, p, user, owner);
+        const QJsonObject entry = memberRecord(member, p, user, owner, request);
         if (member.role != QLatin1String("member") && member.status == QLatin1String("active"))
             moderators.append(entry);
         else
@@ -254,13 +241,15 @@ QJsonObject settingsRecord(const QString& group, int user)
     return record;
 }
 
-const QHash<QString, QString>& registeredNumbers()
+// The name of the account with this number: the demo's accounts, and one
+// more number that belongs to a member of the groups.
+std::optional<QString> registeredName(const QString& number)
 {
-    static const QHash<QString, QString> numbers{{"6281100000001", "Dewi Anggota"},
-                                                 {"6281100000002", "Budi Admin"},
-                                                 {"6281100000003", "Citra Developer"},
-                                                 {"6281234567890", "Yohanes Saputra"}};
-    return numbers;
+    if (const DemoAccount* account = demoAccountByPhone(number))
+        return account->name;
+    if (number == QLatin1String("6281234567890"))
+        return demoPersonName(4);
+    return std::nullopt;
 }
 
 } // namespace
@@ -268,14 +257,14 @@ const QHash<QString, QString>& registeredNumbers()
 void installDemoGroupSettings(FakeApiServer& server)
 {
     server.onPattern("GET", QStringLiteral("^/api/v1/groups/([^/]+)$"), [](const RecordedRequest& request) {
-        const int user = demoGroupsUserOf(request);
+        const int user = demoAccountIdOf(request);
         if (user == 0)
             return unauthenticated();
-        return FakeResponse::json(200, QJsonObject{{"data", settingsRecord(request.match.captured(1), user)}});
+        return FakeResponse::json(200, QJsonObject{{"data", settingsRecord(request.match.captured(1), user, request)}});
     });
 
     server.onPattern("PUT", QStringLiteral("^/api/v1/groups/([^/]+)/update$"), [](const RecordedRequest& request) {
-        const int user = demoGroupsUserOf(request);
+        const int user = demoAccountIdOf(request);
         if (user == 0)
             return unauthenticated();
         const QString group = request.match.captured(1);
@@ -294,7 +283,7 @@ void installDemoGroupSettings(FakeApiServer& server)
     });
 
     server.onPattern("PUT", QStringLiteral("^/api/v1/groups/([^/]+)/invite-policy$"), [](const RecordedRequest& request) {
-        const int user = demoGroupsUserOf(request);
+        const int user = demoAccountIdOf(request);
         if (user == 0)
             return unauthenticated();
         const QString group = request.match.captured(1);
@@ -306,13 +295,14 @@ void installDemoGroupSettings(FakeApiServer& server)
     });
 
     server.onPattern("POST", QStringLiteral("^/api/v1/groups/([^/]+)/leave$"), [](const RecordedRequest& request) {
-        const int user = demoGroupsUserOf(request);
+        const int user = demoAccountIdOf(request);
         if (user == 0)
             return unauthenticated();
         const QString group = request.match.captured(1);
         if (ownerOf(group) == user)
             return metaReply(422, QStringLiteral("Pembuat grup tidak bisa keluar dari grup."));
         GroupState& state = stateOf(group);
+        removeDemoMembership(group.toInt(), user);
         state.left.insert(user);
         for (Member& member : state.members) {
             if (member.userId == user && member.status == QLatin1String("active")) {
@@ -326,7 +316,7 @@ void installDemoGroupSettings(FakeApiServer& server)
 
     server.onPattern(
         "PUT", QStringLiteral("^/api/v1/groups/([^/]+)/members/([^/]+)/role$"), [](const RecordedRequest& request) {
-            const int user = demoGroupsUserOf(request);
+            const int user = demoAccountIdOf(request);
             if (user == 0)
                 return unauthenticated();
             const QString group = request.match.captured(1);
@@ -344,7 +334,7 @@ void installDemoGroupSettings(FakeApiServer& server)
 
     server.onPattern("POST", QStringLiteral("^/api/v1/groups/([^/]+)/members/([^/]+)/(remove|block|unblock)$"),
                      [](const RecordedRequest& request) {
-                         const int user = demoGroupsUserOf(request);
+                         const int user = demoAccountIdOf(request);
                          if (user == 0)
                              return unauthenticated();
                          const QString group = request.match.captured(1);
@@ -357,7 +347,7 @@ void installDemoGroupSettings(FakeApiServer& server)
                                  kept.append(member);
                          }
                          Member changed{target};
-                         changed.exitedBy = nameOf(user);
+                         changed.exitedBy = demoPersonName(user);
                          changed.leftAt = isoDaysAgo(0);
                          if (action == QLatin1String("block")) {
                              changed.status = QStringLiteral("blocked");
@@ -368,7 +358,7 @@ void installDemoGroupSettings(FakeApiServer& server)
                          }
                          kept.append(changed);
                          state.members = kept;
-                         const QString name = nameOf(target);
+                         const QString name = demoPersonName(target);
                          if (action == QLatin1String("block"))
                              return metaReply(200, name + QStringLiteral(" diblokir dari grup."));
                          if (action == QLatin1String("unblock"))
@@ -377,18 +367,18 @@ void installDemoGroupSettings(FakeApiServer& server)
                      });
 
     server.on("GET", QStringLiteral("/api/v1/users/check"), [](const RecordedRequest& request) {
-        if (demoGroupsUserOf(request) == 0)
+        if (demoAccountIdOf(request) == 0)
             return unauthenticated();
         const QString number = request.query.queryItemValue(QStringLiteral("phone_number"));
-        const auto found = registeredNumbers().constFind(number);
-        QJsonObject data{{"is_registered", found != registeredNumbers().constEnd()}};
-        if (found != registeredNumbers().constEnd())
-            data.insert("name", *found);
+        const std::optional<QString> name = registeredName(number);
+        QJsonObject data{{"is_registered", name.has_value()}};
+        if (name)
+            data.insert("name", *name);
         return FakeResponse::json(200, QJsonObject{{"data", data}, {"meta", QJsonObject{{"status", 200}}}});
     });
 
     server.onPattern("POST", QStringLiteral("^/api/v1/groups/([^/]+)/invite$"), [](const RecordedRequest& request) {
-        const int user = demoGroupsUserOf(request);
+        const int user = demoAccountIdOf(request);
         if (user == 0)
             return unauthenticated();
         const QString group = request.match.captured(1);
@@ -398,7 +388,7 @@ void installDemoGroupSettings(FakeApiServer& server)
         if (p.locked || !(p.isStaff || state.policy == QLatin1String("members")))
             return metaReply(403, QStringLiteral("Anda tidak bisa mengundang anggota ke grup ini."));
         const QString number = request.json().toObject().value("phone_number").toString();
-        const bool registered = registeredNumbers().contains(number);
+        const bool registered = registeredName(number).has_value();
         QJsonObject data;
         if (!registered) {
             const QByteArray token =

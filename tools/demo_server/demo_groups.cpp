@@ -1,28 +1,16 @@
 #include "demo_groups.h"
 
+#include "demo_accounts.h"
 #include "demo_common.h"
 #include "fake_api_server.h"
 
 #include <QDate>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QSet>
 
 namespace {
-
-struct DemoUser
-{
-    int id;
-    const char* name;
-    const char* role;
-    const char* token;
-};
-
-// The demo accounts of demo_auth.cpp.
-const DemoUser users[] = {
-    {1, "Dewi Anggota", "member", "demo-member-token"},
-    {2, "Budi Admin", "admin", "demo-admin-token"},
-    {3, "Citra Developer", "developer", "demo-developer-token"},
-};
 
 struct DemoGroup
 {
@@ -50,28 +38,37 @@ const QList<DemoGroup>& groups()
         {105, "Arsip Retret 2025", "Grup retret yang sudah selesai.", 12, 1, -300, true, true, 2, {2, 3}, {1}, 0},
         {106, "Sekolah Minggu Guru", "Persiapan bahan mengajar setiap pekan.", 9, 1, -3, true, false, 3, {3}, {}, 0},
         {107, "Doa Malam", "Membaca satu pasal dan berdoa bersama pukul 21.00.", 150, 6, 14, true, false, 2, {1, 2}, {}, 0},
+        // The groups of the dashboard's pending invitations.
+        {201, "Persekutuan Doa Subuh", "Membaca Mazmur dan berdoa bersama sebelum matahari terbit.", 18, 2, -6, true,
+         false, 2, {}, {}, 0},
+        {202, "Kelompok Tumbuh Bersama", nullptr, 11, 1, 2, true, false, 2, {}, {}, 0},
+        {203, "Sahabat Alkitab", "Membaca Injil Yohanes dalam dua puluh satu hari.", 30, 2, -1, true, false, 3, {}, {}, 0},
     };
     return all;
 }
 
-const DemoUser* demoUserOf(const RecordedRequest& request)
+// The accounts that joined each group while the server runs, by group id.
+QHash<int, QList<int>>& joinedMembers()
 {
-    const QByteArray authorization = request.header("authorization");
-    for (const DemoUser& user : users) {
-        if (authorization == QByteArray("Bearer ") + user.token)
-            return &user;
-    }
-    return nullptr;
+    static QHash<int, QList<int>> joined;
+    return joined;
+}
+
+// The accounts that left each group while the server runs, by group id.
+QHash<int, QSet<int>>& leftMembers()
+{
+    static QHash<int, QSet<int>> left;
+    return left;
 }
 
 QJsonObject recordOf(const DemoGroup& group, int userId)
 {
-    const bool member = group.memberIds.contains(userId);
-    const bool left = group.leftIds.contains(userId);
+    const bool member = isDemoMember(group.id, userId);
+    const bool left = !member && (group.leftIds.contains(userId) || leftMembers().value(group.id).contains(userId));
     return {{"id", group.id},
             {"name", group.name},
             {"description", group.description ? QJsonValue(group.description) : QJsonValue(QJsonValue::Null)},
-            {"member_count", group.members},
+            {"member_count", group.members + int(joinedMembers().value(group.id).size())},
             {"moderator_count", group.moderators},
             {"is_owner", group.owner == userId},
             {"is_member", member},
@@ -94,15 +91,16 @@ QList<QPair<int, QJsonObject>>& createdGroups()
 void installDemoGroups(FakeApiServer& server)
 {
     server.on("GET", QStringLiteral("/api/v1/groups"), [](const RecordedRequest& request) {
-        const DemoUser* user = demoUserOf(request);
+        const DemoAccount* user = demoAccountOf(request);
         if (!user)
             return unauthenticated();
-        const bool mayListAll = QByteArray(user->role) != "member";
+        const bool mayListAll = user->role != QLatin1String("member");
         const bool all = mayListAll && request.query.queryItemValue(QStringLiteral("scope")) == QLatin1String("all");
         QJsonArray data;
         for (const DemoGroup& group : groups()) {
-            if (all || group.memberIds.contains(user->id) || group.leftIds.contains(user->id))
-                data.append(recordOf(group, user->id));
+            const QJsonObject record = recordOf(group, user->id);
+            if (all || record.value("is_member").toBool() || record.value("has_left").toBool())
+                data.append(record);
         }
         for (const auto& [owner, record] : std::as_const(createdGroups())) {
             if (all || owner == user->id)
@@ -111,7 +109,7 @@ void installDemoGroups(FakeApiServer& server)
         return FakeResponse::json(200, QJsonObject{{"data", data}, {"meta", QJsonObject{{"status", 200}, {"message", "OK"}}}});
     });
     server.on("GET", QStringLiteral("/api/v1/user"), [](const RecordedRequest& request) {
-        const DemoUser* user = demoUserOf(request);
+        const DemoAccount* user = demoAccountOf(request);
         if (!user)
             return unauthenticated();
         return FakeResponse::json(200, QJsonObject{{"id", user->id}, {"name", user->name}, {"role", user->role}});
@@ -122,18 +120,44 @@ std::optional<DemoGroupSummary> demoGroupSummary(const QString& id)
 {
     for (const DemoGroup& group : groups()) {
         if (QString::number(group.id) == id)
-            return DemoGroupSummary{QString::fromUtf8(group.name), group.memberIds, group.startInDays};
+            return DemoGroupSummary{QString::fromUtf8(group.name), group.memberIds + demoJoinedMembers(group.id),
+                                    group.startInDays};
     }
     return std::nullopt;
-}
-
-int demoGroupsUserOf(const RecordedRequest& request)
-{
-    const DemoUser* user = demoUserOf(request);
-    return user ? user->id : 0;
 }
 
 void addDemoGroup(int ownerId, const QJsonObject& record)
 {
     createdGroups().append({ownerId, record});
+}
+
+void addDemoMembership(int groupId, int userId)
+{
+    leftMembers()[groupId].remove(userId);
+    if (!isDemoMember(groupId, userId))
+        joinedMembers()[groupId].append(userId);
+}
+
+void removeDemoMembership(int groupId, int userId)
+{
+    joinedMembers()[groupId].removeAll(userId);
+    leftMembers()[groupId].insert(userId);
+}
+
+bool isDemoMember(int groupId, int userId)
+{
+    if (joinedMembers().value(groupId).contains(userId))
+        return true;
+    if (leftMembers().value(groupId).contains(userId))
+        return false;
+    for (const DemoGroup& group : groups()) {
+        if (group.id == groupId)
+            return group.memberIds.contains(userId);
+    }
+    return false;
+}
+
+QList<int> demoJoinedMembers(int groupId)
+{
+    return joinedMembers().value(groupId);
 }

@@ -1,5 +1,6 @@
 #include "demo_join_codes.h"
 
+#include "demo_accounts.h"
 #include "demo_common.h"
 #include "demo_groups.h"
 #include "fake_api_server.h"
@@ -23,18 +24,25 @@ struct Preview
     const char* inviter;
 };
 
+const char* const alreadyMemberText = "Anda sudah menjadi anggota grup ini.";
+
 const QHash<QString, Preview>& previews()
 {
     static const QHash<QString, Preview> all{
         {"ABCD1234", {"valid", nullptr, 103, "Keluarga Berkat", "Membaca Injil bersama keluarga setiap malam.", "Budi Admin"}},
         {"TUTUP123", {"closed", "Grup ini sedang tidak menerima anggota baru.", 106, "Sekolah Minggu Guru",
                       "Persiapan bahan mengajar setiap pekan.", "Citra Developer"}},
-        {"ANGGOTA1", {"already_member", "Anda sudah menjadi anggota grup ini.", 101, "Grup Baca Pagi", nullptr,
+        {"ANGGOTA1", {"already_member", alreadyMemberText, 101, "Grup Baca Pagi", nullptr,
                       "Budi Admin"}},
         {"INVALID1", {"invalid", nullptr, 0, "", nullptr, nullptr}},
         {"KOSONG00", {nullptr, nullptr, 107, "Doa Malam", nullptr, nullptr}},
     };
     return all;
+}
+
+bool isValidCode(const Preview& preview)
+{
+    return preview.status && QByteArray(preview.status) == "valid";
 }
 
 struct GroupCode
@@ -84,28 +92,40 @@ void installDemoJoinCodes(FakeApiServer& server)
         {"105", {"RETRET25", true, 1, true, {}}},
     });
 
+    // A valid code of a group the account is already in reads as
+    // "already_member", as the real server answers it.
     server.onPattern("GET", "/api/v1/join-codes/([^/]+)", [](const RecordedRequest& request) {
+        const DemoAccount* account = demoAccountOf(request);
+        if (!account)
+            return unauthenticated();
         const QString code = request.match.captured(1);
         const auto it = previews().constFind(code);
         if (it == previews().constEnd())
             return metaReply(404, QStringLiteral("Kode gabung tidak ditemukan."));
         const Preview& preview = *it;
+        const bool joined = isValidCode(preview) && isDemoMember(preview.groupId, account->id);
+        const char* message = joined ? alreadyMemberText : preview.message;
         QJsonObject data{{"code", code},
-                         {"status_message", preview.message ? QJsonValue(preview.message) : QJsonValue(QJsonValue::Null)},
+                         {"status_message", message ? QJsonValue(message) : QJsonValue(QJsonValue::Null)},
                          {"group_id", preview.groupId},
                          {"group_name", preview.groupName},
                          {"description", preview.description ? QJsonValue(preview.description) : QJsonValue(QJsonValue::Null)},
                          {"inviter_name", preview.inviter ? QJsonValue(preview.inviter) : QJsonValue(QJsonValue::Null)},
                          {"members_count", 8}};
         if (preview.status)
-            data.insert("status", preview.status);
+            data.insert("status", joined ? "already_member" : preview.status);
         return FakeResponse::json(200, envelope(data));
     });
     server.onPattern("POST", "/api/v1/join-codes/([^/]+)/accept", [](const RecordedRequest& request) {
-        const QString code = request.match.captured(1);
-        const auto it = previews().constFind(code);
-        if (it == previews().constEnd() || !it->status || QByteArray(it->status) != "valid")
+        const DemoAccount* account = demoAccountOf(request);
+        if (!account)
+            return unauthenticated();
+        const auto it = previews().constFind(request.match.captured(1));
+        if (it == previews().constEnd() || !isValidCode(*it))
             return metaReply(422, QStringLiteral("Kode ini sudah tidak berlaku."));
+        if (isDemoMember(it->groupId, account->id))
+            return metaReply(422, QString::fromUtf8(alreadyMemberText));
+        addDemoMembership(it->groupId, account->id);
         return FakeResponse::json(200, envelope(QJsonObject{{"group_id", it->groupId}}, QStringLiteral("Berhasil bergabung.")));
     });
 
@@ -123,9 +143,9 @@ void installDemoJoinCodes(FakeApiServer& server)
     });
 
     server.on("POST", "/api/v1/groups", [](const RecordedRequest& request) {
-        const int owner = demoGroupsUserOf(request);
+        const int owner = demoAccountIdOf(request);
         if (owner == 0)
-            return FakeResponse::json(401, QJsonObject{{"message", "Unauthenticated."}});
+            return unauthenticated();
         const QJsonObject body = request.json().toObject();
         const QString name = body.value("name").toString().trimmed();
         if (name.isEmpty())
@@ -148,17 +168,5 @@ void installDemoJoinCodes(FakeApiServer& server)
                                  {"start_date", body.value("start_date").toString()}};
         addDemoGroup(owner, record);
         return FakeResponse::json(201, envelope(record, QStringLiteral("Grup dibuat."), 201));
-    });
-
-    server.onPattern("POST", "/api/v1/invitations/([^/]+)/(accept|reject)", [](const RecordedRequest& request) {
-        const QString id = request.match.captured(1);
-        const bool rejecting = request.match.captured(2) == QLatin1String("reject");
-        if (rejecting && request.json().toObject().value("reason").toString().trimmed().isEmpty())
-            return metaReply(422, QStringLiteral("Alasan wajib diisi."));
-        if (id == QLatin1String("1") || id == QLatin1String("3"))
-            return FakeResponse::json(200, envelope(QJsonObject{{"invite_id", id.toInt()}}));
-        if (id == QLatin1String("2"))
-            return metaReply(422, QStringLiteral("Undangan ini sudah kedaluwarsa."));
-        return FakeResponse::json(404, QJsonObject{{"message", "Not found."}});
     });
 }

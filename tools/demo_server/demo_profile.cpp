@@ -1,6 +1,8 @@
 #include "demo_profile.h"
 
+#include "demo_accounts.h"
 #include "demo_common.h"
+#include "demo_storage.h"
 #include "fake_api_server.h"
 
 #include <QDateTime>
@@ -11,30 +13,6 @@
 #include <memory>
 
 namespace {
-
-struct ProfileUser
-{
-    int id;
-    QString phone;
-    QString password;
-    QString name;
-    QString role;
-    QByteArray token;
-    QJsonValue picture = QJsonValue::Null;
-    QByteArray pictureBytes = {};
-    int pictureVersion = 0;
-    QJsonObject settings = {};
-};
-
-// Demo data only: the same three accounts as the demo sign-in.
-QList<ProfileUser> demoUsers()
-{
-    return {
-        {1, "6281100000001", "anggota123", "Dewi Anggota", "member", "demo-member-token"},
-        {2, "6281100000002", "admin123", "Budi Admin", "admin", "demo-admin-token"},
-        {3, "6281100000003", "developer123", "Citra Developer", "developer", "demo-developer-token"},
-    };
-}
 
 QJsonObject defaultSettings()
 {
@@ -48,12 +26,6 @@ QJsonObject defaultSettings()
 QString iso(const QDateTime& time)
 {
     return time.toUTC().toString(Qt::ISODate);
-}
-
-QJsonObject userJson(const ProfileUser& user)
-{
-    return QJsonObject{{"id", user.id},     {"name", user.name},      {"phone", user.phone},
-                       {"role", user.role}, {"profile_picture", user.picture}};
 }
 
 // Three devices and 45 sessions, relative to now.
@@ -123,100 +95,104 @@ QByteArray partOf(const RecordedRequest& request, const QByteArray& name)
 
 void installDemoProfile(FakeApiServer& server)
 {
-    auto users = std::make_shared<QList<ProfileUser>>(demoUsers());
-    const auto find = [users](const RecordedRequest& request) -> ProfileUser* {
-        for (auto& user : *users) {
-            if (request.header("authorization") == "Bearer " + user.token)
-                return &user;
-        }
-        return nullptr;
+    // Each account's notification settings once read or changed, by account id.
+    auto settings = std::make_shared<QHash<int, QJsonObject>>();
+    const auto settingsOf = [settings](const DemoAccount& account) -> QJsonObject& {
+        QJsonObject& own = (*settings)[account.id];
+        if (own.isEmpty())
+            own = defaultSettings();
+        return own;
+    };
+    const auto userReply = [](const DemoAccount& account, const RecordedRequest& request, const QString& message) {
+        return ok(QJsonObject{{"user", demoUserRecord(account, request)}}, message);
     };
 
-    server.on("GET", "/api/v1/user/devices", [find](const RecordedRequest& request) {
-        return find(request) ? ok(deviceRecord()) : unauthenticated();
+    server.on("GET", "/api/v1/user/devices", [](const RecordedRequest& request) {
+        return demoAccountOf(request) ? ok(deviceRecord()) : unauthenticated();
     });
 
-    server.on("GET", "/api/v1/user/notification-settings", [find](const RecordedRequest& request) {
-        ProfileUser* user = find(request);
-        if (!user)
-            return unauthenticated();
-        if (user->settings.isEmpty())
-            user->settings = defaultSettings();
-        return ok(user->settings);
+    server.on("GET", "/api/v1/user/notification-settings", [settingsOf](const RecordedRequest& request) {
+        const DemoAccount* account = demoAccountOf(request);
+        return account ? ok(settingsOf(*account)) : unauthenticated();
     });
-    server.on("PUT", "/api/v1/user/notification-settings", [find](const RecordedRequest& request) {
-        ProfileUser* user = find(request);
-        if (!user)
+    server.on("PUT", "/api/v1/user/notification-settings", [settingsOf](const RecordedRequest& request) {
+        const DemoAccount* account = demoAccountOf(request);
+        if (!account)
             return unauthenticated();
-        if (user->settings.isEmpty())
-            user->settings = defaultSettings();
+        QJsonObject& own = settingsOf(*account);
         const QJsonObject changes = request.json().toObject();
         for (auto it = changes.begin(); it != changes.end(); ++it) {
-            if (!user->settings.contains(it.key()) || it.key() == "follows_system_defaults")
+            if (!own.contains(it.key()) || it.key() == "follows_system_defaults")
                 return FakeResponse::json(422, QJsonObject{{"meta", meta(422, "Pengaturan tidak dikenal.")}});
-            user->settings.insert(it.key(), it.value());
         }
-        user->settings.insert("follows_system_defaults", false);
-        return ok(user->settings, "Pengaturan disimpan.");
+        for (auto it = changes.begin(); it != changes.end(); ++it)
+            own.insert(it.key(), it.value());
+        own.insert("follows_system_defaults", false);
+        return ok(own, "Pengaturan disimpan.");
     });
-    server.on("POST", "/api/v1/user/notification-settings/reset", [find](const RecordedRequest& request) {
-        ProfileUser* user = find(request);
-        if (!user)
+    server.on("POST", "/api/v1/user/notification-settings/reset", [settings](const RecordedRequest& request) {
+        const DemoAccount* account = demoAccountOf(request);
+        if (!account)
             return unauthenticated();
-        user->settings = defaultSettings();
-        return ok(user->settings, "Pengaturan dikembalikan.");
+        settings->insert(account->id, defaultSettings());
+        return ok(settings->value(account->id), "Pengaturan dikembalikan.");
     });
 
-    server.on("PUT", "/api/v1/user/profile", [find](const RecordedRequest& request) {
-        ProfileUser* user = find(request);
-        if (!user)
+    // The name alone, or (with the code sent to it) a new number together
+    // with the name typed beside it.
+    server.on("PUT", "/api/v1/user/profile", [userReply](const RecordedRequest& request) {
+        DemoAccount* account = demoAccountOf(request);
+        if (!account)
             return unauthenticated();
-        const QString name = request.json().toObject().value("name").toString().trimmed();
-        if (name.isEmpty())
-            return FakeResponse::json(422, QJsonObject{{"meta", meta(422, "Nama wajib diisi.")}});
-        user->name = name;
-        return ok(QJsonObject{{"user", userJson(*user)}}, "Profil diperbarui.");
+        const QJsonObject body = request.json().toObject();
+        const QString name = body.value("name").toString().trimmed();
+        if (!body.contains("otp_code")) {
+            if (name.isEmpty())
+                return FakeResponse::json(422, QJsonObject{{"meta", meta(422, "Nama wajib diisi.")}});
+            account->name = name;
+            return userReply(*account, request, "Profil diperbarui.");
+        }
+        if (body.value("otp_code").toString() != demoOtpCode)
+            return wrongOtpCode();
+        const QString phone = body.value("phone_number").toString().trimmed();
+        if (phone.isEmpty())
+            return FakeResponse::json(422, QJsonObject{{"meta", meta(422, "Nomor WhatsApp wajib diisi.")}});
+        if (const DemoAccount* other = demoAccountByPhone(phone); other && other != account)
+            return FakeResponse::json(422, QJsonObject{{"meta", meta(422, "Nomor WhatsApp sudah terdaftar.")}});
+        account->phone = phone;
+        if (!name.isEmpty())
+            account->name = name;
+        return userReply(*account, request, "Profil diperbarui.");
     });
 
-    FakeApiServer* self = &server;
-    server.on("POST", "/api/v1/user/profile-picture", [find, self](const RecordedRequest& request) {
-        ProfileUser* user = find(request);
-        if (!user)
+    // An uploaded picture is stored as the real server stores it, under
+    // "profile/" in the storage folder, with a new name for each upload.
+    server.on("POST", "/api/v1/user/profile-picture", [userReply](const RecordedRequest& request) {
+        DemoAccount* account = demoAccountOf(request);
+        if (!account)
             return unauthenticated();
         const QByteArray bytes = partOf(request, "profile_picture");
         if (bytes.isEmpty())
             return FakeResponse::json(422, QJsonObject{{"meta", meta(422, "Foto tidak terbaca.")}});
-        user->pictureBytes = bytes;
-        ++user->pictureVersion;
-        user->picture = QStringLiteral("%1/api/v1/demo/pictures/%2.jpg?v=%3")
-                            .arg(self->baseUrl())
-                            .arg(user->id)
-                            .arg(user->pictureVersion);
-        return ok(QJsonObject{{"user", userJson(*user)}}, "Foto profil diperbarui.");
+        static int uploads = 0;
+        account->picture = QStringLiteral("profile/upload-%1-%2.jpg").arg(account->id).arg(++uploads);
+        putDemoStorageFile(account->picture, bytes);
+        return userReply(*account, request, "Foto profil diperbarui.");
     });
-    server.on("DELETE", "/api/v1/user/profile-picture", [find](const RecordedRequest& request) {
-        ProfileUser* user = find(request);
-        if (!user)
+    server.on("DELETE", "/api/v1/user/profile-picture", [userReply](const RecordedRequest& request) {
+        DemoAccount* account = demoAccountOf(request);
+        if (!account)
             return unauthenticated();
-        user->picture = QJsonValue::Null;
-        user->pictureBytes.clear();
-        return ok(QJsonObject{{"user", userJson(*user)}}, "Foto profil dihapus.");
-    });
-    server.onPattern("GET", "/api/v1/demo/pictures/([0-9]+)\\.jpg", [users](const RecordedRequest& request) {
-        const int id = request.match.captured(1).toInt();
-        for (const auto& user : *users) {
-            if (user.id == id && !user.pictureBytes.isEmpty())
-                return FakeResponse::text(200, user.pictureBytes, "image/jpeg");
-        }
-        return FakeResponse::text(404, "not found");
+        account->picture.clear();
+        return userReply(*account, request, "Foto profil dihapus.");
     });
 
-    server.on("DELETE", "/api/v1/user/account", [find](const RecordedRequest& request) {
-        ProfileUser* user = find(request);
-        if (!user)
+    server.on("DELETE", "/api/v1/user/account", [](const RecordedRequest& request) {
+        const DemoAccount* account = demoAccountOf(request);
+        if (!account)
             return unauthenticated();
         const QJsonObject body = request.json().toObject();
-        if (body.value("confirmation").toString() != "HAPUS" || body.value("password").toString() != user->password)
+        if (body.value("confirmation").toString() != "HAPUS" || body.value("password").toString() != account->password)
             return FakeResponse::json(403, QJsonObject{{"meta", meta(403, "Password salah.")}});
         return ok(QJsonValue::Null, "Akun dihapus.");
     });

@@ -1,5 +1,6 @@
 #include "demo_wa_verify.h"
 
+#include "demo_accounts.h"
 #include "demo_common.h"
 #include "fake_api_server.h"
 
@@ -26,26 +27,11 @@ struct WaRequest
     int checks = 0;
 };
 
-struct Account
-{
-    QString name;
-    QString password;
-    QString role;
-};
-
 // Demo data only: nothing here exists outside this local server.
 struct DemoState
 {
     QHash<QString, WaRequest> requests{
         {unverifiedNumber, WaRequest{QStringLiteral("register"), QStringLiteral("Eka Belum Verifikasi")}}};
-    QHash<QString, QString> tokenPhones{{QStringLiteral("demo-member-token"), QStringLiteral("6281100000001")},
-                                        {QStringLiteral("demo-admin-token"), QStringLiteral("6281100000002")},
-                                        {QStringLiteral("demo-developer-token"), QStringLiteral("6281100000003")}};
-    QHash<QString, Account> accounts{
-        {QStringLiteral("6281100000001"), {QStringLiteral("Dewi Anggota"), QStringLiteral("anggota123"), "member"}},
-        {QStringLiteral("6281100000002"), {QStringLiteral("Budi Admin"), QStringLiteral("admin123"), "admin"}},
-        {QStringLiteral("6281100000003"), {QStringLiteral("Citra Developer"), QStringLiteral("developer123"), "developer"}},
-        {unverifiedNumber, {QStringLiteral("Eka Belum Verifikasi"), QString(), "member"}}};
 };
 
 FakeResponse refusalResponse(int status, const QString& message)
@@ -82,6 +68,9 @@ QString bodyText(const RecordedRequest& request, const char* key)
 void installDemoWaVerify(FakeApiServer& server)
 {
     auto state = std::make_shared<DemoState>();
+    // An account that registered and never verified its number.
+    if (!demoAccountByPhone(unverifiedNumber))
+        addDemoAccount(unverifiedNumber, QStringLiteral("Eka Belum Verifikasi"));
 
     if (qEnvironmentVariable("TAVELIN_DEMO_VERIFY_METHOD") == QLatin1String("message")) {
         server.onJson("GET", "/api/v1/auth/verify-method", 200,
@@ -138,57 +127,14 @@ void installDemoWaVerify(FakeApiServer& server)
         if (bodyText(request, "password_confirmation") != password)
             return invalid(QStringLiteral("password"), QStringLiteral("Konfirmasi password tidak sama."));
 
-        Account account = state->accounts.value(phone, Account{found->name, QString(), QStringLiteral("member")});
-        if (account.name.isEmpty())
-            account.name = QStringLiteral("Pengguna Baru");
-        account.password = password;
-        state->accounts.insert(phone, account);
-        state->requests.remove(phone);
-        QString token = state->tokenPhones.key(phone);
-        if (token.isEmpty()) {
-            token = QStringLiteral("demo-wa-token-") + phone;
-            state->tokenPhones.insert(token, phone);
-        }
-        const QJsonObject user{{"id", 100 + int(state->accounts.size())},
-                               {"name", account.name},
-                               {"phone", phone},
-                               {"role", account.role},
-                               {"profile_picture", QJsonValue::Null}};
-        const QJsonObject data{{"token", token}, {"must_change_password", false}, {"user", user}};
-        return FakeResponse::json(200, QJsonObject{{"data", data}, {"meta", meta(200, "Verifikasi berhasil.")}});
-    });
-
-    // The signed-in account of a request, by its bearer token.
-    auto accountOf = [state](const RecordedRequest& request) -> Account* {
-        const QByteArray authorization = request.header("authorization");
-        if (!authorization.startsWith("Bearer "))
-            return nullptr;
-        const QString phone = state->tokenPhones.value(QString::fromUtf8(authorization.mid(7)));
-        const auto found = state->accounts.find(phone);
-        return phone.isEmpty() || found == state->accounts.end() ? nullptr : &*found;
-    };
-
-    server.on("POST", "/api/v1/user/password/verify", [accountOf](const RecordedRequest& request) {
-        const Account* account = accountOf(request);
+        DemoAccount* account = demoAccountByPhone(phone);
         if (!account)
-            return FakeResponse::json(401, QJsonObject{{"message", "Unauthenticated."}});
-        if (bodyText(request, "password") != account->password)
-            return refusalResponse(422, QStringLiteral("Password saat ini salah."));
-        return FakeResponse::json(200, QJsonObject{{"data", QJsonValue::Null}, {"meta", meta(200, "Password benar.")}});
-    });
-
-    server.on("POST", "/api/v1/user/password/change", [accountOf](const RecordedRequest& request) {
-        Account* account = accountOf(request);
-        if (!account)
-            return FakeResponse::json(401, QJsonObject{{"message", "Unauthenticated."}});
-        const QString password = bodyText(request, "password");
-        if (bodyText(request, "current_password") != account->password)
-            return refusalResponse(422, QStringLiteral("Password saat ini salah."));
-        if (password.size() < 6)
-            return refusalResponse(422, QStringLiteral("Password minimal 6 karakter."));
-        if (bodyText(request, "password_confirmation") != password)
-            return refusalResponse(422, QStringLiteral("Konfirmasi password tidak cocok."));
+            account = &addDemoAccount(phone, found->name.isEmpty() ? QStringLiteral("Pengguna Baru") : found->name);
         account->password = password;
-        return FakeResponse::json(200, QJsonObject{{"data", QJsonValue::Null}, {"meta", meta(200, "Password berhasil diubah.")}});
+        state->requests.remove(phone);
+        const QJsonObject data{{"token", QString::fromLatin1(account->token)},
+                               {"must_change_password", false},
+                               {"user", demoUserRecord(*account, request)}};
+        return FakeResponse::json(200, QJsonObject{{"data", data}, {"meta", meta(200, "Verifikasi berhasil.")}});
     });
 }

@@ -20,6 +20,7 @@
 #include "demo_profile.h"
 #include "demo_readings.h"
 #include "demo_statistics.h"
+#include "demo_storage.h"
 #include "demo_routes.h"
 #include "demo_wa_verify.h"
 #include "demo_tutorial.h"
@@ -67,6 +68,7 @@ int main(int argc, char* argv[])
     installDemoReadings(server);
     installDemoStatistics(server);
     installDemoTutorials(server, parser.value(QStringLiteral("data")) + QStringLiteral("/tutorial"));
+    installDemoStorage(server, parser.value(QStringLiteral("data")) + QStringLiteral("/storage"));
     QTextStream err(stderr);
     if (!error.isEmpty())
         err << error;
