@@ -14,6 +14,7 @@
 #include "core/theme/app_theme_object.h"
 #include "features/group/data/group_realtime_service.h"
 #include "main/app_root.h"
+#include "test_platform.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -24,6 +25,7 @@
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -61,6 +63,51 @@ class DashboardLayoutTest : public QObject
     Q_OBJECT
 private slots:
     void initTestCase() { QQuickStyle::setStyle(QStringLiteral("Material")); }
+
+    // An avatar's picture is round: the ring that hides its corners paints
+    // nothing outside the avatar's square (it spilled over the invitation
+    // card's edge), and on the card it takes the card's own colour.
+    void anAvatarsPictureStaysInsideItsSquare()
+    {
+        QTemporaryDir dir;
+        QImage picture(64, 64, QImage::Format_RGB32);
+        picture.fill(QColor(0, 0, 255));
+        const QString file = dir.filePath(QStringLiteral("face.png"));
+        QVERIFY(picture.save(file));
+
+        TestPlatform platform;
+        AppRoot app(platform.services);
+        QmlTextWindow view(&app);
+        QQuickItem* root = view.load(R"qml(
+import QtQuick
+import Tavelin
+
+Rectangle {
+    property alias avatar: avatar
+    color: "#00ff00"
+    InitialsAvatar {
+        id: avatar
+        x: 40; y: 40
+        diameter: 50
+        ringColor: "#ff0000"
+        initials: "MS"
+    }
+}
+)qml",
+                                     QUrl(QStringLiteral("qrc:/test/Avatar.qml")), {}, QSize(130, 130));
+        QVERIFY2(root, qPrintable(view.warnings.join('\n')));
+        auto* avatar = root->property("avatar").value<QQuickItem*>();
+        avatar->setProperty("source", QUrl::fromLocalFile(file).toString());
+        QTRY_VERIFY(avatar->property("showsPicture").toBool());
+        QImage shot;
+        QTRY_VERIFY((shot = view.window.grabWindow(), shot.pixelColor(65, 65) == QColor(0, 0, 255)));
+        // Inside the square but outside the circle: the ring.
+        QCOMPARE(shot.pixelColor(41, 41), QColor(255, 0, 0));
+        // Just outside the square, on every side: the page.
+        for (const QPoint outside : {QPoint(37, 65), QPoint(93, 65), QPoint(65, 37), QPoint(65, 93), QPoint(37, 37)})
+            QCOMPARE(shot.pixelColor(outside), QColor(0, 255, 0));
+        QVERIFY2(view.warnings.isEmpty(), qPrintable(view.warnings.join('\n')));
+    }
 
     void bodiesByWidth_data()
     {

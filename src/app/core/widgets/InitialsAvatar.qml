@@ -45,17 +45,23 @@ Item {
         sourceSize.height: avatar.diameter * 2
     }
 
-    // Covers the picture's corners outside the circle.
-    Rectangle {
-        readonly property real ring: Math.ceil(avatar.diameter * 0.21) + 1
+    // Covers the picture's corners outside the circle, and nothing beyond
+    // the avatar's square: the ring is clipped to it.
+    Item {
+        anchors.fill: parent
         visible: picture.visible
-        anchors.centerIn: parent
-        width: avatar.diameter + 2 * ring
-        height: width
-        radius: width / 2
-        color: "transparent"
-        border.width: ring
-        border.color: avatar.ringColor
+        clip: true
+
+        Rectangle {
+            readonly property real ring: Math.ceil(avatar.diameter * 0.21) + 1
+            anchors.centerIn: parent
+            width: avatar.diameter + 2 * ring
+            height: width
+            radius: width / 2
+            color: "transparent"
+            border.width: ring
+            border.color: avatar.ringColor
+        }
     }
 
     IconImage {

@@ -15,6 +15,8 @@ ItemDelegate {
     required property PendingInvitationCardState cardState
 
     readonly property bool soon: cardState.isExpiringSoon
+    readonly property color fill: soon ? Qt.rgba(Theme.errorContainer.r, Theme.errorContainer.g, Theme.errorContainer.b, 0.8)
+                                       : Qt.rgba(Theme.gold.r, Theme.gold.g, Theme.gold.b, 0.08)
 
     padding: 12
     focusPolicy: Qt.StrongFocus
@@ -25,7 +27,7 @@ ItemDelegate {
 
     background: Rectangle {
         radius: 12
-        color: card.soon ? Qt.rgba(Theme.errorContainer.r, Theme.errorContainer.g, Theme.errorContainer.b, 0.8) : Qt.rgba(Theme.gold.r, Theme.gold.g, Theme.gold.b, 0.08)
+        color: card.fill
         border.width: card.visualFocus ? 2.5 : 1.5
         border.color: card.soon ? Theme.error : Theme.gold
     }
@@ -39,7 +41,8 @@ ItemDelegate {
             source: card.cardState.pictureSource
             initials: card.cardState.initials
             fillColor: Theme.brand
-            ringColor: Theme.brand
+            // The card's fill as it shows over the page.
+            ringColor: Qt.tint(Theme.surface, card.fill)
             borderColor: Theme.gold
             borderWidth: 2
             initialsColor: Theme.onBrand
