@@ -191,42 +191,13 @@ private slots:
         QFETCH(bool, dark);
         QFETCH(double, widest);
 
-        SessionFixture session;
-        FakeChannelServer channels;
-        channels.start();
-        channels.installAuthRoute(session.server, u"/api/v1/broadcasting/auth"_s);
-        const RealtimeSettings settings{u"http"_s, u"127.0.0.1"_s, channels.port(), channels.appKey(),
-                                        session.server.baseUrl() + u"/api/v1"_s};
-        session.container().override(
-            group_realtime_service::realtimeSettingsProvider,
-            std::make_shared<RealtimeSettingsSource>(RealtimeSettingsSource{[settings] { return settings; }}));
-        session.server.onJson("GET", u"/api/v1/user"_s, 200, QJsonObject{{"id", 1}});
-        session.server.onJson(
-            "GET", u"/api/v1/groups/7"_s, 200,
-            QJsonObject{{"data", QJsonObject{{"id", 7}, {"name", "Pemuda"},
-                                             {"members", QJsonArray{QJsonObject{{"user_id", 1}, {"name", "Budi"}},
-                                                                    QJsonObject{{"user_id", 2}, {"name", "Sari Wulandari"}}}}}}});
-        session.server.onJson("GET", u"/api/v1/groups/7/histories"_s, 200,
-                              QJsonObject{{"data", busyHistory()}, {"current_page", 1}, {"last_page", 1}, {"total", 6},
-                                          {"unread_chat_count", 2}, {"last_read_history_id", 7}});
-        session.server.onJson("GET", u"/api/v1/readings"_s, 200, QJsonObject{{"data", QJsonArray()}});
-        session.server.onJson("POST", u"/api/v1/groups/7/histories/mark-read"_s, 200,
-                              QJsonObject{{"last_read_history_id", 10}, {"unread_chat_count", 0}});
-
-        AppRoot app(session.platform.services);
-        GroupDetailScreenState state(session.container(), session.platform.navigator, session.platform.notices,
-                                     u"7"_s, false);
-        state.initState();
-        QTRY_VERIFY_WITH_TIMEOUT(!state.isLoading(), 10000);
-
-        View view(app);
-        QQuickItem* page = view.load(wrapped("    required property GroupDetailScreenState groupPage\n"
-                                             "    GroupChatPage { anchors.fill: parent; groupPage: root.groupPage }"),
-                                     {{u"groupPage"_s, QVariant::fromValue(static_cast<QObject*>(&state))}}, width, 800);
+        ChatPage chat;
+        QVERIFY(chat.open(historyReply(busyHistory(), 2, 7), width, width));
+        View& view = *chat.view;
+        QQuickItem* page = chat.page;
         QVERIFY2(page, qPrintable(view.warnings.join('\n')));
         QVERIFY(view.theme);
         view.theme->setMode(dark ? 2 : 1);
-        state.onPageChanged(2999);
 
         QList<QQuickItem*> bubbles;
         QTRY_VERIFY(findByName(page, u"chatBubble"_s));

@@ -138,6 +138,20 @@ struct Harness : SessionFixture
         state->chatList()->setPositions(positions);
     }
 
+    // A list of `rows` rows, 20 high in a view of 200, attached to the chat
+    // as its view; null when it cannot be made.
+    std::unique_ptr<QObject> attachList(QQmlEngine& engine, int rows)
+    {
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nListView { width: 200; height: 200; model: " + QByteArray::number(rows)
+                              + "\n delegate: Item { width: 200; height: 20 } }",
+                          QUrl());
+        std::unique_ptr<QObject> view(component.create());
+        if (view)
+            state->chatList()->attach(qobject_cast<QQuickItem*>(view.get()), true);
+        return view;
+    }
+
     void pushActivity(const QJsonObject& item)
     {
         QVERIFY(channels.push(u"private-group.7"_s, u"GroupActivityCreated"_s, QJsonObject{{"history", item}}) > 0);
@@ -498,13 +512,8 @@ void GroupDetailScreenTest::liveEventsReachTheHistory()
 
     // Visible chat: the list scrolls to the newest, the badge stays.
     QQmlEngine engine;
-    QQmlComponent component(&engine);
-    component.setData("import QtQuick\nListView { width: 200; height: 200; model: 60\n"
-                      " delegate: Item { width: 200; height: 20 } }",
-                      QUrl());
-    std::unique_ptr<QObject> view(component.create());
-    QVERIFY2(view, qPrintable(component.errorString()));
-    state.chatList()->attach(qobject_cast<QQuickItem*>(view.get()), true);
+    std::unique_ptr<QObject> view = harness.attachList(engine, 60);
+    QVERIFY(view);
     state.onPageChanged(2999);
     const int scrolls = state.chatList()->scrollCount();
     harness.pushActivity(harness.history.item(33));
@@ -578,13 +587,8 @@ void GroupDetailScreenTest::scrollToBottomJumpsFromFarAndAnimatesFromNear()
     harness.history = HistoryFixture::make(300, 300);
     auto& state = harness.open();
     QQmlEngine engine;
-    QQmlComponent component(&engine);
-    component.setData("import QtQuick\nListView { width: 200; height: 200; model: 300\n"
-                      " delegate: Item { width: 200; height: 20 } }",
-                      QUrl());
-    std::unique_ptr<QObject> view(component.create());
-    QVERIFY2(view, qPrintable(component.errorString()));
-    state.chatList()->attach(qobject_cast<QQuickItem*>(view.get()), true);
+    std::unique_ptr<QObject> view = harness.attachList(engine, 300);
+    QVERIFY(view);
     const int jumpsBefore = state.chatList()->jumpCount();
     const int scrollsBefore = state.chatList()->scrollCount();
 
