@@ -24,8 +24,10 @@
 #include <QDir>
 
 #include <algorithm>
+#include <optional>
 #include <QJsonArray>
 #include <QQuickItem>
+#include <QSignalSpy>
 #include <QQuickStyle>
 #include <QQuickTextDocument>
 #include <QQuickWindow>
@@ -97,6 +99,67 @@ QByteArray wrapped(const QByteArray& body)
            + body + "\n}\n";
 }
 
+// The group's chat page over its real state and the fake server, in a
+// window `width` wide; the page itself is `chatWidth` wide (a detail pane
+// beside the group list is narrower than the window).
+struct ChatPage
+{
+    SessionFixture session;
+    FakeChannelServer channels;
+    std::optional<AppRoot> app;
+    std::optional<GroupDetailScreenState> state;
+    std::optional<View> view;
+    QQuickItem* page = nullptr;
+
+    bool open(const QJsonObject& historyReply, int width, int chatWidth, int height = 800)
+    {
+        channels.start();
+        channels.installAuthRoute(session.server, u"/api/v1/broadcasting/auth"_s);
+        const RealtimeSettings settings{u"http"_s, u"127.0.0.1"_s, channels.port(), channels.appKey(),
+                                        session.server.baseUrl() + u"/api/v1"_s};
+        session.container().override(
+            group_realtime_service::realtimeSettingsProvider,
+            std::make_shared<RealtimeSettingsSource>(RealtimeSettingsSource{[settings] { return settings; }}));
+        session.server.onJson("GET", u"/api/v1/user"_s, 200, QJsonObject{{"id", 1}});
+        session.server.onJson(
+            "GET", u"/api/v1/groups/7"_s, 200,
+            QJsonObject{{"data", QJsonObject{{"id", 7}, {"name", "Pemuda"},
+                                             {"members", QJsonArray{QJsonObject{{"user_id", 1}, {"name", "Budi"}}}}}}});
+        session.server.onJson("GET", u"/api/v1/groups/7/histories"_s, 200, historyReply);
+        session.server.onJson("GET", u"/api/v1/readings"_s, 200, QJsonObject{{"data", QJsonArray()}});
+        session.server.onJson("POST", u"/api/v1/groups/7/histories/mark-read"_s, 200,
+                              QJsonObject{{"last_read_history_id", 0}, {"unread_chat_count", 0}});
+        app.emplace(session.platform.services);
+        state.emplace(session.container(), session.platform.navigator, session.platform.notices, u"7"_s, false);
+        state->initState();
+        if (!QTest::qWaitFor([this] { return !state->isLoading(); }, 10000))
+            return false;
+        view.emplace(*app);
+        page = view->load(wrapped("    required property GroupDetailScreenState groupPage\n"
+                                  "    GroupChatPage { width: " + QByteArray::number(chatWidth)
+                                  + "; height: parent.height; groupPage: root.groupPage }"),
+                          {{u"groupPage"_s, QVariant::fromValue(static_cast<QObject*>(&*state))}}, width, height);
+        state->onPageChanged(2999);
+        return page != nullptr;
+    }
+
+    // Where the entry at `row` starts, as a share of the list's height from its bottom.
+    std::optional<double> leadingEdgeOf(int row) const
+    {
+        for (const ItemPosition& position : state->chatList()->positions()) {
+            if (position.index == row)
+                return position.itemLeadingEdge;
+        }
+        return std::nullopt;
+    }
+};
+
+QJsonObject historyReply(const QJsonArray& data, int unread = 0, int lastRead = 0)
+{
+    return {{"data", data}, {"current_page", 1}, {"last_page", 1}, {"total", data.size()},
+            {"unread_chat_count", unread}, {"last_read_history_id", lastRead}};
+}
+
 } // namespace
 
 class ChatViewTest : public QObject
@@ -128,42 +191,13 @@ private slots:
         QFETCH(bool, dark);
         QFETCH(double, widest);
 
-        SessionFixture session;
-        FakeChannelServer channels;
-        channels.start();
-        channels.installAuthRoute(session.server, u"/api/v1/broadcasting/auth"_s);
-        const RealtimeSettings settings{u"http"_s, u"127.0.0.1"_s, channels.port(), channels.appKey(),
-                                        session.server.baseUrl() + u"/api/v1"_s};
-        session.container().override(
-            group_realtime_service::realtimeSettingsProvider,
-            std::make_shared<RealtimeSettingsSource>(RealtimeSettingsSource{[settings] { return settings; }}));
-        session.server.onJson("GET", u"/api/v1/user"_s, 200, QJsonObject{{"id", 1}});
-        session.server.onJson(
-            "GET", u"/api/v1/groups/7"_s, 200,
-            QJsonObject{{"data", QJsonObject{{"id", 7}, {"name", "Pemuda"},
-                                             {"members", QJsonArray{QJsonObject{{"user_id", 1}, {"name", "Budi"}},
-                                                                    QJsonObject{{"user_id", 2}, {"name", "Sari Wulandari"}}}}}}});
-        session.server.onJson("GET", u"/api/v1/groups/7/histories"_s, 200,
-                              QJsonObject{{"data", busyHistory()}, {"current_page", 1}, {"last_page", 1}, {"total", 6},
-                                          {"unread_chat_count", 2}, {"last_read_history_id", 7}});
-        session.server.onJson("GET", u"/api/v1/readings"_s, 200, QJsonObject{{"data", QJsonArray()}});
-        session.server.onJson("POST", u"/api/v1/groups/7/histories/mark-read"_s, 200,
-                              QJsonObject{{"last_read_history_id", 10}, {"unread_chat_count", 0}});
-
-        AppRoot app(session.platform.services);
-        GroupDetailScreenState state(session.container(), session.platform.navigator, session.platform.notices,
-                                     u"7"_s, false);
-        state.initState();
-        QTRY_VERIFY_WITH_TIMEOUT(!state.isLoading(), 10000);
-
-        View view(app);
-        QQuickItem* page = view.load(wrapped("    required property GroupDetailScreenState groupPage\n"
-                                             "    GroupChatPage { anchors.fill: parent; groupPage: root.groupPage }"),
-                                     {{u"groupPage"_s, QVariant::fromValue(static_cast<QObject*>(&state))}}, width, 800);
+        ChatPage chat;
+        QVERIFY(chat.open(historyReply(busyHistory(), 2, 7), width, width));
+        View& view = *chat.view;
+        QQuickItem* page = chat.page;
         QVERIFY2(page, qPrintable(view.warnings.join('\n')));
         QVERIFY(view.theme);
         view.theme->setMode(dark ? 2 : 1);
-        state.onPageChanged(2999);
 
         QList<QQuickItem*> bubbles;
         QTRY_VERIFY(findByName(page, u"chatBubble"_s));
@@ -341,6 +375,130 @@ private slots:
         }
         QVERIFY(bar);
         QCOMPARE(bar->property("policy").toInt() == 2 /* AlwaysOn */, scrollbar);
+        QVERIFY2(view.warnings.isEmpty(), qPrintable(view.warnings.join('\n')));
+    }
+
+    // A message's row answers a long press with the mouse, on its bubble and
+    // beside it across the row's whole width, and a right click; the reaction
+    // badge stands 16 in from the author's edge; a bubble in a pane narrower
+    // than the window is as wide as the window allows; an unnamed member who
+    // joined shows the initial of "Seseorang".
+    void messageRowsAnswerAcrossTheirWidth()
+    {
+        QJsonObject mine = entry(8, u"chat"_s, 1, u"Budi"_s, u"Siap"_s, u"2026-01-05T03:20:00Z"_s);
+        mine.insert("reactions", QJsonArray{QJsonObject{{"emoji", u"👍"_s}}, QJsonObject{{"emoji", u"👍"_s}}});
+        QJsonObject others = entry(7, u"chat"_s, 2, u"Yohanes"_s, u"Amin"_s, u"2026-01-05T03:10:00Z"_s);
+        others.insert("reactions", QJsonArray{QJsonObject{{"emoji", u"🙏"_s}}});
+        QJsonObject joined{{"id", 5}, {"type", "member_joined"}, {"user_id", 3}, {"created_at", "2026-01-05T03:00:00Z"}};
+        const QJsonArray data{entry(9, u"chat"_s, 2, u"Yohanes"_s, longText, u"2026-01-05T03:30:00Z"_s), mine, others,
+                              joined};
+        ChatPage chat;
+        QVERIFY(chat.open(historyReply(data), 1000, 600));
+        QVERIFY2(chat.view->warnings.isEmpty(), qPrintable(chat.view->warnings.join('\n')));
+        QQuickItem* page = chat.page;
+
+        QTRY_VERIFY(findByText(page, u"Seseorang bergabung sebagai anggota."_s));
+        QVERIFY(findByText(page, u"S"_s));
+        QList<QQuickItem*> bubbles;
+        QTRY_VERIFY(findByName(page, u"chatBubble"_s));
+        findByName(page, u"chatBubble"_s, &bubbles);
+        QCOMPARE(bubbles.size(), 3);
+        QCOMPARE(std::ranges::max(bubbles, {}, &QQuickItem::width)->width(), 504.0);
+
+        QList<QQuickItem*> badges;
+        findByName(page, u"reactionBadge"_s, &badges);
+        QCOMPARE(badges.size(), 2);
+        for (QQuickItem* badge : badges) {
+            const double left = badge->mapToScene({0, 0}).x();
+            QVERIFY2(qFuzzyCompare(left, 16.0) || qFuzzyCompare(left + badge->width(), 600.0 - 16),
+                     qPrintable(QString::number(left)));
+        }
+
+        // Yohanes's "Amin": on the bubble, beside it, right-clicked.
+        QQuickItem* amin = findByText(page, u"Amin"_s);
+        QVERIFY(amin);
+        const QPointF onBubble = amin->mapToScene({amin->width() / 2, amin->height() / 2});
+        const QPointF beside(560, onBubble.y());
+        QSignalSpy menus(&*chat.state, &GroupDetailScreenState::messageMenuRequested);
+        QQuickWindow* window = page->window();
+        int expected = 0;
+        for (const QPointF& point : {onBubble, beside}) {
+            QTest::mousePress(window, Qt::LeftButton, {}, point.toPoint());
+            ++expected;
+            QTRY_COMPARE(menus.size(), expected);
+            QTest::mouseRelease(window, Qt::LeftButton, {}, point.toPoint());
+            QCOMPARE(menus.last().first().value<QJsonObject>().value("id"), QJsonValue(7));
+            chat.state->sheets()->dismiss();
+            QTest::qWait(500);  // the menu's closing slide
+        }
+        QTest::mouseClick(window, Qt::RightButton, {}, beside.toPoint());
+        ++expected;
+        QTRY_COMPARE(menus.size(), expected);
+        chat.state->sheets()->dismiss();
+
+        // A short left click opens nothing.
+        QTest::qWait(500);
+        QTest::mouseClick(window, Qt::LeftButton, {}, beside.toPoint());
+        QTest::qWait(100);
+        QCOMPARE(menus.size(), expected);
+        QVERIFY2(chat.view->warnings.isEmpty(), qPrintable(chat.view->warnings.join('\n')));
+    }
+
+    // The chat opens with the unread divider's entry starting in the middle
+    // of the list; a jump to a message starts it at 30 %.
+    void scrollsPlaceTheEntrysLeadingEdge()
+    {
+        QJsonArray data;
+        for (int id = 60; id > 0; --id)
+            data.append(entry(id, u"chat"_s, 2, u"Yohanes"_s, u"pesan %1"_s.arg(id), u"2026-01-05T03:00:00Z"_s));
+        ChatPage chat;
+        QVERIFY(chat.open(historyReply(data, 20, 40), 800, 600, 800));
+        QCOMPARE(chat.state->chatList()->initialIndex(), 19);  // id 41, the oldest unread
+
+        QTRY_VERIFY(chat.leadingEdgeOf(19));
+        QVERIFY2(qAbs(*chat.leadingEdgeOf(19) - 0.5) < 0.01, qPrintable(QString::number(*chat.leadingEdgeOf(19))));
+
+        chat.state->scrollToMessage(30);  // row 30
+        QTRY_VERIFY(chat.leadingEdgeOf(30) && qAbs(*chat.leadingEdgeOf(30) - 0.3) < 0.01);
+        QTest::qWait(400);
+        QVERIFY2(qAbs(*chat.leadingEdgeOf(30) - 0.3) < 0.01, qPrintable(QString::number(*chat.leadingEdgeOf(30))));
+        QVERIFY2(chat.view->warnings.isEmpty(), qPrintable(chat.view->warnings.join('\n')));
+    }
+
+    // An arrow of the search bar with nothing in its direction is drawn
+    // disabled: both before a search, the newer one at the first of 30.
+    void searchArrowsLookDisabledWithNothingThatWay()
+    {
+        TestPlatform platform;
+        AppRoot app(platform.services);
+        View view(app);
+        QQuickItem* root = view.load(
+            wrapped("    property bool searched: false\n"
+                    "    ChatSearchBar { width: parent.width; hasQuery: root.searched; count: searched ? 30 : 0;"
+                    " position: 1; olderEnabled: searched; newerEnabled: false }"),
+            {}, 400, 60);
+        QVERIFY2(root, qPrintable(view.warnings.join('\n')));
+        auto* older = root->findChild<QQuickItem*>(u"olderResult"_s);
+        auto* newer = root->findChild<QQuickItem*>(u"newerResult"_s);
+        QVERIFY(older && newer);
+        const QColor primary = view.theme->property("primary").value<QColor>();
+        const auto iconColour = [](QQuickItem* button) {
+            // The icon is a gadget of the controls' private types: read its colour by name.
+            const QVariant icon = button->property("icon");
+            const QMetaObject* type = icon.metaType().metaObject();
+            return type->property(type->indexOfProperty("color")).readOnGadget(icon.constData()).value<QColor>();
+        };
+        for (QQuickItem* arrow : {older, newer}) {
+            QVERIFY(!arrow->isEnabled());
+            QVERIFY(iconColour(arrow) != primary);
+            QVERIFY(iconColour(arrow).alphaF() < 0.5);
+        }
+        root->setProperty("searched", true);
+        QVERIFY(findByText(root, u"1/30"_s));
+        QVERIFY(older->isEnabled());
+        QCOMPARE(iconColour(older), primary);
+        QVERIFY(!newer->isEnabled());
+        QVERIFY(iconColour(newer).alphaF() < 0.5);
         QVERIFY2(view.warnings.isEmpty(), qPrintable(view.warnings.join('\n')));
     }
 

@@ -46,6 +46,18 @@ QJsonObject historyPage()
             {"last_read_history_id", 55}};
 }
 
+// The first item below `root` whose placeholder text is `hint`.
+QQuickItem* findByPlaceholder(QQuickItem* root, const QString& hint)
+{
+    for (QQuickItem* child : root->childItems()) {
+        if (child->property("placeholderText").toString() == hint)
+            return child;
+        if (QQuickItem* found = findByPlaceholder(child, hint))
+            return found;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 // The root view in a real window over the fake server, showing group 7's
@@ -119,6 +131,7 @@ private slots:
     void showsTheGroupAndSwitchesToTheChat();
     void showsTheSettingsInTheInfoTab_data();
     void showsTheSettingsInTheInfoTab();
+    void aPressAnywhereEndsThePulseAndTheFocus();
 };
 
 void GroupDetailViewTest::showsTheGroupAndSwitchesToTheChat_data()
@@ -215,6 +228,48 @@ void GroupDetailViewTest::showsTheSettingsInTheInfoTab()
         QTest::qWait(300);
         fixture.win.window.grabWindow().save(QDir(dir).filePath(u"group-info-"_s + QString::fromLatin1(QTest::currentDataTag()) + u".png"_s));
     }
+    fixture.expectQuiet();
+}
+
+// A press anywhere on the group's screen takes the keyboard focus away (a
+// press on the focused field itself keeps it) and ends the highlight pulse,
+// also a press outside the chat page, on the header.
+void GroupDetailViewTest::aPressAnywhereEndsThePulseAndTheFocus()
+{
+    GroupPageWindow fixture;
+    fixture.open(900, false, false);
+    if (QTest::currentTestFailed())
+        return;
+    QQuickItem* rootItem = fixture.win.rootItem;
+    GroupDetailScreenState* state = fixture.state;
+    QQuickWindow* window = &fixture.win.window;
+    QQuickItem* chatButton = findByText(rootItem, group_detail_screen::chatTabLabel);
+    QVERIFY(chatButton);
+    QMetaObject::invokeMethod(chatButton, "clicked");
+    QTRY_COMPARE(state->currentTab(), 1);
+    QTRY_VERIFY(!state->chatList()->positions().isEmpty());
+    QQuickItem* field = nullptr;
+    QTRY_VERIFY((field = findByPlaceholder(rootItem, state->composerHint())) && field->isVisible());
+    const auto centreOf = [](QQuickItem* item) { return item->mapToScene({item->width() / 2, item->height() / 2}).toPoint(); };
+
+    field->forceActiveFocus();
+    QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(field));
+    QVERIFY(field->hasActiveFocus());
+
+    QQuickItem* message = findByText(rootItem, u"Pesan 60: sudah baca Mazmur 23 hari ini?"_s);
+    QVERIFY(message);
+    QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(message) + QPoint(0, -40));
+    QVERIFY(!field->hasActiveFocus());
+
+    field->forceActiveFocus();
+    state->scrollToMessage(58);
+    QVERIFY(state->highlightedMessageId());
+    QQuickItem* title = findByText(rootItem, u"Pemuda GKI Bandung"_s);
+    QVERIFY(title);
+    QTest::mousePress(window, Qt::LeftButton, {}, centreOf(title));
+    QVERIFY(!state->highlightedMessageId());
+    QVERIFY(!field->hasActiveFocus());
+    QTest::mouseRelease(window, Qt::LeftButton, {}, centreOf(title));
     fixture.expectQuiet();
 }
 

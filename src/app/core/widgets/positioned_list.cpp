@@ -2,25 +2,18 @@
 
 #include <QEasingCurve>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QVariantAnimation>
 
 #include <algorithm>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
 // ListView.PositionMode
-enum PositionMode { Beginning = 0, Center = 1, End = 2 };
-
-int modeFor(double alignment)
-{
-    if (alignment <= 0.25)
-        return Beginning;
-    if (alignment >= 0.75)
-        return End;
-    return Center;
-}
+enum PositionMode { Beginning = 0 };
 
 } // namespace
 
@@ -68,6 +61,31 @@ void PositionedListController::attach(QQuickItem* view, bool reversed)
     setReversed(reversed);
     setView(view);
     jumpTo(initialIndex_, initialAlignment_);
+    // A list made before its window shows is laid out anew for the first
+    // frame, from its start: until anything else moves it, the initial index
+    // is placed again after that frame.
+    const int jumps = jumps_;
+    const int scrolls = scrolls_;
+    auto placeAfterFrame = [this, jumps, scrolls](QQuickWindow* window) {
+        if (!window)
+            return;
+        auto once = std::make_shared<QMetaObject::Connection>();
+        *once = connect(
+            window, &QQuickWindow::frameSwapped, this,
+            [this, once, jumps, scrolls] {
+                disconnect(*once);
+                if (view_ && jumps_ == jumps && scrolls_ == scrolls) {
+                    positionAt(initialIndex_, initialAlignment_);
+                    measure();
+                }
+            },
+            Qt::QueuedConnection);
+        connections_ << *once;
+    };
+    if (view->window())
+        placeAfterFrame(view->window());
+    else
+        connections_ << connect(view, &QQuickItem::windowChanged, this, placeAfterFrame, Qt::SingleShotConnection);
 }
 
 void PositionedListController::detach(QQuickItem* view)
@@ -109,7 +127,18 @@ double PositionedListController::contentY() const
 
 void PositionedListController::positionAt(int index, double alignment)
 {
-    QMetaObject::invokeMethod(view_, "positionViewAtIndex", Q_ARG(int, index), Q_ARG(int, modeFor(alignment)));
+    // The item's leading edge first meets the list's leading edge; a non-zero
+    // alignment then moves it that share of the viewport inwards, as far as
+    // the content reaches.
+    QMetaObject::invokeMethod(view_, "positionViewAtIndex", Q_ARG(int, index), Q_ARG(int, int(Beginning)));
+    if (alignment <= 0)
+        return;
+    const double offset = alignment * view_->height();
+    const double lowest = view_->property("originY").toDouble() - view_->property("topMargin").toDouble();
+    const double highest = view_->property("originY").toDouble() + view_->property("contentHeight").toDouble()
+        - view_->height() + view_->property("bottomMargin").toDouble();
+    const double wanted = contentY() + (reversed_ ? offset : -offset);
+    view_->setProperty("contentY", std::clamp(wanted, lowest, std::max(lowest, highest)));
 }
 
 void PositionedListController::jumpTo(int index, double alignment)

@@ -365,6 +365,30 @@ private slots:
         QTRY_COMPARE(h.badgeOf(1), 1);
     }
 
+    // A group page whose own subscription failed never ends the group's
+    // events: the dashboard's close still does, also when the reload after
+    // the return no longer lists the group, and no callback stays behind.
+    void aGroupLeftSubscribedByItsPageEndsWithTheDashboard()
+    {
+        Harness h;
+        h.serve({group(1), group(2)});
+        h.open();
+        QTRY_COMPARE(h.channels.subscriberCount(channelOf(1)), 1);
+        auto& realtime = h.f.container().read(group_realtime_service::groupRealtimeServiceProvider);
+
+        h.serve({group(2)});
+        h.state->openGroup(QStringLiteral("1"));
+        QTRY_COMPARE(h.f.platform.navigator.currentRoute().name, routes::groupDetail);
+        h.f.platform.navigator.pop();  // the page had not subscribed: it unsubscribes nothing
+        QTRY_VERIFY(!h.state->subscribedGroupIds().contains(QStringLiteral("1")));
+        QTRY_COMPARE(h.loads(), 2);
+        QVERIFY(realtime.trackedGroups().contains(QStringLiteral("1")));
+
+        h.state->dispose();
+        QVERIFY(realtime.trackedGroups().isEmpty());
+        QTRY_COMPARE(h.channels.subscriberCount(channelOf(1)), 0);
+    }
+
     void aWaitingJoinCodeOpensOnceBeforeTheWelcomeDialog()
     {
         Harness h;

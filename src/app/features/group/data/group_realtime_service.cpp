@@ -295,4 +295,18 @@ void subscribeEach(GroupRealtimeService& service, const QStringList& groupIds, Q
     }
 }
 
+void groupPageClosed(QSet<QString>& subscribed, QSet<QString>& handedOver, const QString& groupId)
+{
+    subscribed.remove(groupId);
+    handedOver.insert(groupId);
+}
+
+void unsubscribeAll(GroupRealtimeService& service, const QSet<QString>& subscribed, const QSet<QString>& handedOver,
+                    const QString& consolePrefix)
+{
+    // A group not tracked any more is passed over by the service.
+    for (const QString& id : subscribed | handedOver)
+        fireAndForget(service.unsubscribeGroup(id), consolePrefix);
+}
+
 } // namespace group_realtime_service

@@ -148,4 +148,14 @@ void subscribeEach(GroupRealtimeService& service, const QStringList& groupIds, Q
                    QObject* owner, std::function<void(const QString& groupId, const QVariantMap& payload)> onActivity,
                    const QString& consolePrefix);
 
+// A group's page has closed. It ended the group's live events for every
+// screen, unless its own subscription had failed and left the group
+// subscribed. The group leaves `subscribed`, so that the screen's next load
+// subscribes it again, and joins `handedOver`, so that the screen's close
+// still ends whatever the page left behind.
+void groupPageClosed(QSet<QString>& subscribed, QSet<QString>& handedOver, const QString& groupId);
+// A screen closes: ends the live events of every group in either set.
+void unsubscribeAll(GroupRealtimeService& service, const QSet<QString>& subscribed, const QSet<QString>& handedOver,
+                    const QString& consolePrefix);
+
 } // namespace group_realtime_service

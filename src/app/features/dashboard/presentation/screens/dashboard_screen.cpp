@@ -347,9 +347,8 @@ QCoro::Task<> DashboardScreenState::groupPage(QString groupId)
 {
     auto opening = navigator().push(routes::to(GroupDetailArgs{groupId, false}));
     co_await guarded(opening);
-    // The closed page ended the group's live events for every screen: the
-    // reload subscribes it again.
-    subscribedGroupIds_.remove(groupId);
+    // The reload subscribes the group again.
+    group_realtime_service::groupPageClosed(subscribedGroupIds_, pageClosedGroupIds_, groupId);
     loadDashboardData();
 }
 
@@ -371,8 +370,7 @@ void DashboardScreenState::onDispose()
 {
     for (PendingInvitationCardState* card : std::as_const(cards_))
         card->stop();
-    if (realtime_) {
-        for (const QString& id : std::as_const(subscribedGroupIds_))
-            fireAndForget(realtime_->unsubscribeGroup(id), QStringLiteral("[Dashboard] "));
-    }
+    if (realtime_)
+        group_realtime_service::unsubscribeAll(*realtime_, subscribedGroupIds_, pageClosedGroupIds_,
+                                               QStringLiteral("[Dashboard] "));
 }

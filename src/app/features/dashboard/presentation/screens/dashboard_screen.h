@@ -171,4 +171,6 @@ private:
     QList<QVariantMap> pendingInvitations_;
     QHash<QString, int> unopenedCounts_;
     QSet<QString> subscribedGroupIds_;
+    // Groups whose page closed since this screen subscribed them.
+    QSet<QString> pageClosedGroupIds_;
 };

@@ -27,9 +27,9 @@ Item {
     property int reactionCount: 0
     property real maxBubbleWidth: 504
 
-    // A tap on the reply quote; a long press (or a right click) on the bubble.
+    // A tap on the reply quote. The row around the bubble takes the long
+    // press that opens the message menu.
     signal replyTapped()
-    signal longPressed()
     signal reactionsTapped()
 
     readonly property real avatarSpace: isMine ? 0 : 32 + 8
@@ -44,9 +44,10 @@ Item {
     ReactionBadge {
         id: badge
 
+        objectName: "reactionBadge"
         visible: message.reactionCount > 0
         y: bubble.y + bubble.height + 4
-        x: message.isMine ? message.width - width - 16 : 16 + message.avatarSpace
+        x: message.isMine ? message.width - width - 16 : 16
         emojis: message.reactionEmojis
         count: message.reactionCount
         onTapped: message.reactionsTapped()
@@ -79,16 +80,6 @@ Item {
             anchors.bottom: parent.bottom
             x: message.isMine ? parent.width - width : 0
             color: parent.color
-        }
-
-        TapHandler {
-            acceptedButtons: Qt.LeftButton
-            onLongPressed: message.longPressed()
-        }
-
-        TapHandler {
-            acceptedButtons: Qt.RightButton
-            onTapped: message.longPressed()
         }
 
         Column {
@@ -177,6 +168,9 @@ Item {
                 MentionText {
                     id: text
 
+                    // A text edit takes every press it gets, even read-only:
+                    // the row below takes them instead (the long press).
+                    enabled: false
                     width: message.textWidth
                     content: message.content
                     mentionNames: message.mentionNames

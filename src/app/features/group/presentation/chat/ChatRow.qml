@@ -50,8 +50,27 @@ Column {
     }
 
     Item {
+        objectName: "chatEntry"
         width: row.width
         implicitHeight: entry.implicitHeight
+
+        // A long press, or a right click, anywhere on a message's row (its
+        // full width, not only the bubble) asks for the message menu. Below
+        // the entry, so that the reply quote and the reactions keep their
+        // taps; a drag still scrolls the list.
+        MouseArea {
+            anchors.fill: parent
+            enabled: row.kind === GroupHistoryModel.Chat
+            acceptedButtons: Qt.LeftButton | Qt.RightButton
+            onPressAndHold: mouse => {
+                if (mouse.button === Qt.LeftButton)
+                    row.longPressed(row.index)
+            }
+            onClicked: mouse => {
+                if (mouse.button === Qt.RightButton)
+                    row.longPressed(row.index)
+            }
+        }
 
         Rectangle {
             id: pulse
@@ -110,7 +129,6 @@ Column {
             reactionCount: row.reactionCount
             maxBubbleWidth: row.maxBubbleWidth
             onReplyTapped: row.replyTapped(row.replyId)
-            onLongPressed: row.longPressed(row.index)
             onReactionsTapped: row.reactionsTapped(row.index)
         }
     }

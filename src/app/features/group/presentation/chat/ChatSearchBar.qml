@@ -18,6 +18,10 @@ Rectangle {
     property bool olderEnabled: false
     property bool newerEnabled: false
 
+    // An arrow with nothing in its direction is drawn in Material's
+    // disabled colour: the icon's own colour would otherwise stay.
+    readonly property color disabledColor: Qt.rgba(Theme.onSurface.r, Theme.onSurface.g, Theme.onSurface.b, 0.38)
+
     signal closeTapped()
     signal olderTapped()
     signal newerTapped()
@@ -80,9 +84,10 @@ Rectangle {
         }
 
         ToolButton {
+            objectName: "olderResult"
             enabled: bar.olderEnabled
             icon.source: Theme.iconSource("expand_more")
-            icon.color: Theme.primary
+            icon.color: enabled ? Theme.primary : bar.disabledColor
             rotation: 180
             display: AbstractButton.IconOnly
             text: ChatMentionRules.olderResultTooltip
@@ -93,9 +98,10 @@ Rectangle {
         }
 
         ToolButton {
+            objectName: "newerResult"
             enabled: bar.newerEnabled
             icon.source: Theme.iconSource("expand_more")
-            icon.color: Theme.primary
+            icon.color: enabled ? Theme.primary : bar.disabledColor
             display: AbstractButton.IconOnly
             text: ChatMentionRules.newerResultTooltip
             Accessible.name: text

@@ -8,16 +8,11 @@ import Tavelin
 // button, the mention navigation and the search, the mention suggestions, the
 // reply bar, and the footer: the composer for members and moderators,
 // otherwise a read-only notice. The message menu, the emoji picker and the
-// reaction details are sheets of the page. Any press on the page ends the
-// highlight pulse.
+// reaction details are sheets of the page.
 Item {
     id: chat
 
     required property GroupDetailScreenState groupPage
-
-    PointHandler {
-        onActiveChanged: if (active) chat.groupPage.stopPulse()
-    }
 
     ColumnLayout {
         anchors.fill: parent
@@ -41,7 +36,7 @@ Item {
 
                 delegate: ChatRow {
                     width: historyList.width // qmllint disable unqualified
-                    maxBubbleWidth: ChatRowRules.bubbleMaxWidth(historyList.width) // qmllint disable unqualified
+                    maxBubbleWidth: ChatRowRules.bubbleMaxWidth(historyList.Window.width) // qmllint disable unqualified
                     onReplyTapped: id => chat.groupPage.scrollToMessage(id) // qmllint disable unqualified
                     onLongPressed: row => chat.groupPage.requestMessageMenu(row) // qmllint disable unqualified
                     onReactionsTapped: row => chat.groupPage.showReactionDetailsOfRow(row) // qmllint disable unqualified

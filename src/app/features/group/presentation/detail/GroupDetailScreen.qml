@@ -14,6 +14,10 @@ Page {
         color: Theme.surface
     }
 
+    // Any press on the screen ends the highlight pulse and takes the
+    // keyboard focus away.
+    Component.onCompleted: page.screenState.watchPresses(page)
+
     Loader {
         anchors.fill: parent
         sourceComponent: page.screenState.embedded ? embeddedFrame : pushedFrame

@@ -19,6 +19,8 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QQuickItem>
+#include <QQuickWindow>
 
 #include <algorithm>
 
@@ -779,4 +781,40 @@ void GroupDetailScreenState::stopPulse()
     pulseTimer_->stop();
     highlightedMessageId_.reset();
     history_->setHighlightedId(std::nullopt);
+}
+
+void GroupDetailScreenState::watchPresses(QQuickItem* screen)
+{
+    pressScreen_ = screen;
+    if (!screen)
+        return;
+    const auto watch = [this](QQuickWindow* window) {
+        if (window)
+            window->installEventFilter(this);
+    };
+    watch(screen->window());
+    connect(screen, &QQuickItem::windowChanged, this, watch);
+}
+
+bool GroupDetailScreenState::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::TouchBegin) {
+        const auto* press = static_cast<QPointerEvent*>(event);
+        if (!press->points().isEmpty())
+            pointerPressed(press->points().first().scenePosition());
+    }
+    return ScreenState::eventFilter(watched, event);
+}
+
+void GroupDetailScreenState::pointerPressed(QPointF scenePosition)
+{
+    QQuickItem* screen = pressScreen_;
+    if (!screen || !screen->isVisible() || !screen->window()
+        || !screen->contains(screen->mapFromScene(scenePosition)))
+        return;
+    stopPulse();
+    QQuickItem* focused = screen->window()->activeFocusItem();
+    if (!focused || !screen->isAncestorOf(focused) || focused->contains(focused->mapFromScene(scenePosition)))
+        return;
+    focused->setFocus(false);
 }

@@ -26,6 +26,7 @@
 #include <optional>
 
 class AppTimer;
+class QQuickItem;
 
 namespace group_detail_screen {
 inline const QString fallbackTitle = QStringLiteral("Grup");
@@ -256,8 +257,14 @@ public:
     Q_INVOKABLE void requestMessageMenu(int row);
     // Brings a loaded message into view and makes it pulse (a reply quote).
     Q_INVOKABLE void scrollToMessage(qint64 id);
-    // Any press on the page ends the highlight pulse.
+    // Ends the highlight pulse.
     Q_INVOKABLE void stopPulse();
+    // Watches the pointer presses on the group's screen, `screen`: each,
+    // before the item under it sees it, ends the pulse and takes the keyboard
+    // focus from the item of the screen that holds it, unless the press lands
+    // on that very item (a press on the field being typed in keeps it).
+    Q_INVOKABLE void watchPresses(QQuickItem* screen);
+    void pointerPressed(QPointF scenePosition);
     void startPulse(qint64 id);
     std::optional<qint64> highlightedMessageId() const { return highlightedMessageId_; }
 
@@ -361,6 +368,7 @@ signals:
     void searchFocusReleased();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void onDispose() override;
 
 private:
@@ -431,6 +439,7 @@ private:
     QList<qint64> pendingMentionReads_;
     std::unique_ptr<AppTimer> mentionReadTimer_;
     BottomSheetHost* sheets_ = nullptr;
+    QPointer<QQuickItem> pressScreen_;
     EmojiPanelState* emojiPanel_ = nullptr;
     QString reactionDetailsTitle_;
     QVariantList reactionDetailsRows_;

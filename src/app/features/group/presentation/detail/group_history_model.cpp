@@ -51,8 +51,12 @@ QVariant GroupHistoryModel::data(const QModelIndex& index, int role) const
         return chat_rows::clockText(item.value(u"created_at"_s));
     case AvatarUrlRole:
         return chat_rows::avatarUrl(item.value(u"user_profile_picture"_s), apiBaseUrl_);
-    case AvatarInitialRole:
-        return chat_rows::avatarInitial(group_history::textOf(item.value(u"user_name"_s)).value_or(QString()));
+    case AvatarInitialRole: {
+        // A member-joined notice names an unnamed member "Seseorang", and its
+        // avatar shows that name's initial; a bubble without a name shows "?".
+        const QString fallback = chat_rows::kindOf(item) == chat_rows::Kind::MemberJoined ? chat_rows::someone : QString();
+        return chat_rows::avatarInitial(group_history::textOf(item.value(u"user_name"_s)).value_or(fallback));
+    }
     case AuthorRole:
         return isMine(item) ? QString() : group_history::textOf(item.value(u"user_name"_s)).value_or(QString());
     case JoinedTextRole:

@@ -318,9 +318,8 @@ void GroupListScreenState::pushedDetailClosed()
 
 void GroupListScreenState::detailClosedFor(const QString& groupId)
 {
-    // The group's page ended the group's live events for every screen: the
-    // next load subscribes it again.
-    subscribedGroupIds_.remove(groupId);
+    // The next load subscribes the group again.
+    group_realtime_service::groupPageClosed(subscribedGroupIds_, pageClosedGroupIds_, groupId);
 }
 
 void GroupListScreenState::setLoading(bool loading)
@@ -577,9 +576,8 @@ QCoro::Task<> GroupListScreenState::filterSheet()
 
 void GroupListScreenState::onDispose()
 {
-    if (realtime_) {
-        for (const QString& id : std::as_const(subscribedGroupIds_))
-            fireAndForget(realtime_->unsubscribeGroup(id), QStringLiteral("[GroupList] "));
-    }
+    if (realtime_)
+        group_realtime_service::unsubscribeAll(*realtime_, subscribedGroupIds_, pageClosedGroupIds_,
+                                               QStringLiteral("[GroupList] "));
     sheets_.dismiss();
 }

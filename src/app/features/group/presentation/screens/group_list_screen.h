@@ -291,6 +291,8 @@ private:
     GroupFilters filters_;
     GroupFilters draft_;
     QSet<QString> subscribedGroupIds_;
+    // Groups whose page closed since this screen subscribed them.
+    QSet<QString> pageClosedGroupIds_;
     QString openDetailId_;
     QString newGroupName_;
     QString newGroupDescription_;

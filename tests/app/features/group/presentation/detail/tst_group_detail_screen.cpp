@@ -4,6 +4,7 @@
 #include "features/group/data/group_realtime_service.h"
 
 #include "core/navigation/app_routes.h"
+#include "console_capture.h"
 #include "fake_channel_server.h"
 #include "session_fixture.h"
 
@@ -137,6 +138,20 @@ struct Harness : SessionFixture
         state->chatList()->setPositions(positions);
     }
 
+    // A list of `rows` rows, 20 high in a view of 200, attached to the chat
+    // as its view; null when it cannot be made.
+    std::unique_ptr<QObject> attachList(QQmlEngine& engine, int rows)
+    {
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nListView { width: 200; height: 200; model: " + QByteArray::number(rows)
+                              + "\n delegate: Item { width: 200; height: 20 } }",
+                          QUrl());
+        std::unique_ptr<QObject> view(component.create());
+        if (view)
+            state->chatList()->attach(qobject_cast<QQuickItem*>(view.get()), true);
+        return view;
+    }
+
     void pushActivity(const QJsonObject& item)
     {
         QVERIFY(channels.push(u"private-group.7"_s, u"GroupActivityCreated"_s, QJsonObject{{"history", item}}) > 0);
@@ -165,6 +180,12 @@ private slots:
     void hiddenChatMarksNothingRead();
     void scrollDownButtonFollowsTheVisibleRows();
     void liveEventsReachTheHistory();
+    void aLiveMentionOfTheUserJoinsTheMentionNavigation();
+    void scrollToBottomJumpsFromFarAndAnimatesFromNear_data();
+    void scrollToBottomJumpsFromFarAndAnimatesFromNear();
+    void aFailedSubscriptionLeavesThePageWithoutLiveEvents();
+    void aGroupOrHistoryReplyOtherThan200LoadsNothing_data();
+    void aGroupOrHistoryReplyOtherThan200LoadsNothing();
     void closedDuringTheFirstLoadLeavesTheGroupUnsubscribed();
     void closingUnsubscribesTheGroup();
 };
@@ -491,13 +512,8 @@ void GroupDetailScreenTest::liveEventsReachTheHistory()
 
     // Visible chat: the list scrolls to the newest, the badge stays.
     QQmlEngine engine;
-    QQmlComponent component(&engine);
-    component.setData("import QtQuick\nListView { width: 200; height: 200; model: 60\n"
-                      " delegate: Item { width: 200; height: 20 } }",
-                      QUrl());
-    std::unique_ptr<QObject> view(component.create());
-    QVERIFY2(view, qPrintable(component.errorString()));
-    state.chatList()->attach(qobject_cast<QQuickItem*>(view.get()), true);
+    std::unique_ptr<QObject> view = harness.attachList(engine, 60);
+    QVERIFY(view);
     state.onPageChanged(2999);
     const int scrolls = state.chatList()->scrollCount();
     harness.pushActivity(harness.history.item(33));
@@ -519,6 +535,130 @@ void GroupDetailScreenTest::liveEventsReachTheHistory()
         if (i != row)
             QVERIFY(state.history()->at(i).value("reactions").isUndefined());
     }
+}
+
+// A live message of another member that mentions the user joins the mention
+// lists and shows the navigation; the user's own message mentioning the user
+// does not count.
+void GroupDetailScreenTest::aLiveMentionOfTheUserJoinsTheMentionNavigation()
+{
+    Harness harness;
+    auto& state = harness.open();
+    QVERIFY(QTest::qWaitFor([&] { return harness.channels.subscribedChannels().contains(u"private-group.7"_s); }, 5000));
+    QVERIFY(!state.showMentionNav());
+    const int loaded = state.history()->count();
+    const QJsonArray mentionsMe{QJsonObject{{"user_id", u"1"_s}, {"user", QJsonObject{{"name", "Budi"}}}},
+                                QJsonObject{{"user_id", 3}, {"user", QJsonObject{{"name", "Yohanes"}}}}};
+
+    harness.history.own = {33};
+    QJsonObject own = harness.history.item(33);
+    own.insert("mentions", mentionsMe);
+    QJsonObject plain = harness.history.item(32);
+    plain.insert("mentions", QJsonArray{QJsonObject{{"user_id", 3}}});
+    QJsonObject mention = harness.history.item(31);
+    mention.insert("mentions", mentionsMe);
+    harness.pushActivity(mention);
+    harness.pushActivity(plain);
+    harness.pushActivity(own);
+    QVERIFY(QTest::qWaitFor([&] { return state.history()->count() == loaded + 3; }, 5000));
+
+    QCOMPARE(state.mentionIds(), QList<qint64>{31});
+    QCOMPARE(state.unreadMentionIds(), QSet<qint64>{31});
+    QVERIFY(state.showMentionNav());
+}
+
+void GroupDetailScreenTest::scrollToBottomJumpsFromFarAndAnimatesFromNear_data()
+{
+    QTest::addColumn<int>("firstVisible");
+    QTest::addColumn<bool>("jumps");
+    QTest::newRow("61 rows away") << 61 << true;
+    QTest::newRow("200 rows away") << 200 << true;
+    QTest::newRow("60 rows away") << 60 << false;
+    QTest::newRow("30 rows away") << 30 << false;
+}
+
+// Far from the newest entry the list jumps to it at once; nearer it scrolls.
+void GroupDetailScreenTest::scrollToBottomJumpsFromFarAndAnimatesFromNear()
+{
+    QFETCH(int, firstVisible);
+    QFETCH(bool, jumps);
+
+    Harness harness;
+    harness.history = HistoryFixture::make(300, 300);
+    auto& state = harness.open();
+    QQmlEngine engine;
+    std::unique_ptr<QObject> view = harness.attachList(engine, 300);
+    QVERIFY(view);
+    const int jumpsBefore = state.chatList()->jumpCount();
+    const int scrollsBefore = state.chatList()->scrollCount();
+
+    harness.showRows(firstVisible, firstVisible + 7);
+    state.scrollToBottom();
+
+    QCOMPARE(state.chatList()->jumpCount() - jumpsBefore, jumps ? 1 : 0);
+    QCOMPARE(state.chatList()->scrollCount() - scrollsBefore, jumps ? 0 : 1);
+    QCOMPARE(state.chatList()->lastRequestedIndex(), 0);
+    state.chatList()->detach(qobject_cast<QQuickItem*>(view.get()));
+}
+
+// The realtime connection cannot be set up: one console line, the page loads
+// all the same and hears no live events.
+void GroupDetailScreenTest::aFailedSubscriptionLeavesThePageWithoutLiveEvents()
+{
+    Harness harness;
+    harness.container().override(group_realtime_service::realtimeSettingsProvider,
+                                 std::make_shared<RealtimeSettingsSource>(RealtimeSettingsSource{
+                                     []() -> RealtimeSettings { throw std::runtime_error("no settings"); }}));
+    ConsoleCapture console;
+    auto& state = harness.open();
+
+    QCOMPARE(console.lines.filter(group_detail_screen::subscribeFailurePrefix).size(), 1);
+    QVERIFY(console.lines.filter(group_detail_screen::subscribeFailurePrefix).first().startsWith(
+        group_detail_screen::subscribeFailurePrefix));
+    QVERIFY(!state.realtimeSubscribed());
+    QCOMPARE(state.history()->count(), 10);
+    QCOMPARE(state.title(), u"Pemuda"_s);
+    QVERIFY(harness.platform.notices.texts().isEmpty());
+    QVERIFY(harness.realtime().trackedGroups().isEmpty());
+    QCOMPARE(harness.channels.totalConnections(), 0);
+
+    state.dispose();
+    QVERIFY(harness.realtime().trackedGroups().isEmpty());
+}
+
+void GroupDetailScreenTest::aGroupOrHistoryReplyOtherThan200LoadsNothing_data()
+{
+    QTest::addColumn<int>("groupStatus");
+    QTest::addColumn<int>("historyStatus");
+    QTest::newRow("group 404") << 404 << 200;
+    QTest::newRow("group 403") << 403 << 200;
+    QTest::newRow("history 404") << 200 << 404;
+    QTest::newRow("history 201") << 200 << 201;
+}
+
+// Either reply other than 200 (and not a 401): nothing is taken and nothing
+// is said; the page shows "Grup" with no history and hears no live events.
+void GroupDetailScreenTest::aGroupOrHistoryReplyOtherThan200LoadsNothing()
+{
+    QFETCH(int, groupStatus);
+    QFETCH(int, historyStatus);
+
+    Harness harness;
+    harness.history = HistoryFixture::make(30, 10, 20, 5);
+    harness.server.onJson("GET", u"/api/v1/groups/7"_s, groupStatus,
+                          QJsonObject{{"data", QJsonObject{{"id", 7}, {"name", "Pemuda"}}}});
+    harness.server.on("GET", u"/api/v1/groups/7/histories"_s, [&harness, historyStatus](const RecordedRequest&) {
+        return FakeResponse::json(historyStatus, harness.history.page(1));
+    });
+    auto& state = harness.open();
+
+    QCOMPARE(state.title(), u"Grup"_s);
+    QCOMPARE(state.history()->count(), 0);
+    QCOMPARE(state.unreadChatCount(), 0);
+    QVERIFY(harness.platform.notices.texts().isEmpty());
+    QVERIFY(!state.isLoading());
+    QVERIFY(!state.realtimeSubscribed());
+    QVERIFY(harness.realtime().trackedGroups().isEmpty());
 }
 
 void GroupDetailScreenTest::closedDuringTheFirstLoadLeavesTheGroupUnsubscribed()

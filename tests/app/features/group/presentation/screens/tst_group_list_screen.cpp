@@ -254,6 +254,27 @@ private slots:
         QTRY_COMPARE(h.channels.subscriberCount(channelOf(2)), 1);
     }
 
+    // A group page whose own subscription failed never ends the group's
+    // events: the list's close still does, and no callback stays behind.
+    void aGroupLeftSubscribedByItsPageEndsWithTheList()
+    {
+        Harness h;
+        h.serve({group(1), group(2)});
+        h.open();
+        QTRY_COMPARE(h.channels.subscriberCount(channelOf(1)), 1);
+        auto& realtime = h.f.container().read(group_realtime_service::groupRealtimeServiceProvider);
+
+        // The pane showed group 1, whose page had not subscribed, then group 2.
+        h.state->choose(QStringLiteral("1"));
+        h.state->choose(QStringLiteral("2"));
+        QVERIFY(!h.state->subscribedGroupIds().contains(QStringLiteral("1")));
+        QVERIFY(realtime.trackedGroups().contains(QStringLiteral("1")));
+
+        h.state->dispose();
+        QVERIFY(realtime.trackedGroups().isEmpty());
+        QTRY_COMPARE(h.channels.subscriberCount(channelOf(1)), 0);
+    }
+
     void aSelectedGroupMissingFromAReloadIsDeselected()
     {
         Harness h;
