@@ -1,6 +1,7 @@
 // The archive and search holders over the real archive client and the fake
-// server: optimistic highlights and their rollback, notes, the 20-entry
-// history, the search, and the reset at a session end.
+// server: optimistic highlights and their rollback, notes, deletes of what
+// the server no longer has, the 20-entry history, the search, and the reset
+// at a session end.
 #include "../alkitab_test_support.h"
 
 #include "session_fixture.h"
@@ -176,6 +177,25 @@ private slots:
         server().onJson("DELETE", api + "/user/notes/n2", 200, QJsonObject{{"meta", QJsonObject{{"status", 200}}}});
         QVERIFY(runTask(notifier().deleteNote("n2")));
         QCOMPARE(notifier().state().notes.size(), 1);
+        QCOMPARE(notifier().state().error, std::nullopt);
+
+        // A note the server no longer has is gone all the same.
+        server().onJson("DELETE", api + "/user/notes/n1", 404, QJsonObject{{"message", "No query results for model."}});
+        QVERIFY(runTask(notifier().deleteNote("n1")));
+        QVERIFY(notifier().state().notes.isEmpty());
+        QCOMPARE(notifier().state().error, std::nullopt);
+    }
+
+    // A highlight the server no longer has leaves the list too.
+    void deletingAHighlightTheServerLacks()
+    {
+        server().on("DELETE", api + "/user/highlights", [this](const RecordedRequest&) {
+            archive.insert("highlights", QJsonArray());
+            return FakeResponse::json(404, QJsonObject{{"message", "Stabilo tidak ditemukan."}});
+        });
+        QVERIFY(runTask(notifier().deleteHighlight(3, "1", {"1", "2", "3"})));
+        QVERIFY(notifier().state().highlights.isEmpty());
+        QCOMPARE(server().countOf("GET", api + "/user/archives"), 1);
         QCOMPARE(notifier().state().error, std::nullopt);
     }
 
