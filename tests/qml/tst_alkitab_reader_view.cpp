@@ -554,8 +554,8 @@ private slots:
         QCOMPARE(state->bookId(), 3);
         QCOMPARE(state->chapter(), u"119"_s);
         QCOMPARE(state->listController()->scrollCount(), scrolls + 1);
-        // Once the 500 ms scroll has ended the row stays in view.
-        QTest::qWait(700);
+        // Once the scroll has ended the row is in view.
+        QTRY_VERIFY(!state->isSettling());
         const auto row = reader.rowOf(state, u"105"_s);
         QVERIFY2(row, qPrintable(u"top item %1"_s.arg(reader.topItem())));
         QVERIFY2(row->itemLeadingEdge >= -0.01 && row->itemTrailingEdge <= 1.01,
@@ -592,7 +592,7 @@ private slots:
         QTRY_VERIFY(!reader.holder().state().targetVerse.has_value());
         QCOMPARE(shown->chapter(), u"119"_s);
         QCOMPARE(shown->listController()->scrollCount(), 1);
-        QTest::qWait(700);
+        QTRY_VERIFY(!shown->isSettling());
         const auto row = reader.rowOf(shown, u"105"_s);
         QVERIFY2(row, qPrintable(u"top item %1"_s.arg(alkitab_screen::anchorFromPositions(
                                                      shown->listController()->positions(), -1))));

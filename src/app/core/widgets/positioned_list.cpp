@@ -38,8 +38,11 @@ PositionedListController::PositionedListController(QObject* parent) : QObject(pa
 
 PositionedListController::~PositionedListController()
 {
-    if (animation_)
+    // Ends without a word: the owner is going.
+    if (animation_) {
+        disconnect(animation_, nullptr, this, nullptr);
         animation_->stop();
+    }
 }
 
 void PositionedListController::setView(QQuickItem* view)
@@ -142,6 +145,7 @@ void PositionedListController::scrollTo(int index, int durationMs, QEasingCurve:
     const double estimate = placeOf(index, alignment);
     if (qFuzzyCompare(start + 1, estimate + 1)) {
         measure();
+        emit scrollEnded();
         return;
     }
     // The list places an item it has not laid out yet by an estimate of the
@@ -167,8 +171,18 @@ void PositionedListController::scrollTo(int index, int durationMs, QEasingCurve:
         positionAt(index, alignment);
         measure();
     });
+    // Finished or stopped (by a jump, another scroll or the view going).
+    connect(animation, &QAbstractAnimation::stateChanged, this, [this](QAbstractAnimation::State state) {
+        if (state == QAbstractAnimation::Stopped)
+            emit scrollEnded();
+    });
     animation_ = animation;
     animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+bool PositionedListController::isScrolling() const
+{
+    return animation_ && animation_->state() == QAbstractAnimation::Running;
 }
 
 bool PositionedListController::isLaidOut(int index) const

@@ -75,6 +75,8 @@ public:
     Q_INVOKABLE void scrollTo(int index, int durationMs, bool cubic = true, double alignment = 0);
     // The same along any easing curve (the reader's ease-in-out).
     void scrollTo(int index, int durationMs, QEasingCurve::Type curve, double alignment = 0);
+    // True while a scroll runs.
+    bool isScrolling() const;
 
     // Requests made while no view is attached are dropped; these count the
     // requests that reached a view (tests read them).
@@ -91,6 +93,10 @@ signals:
     void reversedChanged();
     void initialChanged();
     void positionsChanged();
+    // A scroll that reached a view has ended: at once when the index was in
+    // place already, else when it finished or was stopped (by a jump,
+    // another scroll or the view going).
+    void scrollEnded();
 
 private:
     void positionAt(int index, double alignment);

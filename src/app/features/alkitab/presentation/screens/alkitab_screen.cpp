@@ -59,6 +59,7 @@ AlkitabScreenState::AlkitabScreenState(ProviderContainer& container, Navigator& 
     connect(archive_.get(), &ArchiveNotifier::stateChanged, this, &AlkitabScreenState::highlightsChanged);
     connect(&list_, &PositionedListController::positionsChanged, this, &AlkitabScreenState::onPositionsChanged);
     connect(&list_, &PositionedListController::viewChanged, this, &AlkitabScreenState::onViewChanged);
+    connect(&list_, &PositionedListController::scrollEnded, this, &AlkitabScreenState::onScrollEnded);
     sync();
     // The highlights drawn on the text are fetched again once the page stands.
     QMetaObject::invokeMethod(
@@ -667,14 +668,16 @@ void AlkitabScreenState::followTarget()
             return;
         setAnchor(index);
         // While the list scrolls the anchor stays the target, so that a
-        // resize meanwhile jumps there.
+        // resize meanwhile jumps there (onScrollEnded lets it go).
         ++holdAnchor_;
-        list_.scrollTo(index, alkitab_screen::targetScrollMs, QEasingCurve::InOutCubic);
-        QTimer::singleShot(alkitab_screen::targetScrollMs + alkitab_screen::frameWaitMs, this, [this] {
-            --holdAnchor_;
-            setAnchor(alkitab_screen::anchorFromPositions(list_.positions(), anchor_));
-            followTarget();
-        });
         alkitab_->clearTargetVerse();
+        list_.scrollTo(index, alkitab_screen::targetScrollMs, QEasingCurve::InOutCubic);
     });
+}
+
+void AlkitabScreenState::onScrollEnded()
+{
+    --holdAnchor_;
+    setAnchor(alkitab_screen::anchorFromPositions(list_.positions(), anchor_));
+    followTarget();
 }

@@ -340,6 +340,8 @@ private:
     int targetIndex() const;
     // The list is attached, shown, has a height and no jump is settling.
     bool listLaidOut() const;
+    // The scroll to the target has ended (only that one scrolls the list).
+    void onScrollEnded();
     // Shows `index` at the top; with `settle`, once more after the next frame.
     void jumpToAnchor(int index, bool settle);
     void afterFrame(std::function<void()> action);
