@@ -2,8 +2,9 @@
 // view, in a real window, against the fake server, at 900 and 1300 wide in
 // both themes: typing and Enter list the results; the dialog opens on the
 // saved values and a tap outside it saves nothing; the archive shows each
-// tab, deletes a highlight only after its question, and a note chosen beside
-// the list opens in the editor. No QML warning
+// tab (raised note cards, history rows under a book in the primary colour),
+// deletes a highlight only after its question, and a note chosen beside the
+// list opens in the editor. No QML warning
 // is allowed. With TAVELIN_SHOT_DIR set it saves a screenshot per case (also
 // of the reader's selection bar and of the editor opened on a stored note).
 #include "console_capture.h"
@@ -12,6 +13,7 @@
 
 #include "core/navigation/app_routes.h"
 #include "core/navigation/page_stack_view.h"
+#include "core/theme/app_theme_object.h"
 #include "features/alkitab/presentation/screens/alkitab_screen.h"
 #include "features/alkitab/presentation/screens/archive_screen.h"
 #include "features/alkitab/presentation/screens/note_editor_args.h"
@@ -267,9 +269,20 @@ private slots:
         pages.shoot(u"archive-highlights"_s);
         state->setCurrentTab(1);
         QTRY_VERIFY(pages.item("archiveNotes") && pages.item("archiveNotes")->isVisible());
+        // The note cards are raised.
+        QQuickItem* card = nullptr;
+        QTRY_VERIFY((card = qml_items::findByText(pages.item("archiveNotes"), u"Pohon di tepi aliran air"_s)));
+        while (card && !card->property("noteId").isValid())
+            card = card->parentItem();
+        QVERIFY(card);
+        auto* layer = card->property("background").value<QQuickItem*>()->property("layer").value<QObject*>();
+        QVERIFY(layer && layer->property("enabled").toBool());
         pages.shoot(u"archive-notes"_s);
         state->setCurrentTab(2);
         QTRY_VERIFY(pages.item("archiveHistory")->isVisible());
+        QQuickItem* icon = nullptr;
+        QTRY_VERIFY((icon = qml_items::findVisible(pages.item("archiveHistory"), u"archiveHistoryIcon"_s)));
+        QCOMPARE(icon->property("color").value<QColor>(), pages.shown.theme->primary());
         pages.shoot(u"archive-history"_s);
     }
 

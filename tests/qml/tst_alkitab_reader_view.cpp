@@ -4,7 +4,9 @@
 // cover layout (the chapter as title, a bottom bar, no floating buttons), at
 // 400 the ordinary one; another chapter empties the selection and opens at
 // its top; an injected hinge moves the same reader item into the book and
-// tabletop layouts, keeping the selection and the top verse. No QML warning
+// tabletop layouts, keeping the selection and the top verse; "Buka Ayat" on
+// Mazmur 119:105, from the archive or from a note editor that gives way to a
+// new reader page, scrolls until that verse is in view. No QML warning
 // is allowed. With TAVELIN_SHOT_DIR set it saves a
 // screenshot per case.
 #include "console_capture.h"
@@ -17,7 +19,11 @@
 #include "core/platform/platform_services.h"
 #include "core/theme/app_theme_object.h"
 #include "features/alkitab/presentation/screens/alkitab_screen.h"
+#include "features/alkitab/presentation/screens/archive_screen.h"
+#include "features/alkitab/presentation/screens/note_editor_args.h"
+#include "features/alkitab/presentation/screens/note_editor_screen.h"
 #include "features/alkitab/presentation/widgets/verse_run.h"
+#include "features/alkitab/providers/alkitab_provider.h"
 #include "features/alkitab/providers/reader_settings_provider.h"
 #include "main/app_root.h"
 
@@ -82,15 +88,34 @@ void serveScripture(FakeApiServer& server)
     server.on("POST", api + "/user/reading-history", [](const RecordedRequest& r) {
         return FakeResponse::json(200, ok(r.json().toObject()));
     });
+    const QJsonArray highlights{QJsonObject{{"id", 1},
+                                            {"book_id", 3},
+                                            {"chapter", "119"},
+                                            {"verses", QJsonArray{"1", "2"}},
+                                            {"color", "4294947770"},
+                                            {"reference", "Mazmur 119:1-2"}},
+                                QJsonObject{{"id", 2},
+                                            {"book_id", 3},
+                                            {"chapter", "119"},
+                                            {"verses", QJsonArray{"105"}},
+                                            {"color", "4290436075"},
+                                            {"reference", "Mazmur 119:105"}}};
     server.onJson("GET", api + "/user/archives", 200,
-                  ok(QJsonObject{{"highlights", QJsonArray{QJsonObject{{"id", 1},
-                                                                       {"book_id", 3},
-                                                                       {"chapter", "119"},
-                                                                       {"verses", QJsonArray{"1", "2"}},
-                                                                       {"color", "4294947770"},
-                                                                       {"reference", "Mazmur 119:1-2"}}}},
-                                 {"notes", QJsonArray{}},
-                                 {"history", QJsonArray{}}}));
+                  ok(QJsonObject{{"highlights", highlights}, {"notes", QJsonArray{}}, {"history", QJsonArray{}}}));
+}
+
+// A stored note on Mazmur 119:105.
+UserNote noteOn105()
+{
+    UserNote note;
+    note.id = u"8"_s;
+    note.bookId = 3;
+    note.chapter = u"119"_s;
+    note.verses = QStringList{u"105"_s};
+    note.reference = u"Mazmur 119:105"_s;
+    note.title = u"Pelita"_s;
+    note.content = u"Firman-Mu pelita bagi kakiku."_s;
+    return note;
 }
 
 // Display features set by the test, as a foldable device reports them.
@@ -172,6 +197,37 @@ struct ReaderWindow
     }
 
     int topItem() const { return alkitab_screen::anchorFromPositions(state->listController()->positions(), -1); }
+
+    PageStackView* stack() const { return rootItem->findChild<PageStackView*>(); }
+
+    bool settled() const
+    {
+        return QTest::qWaitFor([&] { return !stack()->busy() && stack()->currentItem(); }, 5000);
+    }
+
+    template <typename State>
+    State* current() const
+    {
+        QQuickItem* page = stack()->currentItem();
+        return page ? page->property("screenState").value<State*>() : nullptr;
+    }
+
+    AlkitabNotifier& holder() const { return app->container().read(alkitab_provider::alkitabProvider); }
+
+    // Where the reader's list shows the row of `verse`: its leading and
+    // trailing edge as fractions of the viewport; none when it is not laid
+    // out in view.
+    std::optional<ItemPosition> rowOf(AlkitabScreenState* reader, const QString& verse) const
+    {
+        const int index = alkitab_screen::itemIndexForVerse(
+            holder().state().verses, reader->listMode() ? ReaderSettings::listMode : ReaderSettings::paragraphMode,
+            verse);
+        for (const ItemPosition& position : reader->listController()->positions()) {
+            if (position.index == index)
+                return position;
+        }
+        return std::nullopt;
+    }
 
     QQuickItem* item(const char* name) const { return rootItem->findChild<QQuickItem*>(QLatin1String(name)); }
 
@@ -449,6 +505,99 @@ private slots:
         QTRY_VERIFY(!reader.item("alkitabBookPanel"));
         QTRY_COMPARE(readerItem->width(), reader.item("alkitabBody")->width());
         QCOMPARE(reader.item("alkitabReader"), readerItem);
+    }
+
+    // "Buka Ayat" on the archive's highlight of Mazmur 119:105: the archive
+    // closes and the reader, on Mazmur 119, scrolls until verse 105 is in
+    // view, whether it showed that chapter already, another chapter of the
+    // book or another book, with paragraphs or single verses.
+    void openingAVerseFromTheArchiveShowsIt_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("from");
+        for (const QString& mode : {ReaderSettings::paragraphMode, ReaderSettings::listMode}) {
+            for (const QString& from : {u"the same chapter"_s, u"another chapter"_s, u"another book"_s})
+                QTest::addRow("%s, from %s", qPrintable(mode), qPrintable(from)) << mode << from;
+        }
+    }
+
+    void openingAVerseFromTheArchiveShowsIt()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QString, from);
+        ReaderWindow reader;
+        QVERIFY(reader.open(1300, false));
+        auto* state = reader.state;
+        reader.saveMode(mode);
+        QTRY_COMPARE(state->listMode(), mode == ReaderSettings::listMode);
+        if (from == u"another chapter")
+            state->chooseChapter(1);
+        else if (from == u"another book")
+            state->chooseBook(0);
+        QTRY_VERIFY(state->content() == AlkitabScreenState::Content::Text && !state->isSettling());
+        QCOMPARE(state->chapter() == u"119"_s && state->bookId() == 3, from == u"the same chapter");
+        QVERIFY(!reader.rowOf(state, u"105"_s));
+
+        reader.app->navigator()->push(routes::to(ArchiveArgs{}));
+        QVERIFY(reader.settled());
+        auto* archive = reader.current<ArchiveScreenState>();
+        QVERIFY(archive);
+        QTRY_VERIFY(archive->hasHighlights() && !archive->showsProgressBar());
+        const int scrolls = state->listController()->scrollCount();
+        archive->chooseHighlight(1);
+        QTRY_VERIFY(archive->sheets()->isOpen());
+        archive->sheets()->finish(u"open"_s);
+
+        QTRY_COMPARE(reader.current<AlkitabScreenState>(), state);
+        QVERIFY(reader.settled());
+        QTRY_VERIFY(!reader.holder().state().targetVerse.has_value());
+        QCOMPARE(state->bookId(), 3);
+        QCOMPARE(state->chapter(), u"119"_s);
+        QCOMPARE(state->listController()->scrollCount(), scrolls + 1);
+        // Once the scroll has ended the row is in view.
+        QTRY_VERIFY(!state->isSettling());
+        const auto row = reader.rowOf(state, u"105"_s);
+        QVERIFY2(row, qPrintable(u"top item %1"_s.arg(reader.topItem())));
+        QVERIFY2(row->itemLeadingEdge >= -0.01 && row->itemTrailingEdge <= 1.01,
+                 qPrintable(u"row at %1 .. %2"_s.arg(row->itemLeadingEdge).arg(row->itemTrailingEdge)));
+        reader.shoot(u"alkitab-open-verse-"_s + mode + u"-"_s + QString(from).replace(u' ', u'-'));
+    }
+
+    // "Buka Ayat" in a note editor over a page that is not the reader: the
+    // editor gives way to a new reader page, which opens Mazmur 119 at
+    // verse 105.
+    void aReaderBuiltAfterTheTargetScrollsToIt()
+    {
+        ReaderWindow reader;
+        QVERIFY(reader.open(1300, false));
+        reader.state->chooseChapter(1);
+        QTRY_VERIFY(reader.state->chapter() == u"118"_s && reader.state->content() == AlkitabScreenState::Content::Text);
+        reader.app->navigator()->replaceAll(routes::to(ArchiveArgs{}));
+        QVERIFY(reader.settled());
+        NoteEditorArgs args;
+        args.bookId = 3;
+        args.chapter = u"119"_s;
+        args.verses = QStringList{u"105"_s};
+        args.reference = u"Mazmur 119:105"_s;
+        args.note = noteOn105();
+        reader.app->navigator()->push(routes::to(args));
+        QVERIFY(reader.settled());
+        auto* editor = reader.current<NoteEditorScreenState>();
+        QVERIFY(editor);
+        editor->openScripture();
+
+        AlkitabScreenState* shown = nullptr;
+        QTRY_VERIFY((shown = reader.current<AlkitabScreenState>()));
+        QVERIFY(reader.settled());
+        QTRY_VERIFY(!reader.holder().state().targetVerse.has_value());
+        QCOMPARE(shown->chapter(), u"119"_s);
+        QCOMPARE(shown->listController()->scrollCount(), 1);
+        QTRY_VERIFY(!shown->isSettling());
+        const auto row = reader.rowOf(shown, u"105"_s);
+        QVERIFY2(row, qPrintable(u"top item %1"_s.arg(alkitab_screen::anchorFromPositions(
+                                                     shown->listController()->positions(), -1))));
+        QVERIFY(row->itemLeadingEdge >= -0.01 && row->itemTrailingEdge <= 1.01);
+        reader.shoot(u"alkitab-open-verse-new-reader"_s);
     }
 };
 

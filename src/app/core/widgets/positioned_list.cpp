@@ -30,8 +30,11 @@ PositionedListController::PositionedListController(QObject* parent) : QObject(pa
 
 PositionedListController::~PositionedListController()
 {
-    if (animation_)
+    // Ends without a word: the owner is going.
+    if (animation_) {
+        disconnect(animation_, nullptr, this, nullptr);
         animation_->stop();
+    }
 }
 
 void PositionedListController::setView(QQuickItem* view)
@@ -167,30 +170,71 @@ void PositionedListController::scrollTo(int index, int durationMs, QEasingCurve:
     ++scrolls_;
     lastIndex_ = index;
     const double start = contentY();
-    positionAt(index, alignment);
-    const double end = contentY();
-    view_->setProperty("contentY", start);
-    if (qFuzzyCompare(start + 1, end + 1)) {
+    const double estimate = placeOf(index, alignment);
+    if (qFuzzyCompare(start + 1, estimate + 1)) {
         measure();
+        emit scrollEnded();
         return;
     }
+    // The list places an item it has not laid out yet by an estimate of the
+    // sizes of the items before it; once the item is laid out on the way,
+    // its real place becomes the end, and the end is its place exactly.
+    auto end = std::make_shared<double>(estimate);
     auto* animation = new QVariantAnimation(this);
-    animation->setStartValue(start);
-    animation->setEndValue(end);
+    animation->setStartValue(0.0);
+    animation->setEndValue(1.0);
     animation->setDuration(durationMs);
     animation->setEasingCurve(curve);
-    QPointer<QQuickItem> view = view_;
-    connect(animation, &QVariantAnimation::valueChanged, this, [view](const QVariant& value) {
-        if (view)
-            view->setProperty("contentY", value);
+    connect(animation, &QVariantAnimation::valueChanged, this,
+            [this, index, alignment, start, end](const QVariant& value) {
+                if (!view_)
+                    return;
+                if (isLaidOut(index))
+                    *end = placeOf(index, alignment);
+                view_->setProperty("contentY", start + (*end - start) * value.toDouble());
+            });
+    connect(animation, &QVariantAnimation::finished, this, [this, index, alignment] {
+        if (!view_)
+            return;
+        positionAt(index, alignment);
+        measure();
+    });
+    // Finished or stopped (by a jump, another scroll or the view going).
+    connect(animation, &QAbstractAnimation::stateChanged, this, [this](QAbstractAnimation::State state) {
+        if (state == QAbstractAnimation::Stopped)
+            emit scrollEnded();
     });
     animation_ = animation;
     animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
+bool PositionedListController::isScrolling() const
+{
+    return animation_ && animation_->state() == QAbstractAnimation::Running;
+}
+
+bool PositionedListController::isLaidOut(int index) const
+{
+    QQuickItem* item = nullptr;
+    QMetaObject::invokeMethod(view_, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, item), Q_ARG(int, index));
+    return item != nullptr;
+}
+
+double PositionedListController::placeOf(int index, double alignment)
+{
+    // Shows the index and goes back; nothing is measured meanwhile.
+    const double before = contentY();
+    probing_ = true;
+    positionAt(index, alignment);
+    const double place = contentY();
+    view_->setProperty("contentY", before);
+    probing_ = false;
+    return place;
+}
+
 void PositionedListController::measure()
 {
-    if (!view_)
+    if (!view_ || probing_)
         return;
     auto* content = view_->property("contentItem").value<QQuickItem*>();
     const double height = view_->height();

@@ -70,10 +70,13 @@ public:
     // Shows the index at once, placed at `alignment`. Nothing while detached.
     Q_INVOKABLE void jumpTo(int index, double alignment = 0);
     // Scrolls to the index over `durationMs`, with an ease-out cubic
-    // (`cubic` true) or quadratic curve. Nothing while detached.
+    // (`cubic` true) or quadratic curve, and ends with the index placed at
+    // `alignment` exactly. Nothing while detached.
     Q_INVOKABLE void scrollTo(int index, int durationMs, bool cubic = true, double alignment = 0);
     // The same along any easing curve (the reader's ease-in-out).
     void scrollTo(int index, int durationMs, QEasingCurve::Type curve, double alignment = 0);
+    // True while a scroll runs.
+    bool isScrolling() const;
 
     // Requests made while no view is attached are dropped; these count the
     // requests that reached a view (tests read them).
@@ -90,15 +93,25 @@ signals:
     void reversedChanged();
     void initialChanged();
     void positionsChanged();
+    // A scroll that reached a view has ended: at once when the index was in
+    // place already, else when it finished or was stopped (by a jump,
+    // another scroll or the view going).
+    void scrollEnded();
 
 private:
     void positionAt(int index, double alignment);
     double contentY() const;
+    // Whether the view has made the index's item.
+    bool isLaidOut(int index) const;
+    // The content position that shows the index at `alignment`, by the
+    // view's own placement; the view stays where it was.
+    double placeOf(int index, double alignment);
 
     QPointer<QQuickItem> view_;
     QList<QMetaObject::Connection> connections_;
     QPointer<QVariantAnimation> animation_;
     bool reversed_ = false;
+    bool probing_ = false;
     int initialIndex_ = 0;
     double initialAlignment_ = 0;
     QList<ItemPosition> positions_;

@@ -434,13 +434,17 @@ private slots:
         Harness k;
         k.serve({group(3)});
         k.f.server.on("GET", "/api/v1/readings", [](const RecordedRequest&) {
-            return FakeResponse::withheld(FakeResponse::json(200, QJsonObject{}));
+            return FakeResponse::withheld(FakeResponse::json(
+                200, QJsonObject{{QStringLiteral("data"), QJsonArray{QJsonObject{{QStringLiteral("day"), 1}}}}}));
         });
         k.open();
         QTRY_COMPARE(k.f.server.withheldCount(), 1);
-        k.state.reset();
+        QCOMPARE(k.state->groups().size(), 1);
+        k.state->dispose();
         QCOMPARE(k.f.server.releaseWithheld(), 1);
         QTest::qWait(200);
+        QVERIFY(k.state->unopenedCounts().isEmpty());
+        QCOMPARE(k.state->groupItems()->get(0).value<DashboardGroupCard>().unopenedCount, 0);
     }
 
     void aClosedPageStopsListening()

@@ -54,9 +54,9 @@ QStringList errorTexts(const HttpReply& reply, const QJsonObject& errors)
     return collected;
 }
 
-Check refused(QString message)
+Check refused(QString message, bool byHttpStatus = false)
 {
-    return {.outcome = Check::Outcome::Refused, .message = std::move(message), .body = {}};
+    return {.outcome = Check::Outcome::Refused, .message = std::move(message), .body = {}, .byHttpStatus = byHttpStatus};
 }
 
 } // namespace
@@ -85,14 +85,19 @@ Check check(const HttpReply& reply, Client client)
     const QJsonValue metaValue = body.value(kMeta);
     const QJsonObject meta = metaValue.isObject() ? metaValue.toObject() : QJsonObject();
     const QJsonValue status = meta.value(kStatus);
+    const bool byHttpStatus = status.isUndefined() || status.isNull();
     double outcome = reply.status;
     if (isWholeNumber(status))
         outcome = status.toDouble();
-    else if (!status.isUndefined() && !status.isNull())
-        return {.outcome = Check::Outcome::Unreadable, .message = {}, .body = {}};
-    if (outcome >= 400)
-        return refused(reply_envelope::asText(meta.value(kMessage)).value_or(requestFailedText));
-    return {.outcome = Check::Outcome::Passed, .message = {}, .body = body};
+    else if (!byHttpStatus)
+        return {.outcome = Check::Outcome::Unreadable, .message = {}, .body = {}, .byHttpStatus = false};
+    if (outcome >= 400) {
+        std::optional<QString> text = reply_envelope::asText(meta.value(kMessage));
+        if (!text && byHttpStatus)
+            text = reply_envelope::asText(message);
+        return refused(text.value_or(requestFailedText), byHttpStatus);
+    }
+    return {.outcome = Check::Outcome::Passed, .message = {}, .body = body, .byHttpStatus = false};
 }
 
 void fail(Client client, const QString& message)
@@ -111,6 +116,19 @@ QJsonObject passedBody(const HttpReply& reply, Client client, const QString& fix
     case Check::Outcome::Unreadable: fail(client, fixedText);
     }
     return std::move(outcome.body);
+}
+
+void checkDeleted(const HttpReply& reply, Client client, const QString& fixedText)
+{
+    const Check outcome = check(reply, client);
+    switch (outcome.outcome) {
+    case Check::Outcome::Passed: return;
+    case Check::Outcome::Refused:
+        if (outcome.byHttpStatus && reply.status == 404)
+            return;
+        fail(client, outcome.message);
+    case Check::Outcome::Unreadable: fail(client, fixedText);
+    }
 }
 
 QStringList chaptersOf(const HttpReply& reply, const QString& fixedText)

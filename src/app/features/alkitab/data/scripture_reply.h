@@ -40,6 +40,8 @@ struct Check
     Outcome outcome = Outcome::Passed;
     QString message;
     QJsonObject body;
+    // Refused by the HTTP status of a reply without `meta.status`.
+    bool byHttpStatus = false;
 };
 
 // The reply check, in this order:
@@ -52,7 +54,8 @@ struct Check
 //    top-level `message`, else "Permintaan gagal.";
 // 4. the status: `meta.status` when it is a whole number; a missing or null
 //    one takes the HTTP status (a refusal without `meta` stays a refusal);
-//    any other kind is Unreadable. From 400 on: `meta.message`, else
+//    any other kind is Unreadable. From 400 on: `meta.message`, else (only
+//    when the HTTP status decided) the top-level `message`, else
 //    "Permintaan gagal.".
 // Never throws.
 Check check(const HttpReply& reply, Client client);
@@ -70,6 +73,11 @@ QList<QJsonValue> dataList(const QJsonObject& body);
 // The body of a reply that passes the check. A refusal fails with its text,
 // an unreadable status with `fixedText`.
 QJsonObject passedBody(const HttpReply& reply, Client client, const QString& fixedText);
+
+// The check of a delete, which reads no data: a refusal by the HTTP status
+// 404 without `meta.status` passes too, since what was to be deleted is
+// gone either way. Fails as passedBody does.
+void checkDeleted(const HttpReply& reply, Client client, const QString& fixedText);
 
 // The records of the reply's `data` list, in the server's order (none when
 // `data` is no list). An element that does not fit fails the whole list with

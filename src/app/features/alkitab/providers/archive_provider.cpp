@@ -83,7 +83,7 @@ QCoro::Task<> ArchiveNotifier::fetchArchives()
 {
     QPointer<ArchiveNotifier> self(this);
     const int session = session_;
-    update({.isLoading = true, .clearError = true});
+    update({.isLoading = true, .clearError = true, .clearLoadError = true});
     auto remote = remote_;
     try {
         auto loading = remote->getArchives();
@@ -93,7 +93,7 @@ QCoro::Task<> ArchiveNotifier::fetchArchives()
                     .history = archive.history});
     } catch (const std::exception& failure) {
         if (self && session_ == session)
-            update({.isLoading = false, .error = textOf(failure)});
+            update({.isLoading = false, .error = textOf(failure), .loadError = textOf(failure)});
     }
 }
 

@@ -9,6 +9,10 @@ ArchiveState ArchiveState::copyWith(const Changes& changes) const
         next.error = changes.error;
     if (changes.clearError)
         next.error.reset();
+    if (changes.loadError)
+        next.loadError = changes.loadError;
+    if (changes.clearLoadError)
+        next.loadError.reset();
     if (changes.highlights)
         next.highlights = *changes.highlights;
     if (changes.notes)

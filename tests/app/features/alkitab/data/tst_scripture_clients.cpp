@@ -281,13 +281,26 @@ private slots:
                 << o.name << 200 << json << QByteArray(R"({"meta":{"status":500}})") << failure + "Permintaan gagal.";
             *row("meta status as text") << o.name << 200 << json
                                         << QByteArray(R"({"meta":{"status":"200"},"data":[]})") << failure + o.fixedText;
-            // A refusal without meta is judged by its HTTP status.
+            // A refusal without meta is judged by its HTTP status and says
+            // the server's message; a delete answered 404 has nothing left
+            // to delete.
+            const bool deletes = o.method == "DELETE";
             *row("404 without meta") << o.name << 404 << json << QByteArray(R"({"message":"Not Found"})")
-                                     << failure + "Permintaan gagal.";
+                                     << (deletes ? QStringLiteral("ok") : failure + "Not Found");
+            *row("404 without meta or message") << o.name << 404 << json << QByteArray("{}")
+                                                << (deletes ? QStringLiteral("ok") : failure + "Permintaan gagal.");
+            *row("422 without meta") << o.name << 422 << json << QByteArray(R"({"message":"Ditolak."})")
+                                     << failure + "Ditolak.";
+            *row("meta without status takes its own message")
+                << o.name << 403 << json << QByteArray(R"({"message":"Dilarang.","meta":{"message":"Bukan milik Anda."}})")
+                << failure + "Bukan milik Anda.";
+            *row("meta status 404 with a message beside it")
+                << o.name << 404 << json << QByteArray(R"({"message":"Not Found","meta":{"status":404}})")
+                << failure + "Permintaan gagal.";
             *row("unauthenticated") << o.name << 401 << json << QByteArray(R"({"message":"Unauthenticated."})")
                                     << failure
                         + (o.archive ? QStringLiteral("Sesi Anda telah berakhir. Silakan login kembali.")
-                                     : QStringLiteral("Permintaan gagal."));
+                                     : QStringLiteral("Unauthenticated."));
             *row("503 is a transport failure")
                 << o.name << 503 << json << QByteArray(R"({"meta":{"status":200},"data":[]})")
                 << failure + o.transportPrefix + "HTTP status 503";

@@ -6,8 +6,8 @@
 // the success notice and fetches again, or the failure notice; a deleted
 // selected note empties the detail; the spinner shows only with nothing to
 // show, the thin bar while entries are shown; a failed first load shows the
-// archive's error in the empty tabs; a page closed while an open or a delete
-// runs shows and pops nothing.
+// archive's error in the empty tabs, a failed note save does not; a page
+// closed while an open or a delete runs shows and pops nothing.
 #include "session_fixture.h"
 
 #include "features/alkitab/presentation/screens/archive_screen.h"
@@ -42,6 +42,14 @@ struct Server
     bool withholdDelete = false;
     // The reader's own history entry is recorded (else refused).
     bool recordsHistory = true;
+    QJsonArray highlights{
+        QJsonObject{{"id", 1}, {"book_id", 43}, {"chapter", "3"}, {"verses", QJsonArray{"16", "17"}},
+                    {"color", "4294947770"}, {"reference", "Yohanes 3:16-17"}},
+        QJsonObject{{"id", 2}, {"book_id", 19}, {"chapter", "2"}, {"verses", QJsonArray{"1"}},
+                    {"color", "kuning"}, {"reference", "Mazmur 2:1"}}};
+    QJsonArray history{QJsonObject{{"scripture_type_id", 1}, {"book_id", 43}, {"chapter", "2"},
+                                   {"book", QJsonObject{{"id", 43}, {"name", "Yohanes"}}}},
+                       QJsonObject{{"scripture_type_id", 2}, {"book_id", 77}, {"chapter", "3"}}};
     QJsonArray notes{QJsonObject{{"id", 5},
                                  {"book_id", 43},
                                  {"chapter", "3"},
@@ -84,18 +92,9 @@ void serve(FakeApiServer& server, std::shared_ptr<Server> how)
                                    : FakeResponse::json(500, refused(500));
     });
     server.on("GET", api + "/user/archives", [how](const RecordedRequest&) {
-        const QJsonArray highlights{
-            QJsonObject{{"id", 1}, {"book_id", 43}, {"chapter", "3"}, {"verses", QJsonArray{"16", "17"}},
-                        {"color", "4294947770"}, {"reference", "Yohanes 3:16-17"}},
-            QJsonObject{{"id", 2}, {"book_id", 19}, {"chapter", "2"}, {"verses", QJsonArray{"1"}},
-                        {"color", "kuning"}, {"reference", "Mazmur 2:1"}}};
-        const QJsonArray history{
-            QJsonObject{{"scripture_type_id", 1}, {"book_id", 43}, {"chapter", "2"},
-                        {"book", QJsonObject{{"id", 43}, {"name", "Yohanes"}}}},
-            QJsonObject{{"scripture_type_id", 2}, {"book_id", 77}, {"chapter", "3"}}};
         const FakeResponse response = how->archiveStatus == 200
-            ? FakeResponse::json(200, ok(QJsonObject{{"highlights", highlights}, {"notes", how->notes},
-                                                     {"history", history}}))
+            ? FakeResponse::json(200, ok(QJsonObject{{"highlights", how->highlights}, {"notes", how->notes},
+                                                     {"history", how->history}}))
             : FakeResponse::json(how->archiveStatus, refused(how->archiveStatus));
         return how->withholdArchive ? FakeResponse::withheld(response) : response;
     });
@@ -377,6 +376,29 @@ private slots:
         QCOMPARE(page.state->notesEmptyText(), error);
         QCOMPARE(page.state->historyEmptyText(), error);
         QVERIFY(page.notices().isEmpty());
+    }
+
+    // The embedded editor's failed save is its own to show: the empty tabs
+    // keep their texts, and after a failed load its error.
+    void aFailedNoteSaveLeavesTheEmptyTabs()
+    {
+        Archive page(Server{.recordsHistory = false, .highlights = {}, .history = {}});
+        page.session.server.onJson("POST", "/api/v1/user/notes", 422, QJsonObject{{"message", "Judul terlalu panjang."}});
+        QVERIFY(page.state->hasNotes() && !page.state->hasHighlights() && !page.state->hasHistory());
+        QVERIFY(!runTask(page.holder().saveNote(43, "3", "Isi", "Yohanes 3:3", "Judul", {"3"})));
+        QCOMPARE(page.holder().errorText(), u"Judul terlalu panjang."_s);
+        QCOMPARE(page.state->highlightsEmptyText(), u"Belum ada ayat yang di-stabilo."_s);
+        QCOMPARE(page.state->historyEmptyText(), u"Belum ada riwayat membaca."_s);
+
+        page.how->archiveStatus = 500;
+        page.state->pushedDetailClosed(true);
+        page.settle();
+        const QString loadError = page.holder().errorText();
+        QCOMPARE(page.state->historyEmptyText(), loadError);
+        QVERIFY(!runTask(page.holder().saveNote(43, "3", "Isi", "Yohanes 3:3", "Judul", {"3"})));
+        QCOMPARE(page.holder().errorText(), u"Judul terlalu panjang."_s);
+        QCOMPARE(page.state->highlightsEmptyText(), loadError);
+        QCOMPARE(page.state->historyEmptyText(), loadError);
     }
 
     void anEmptyArchiveShowsTheEmptyTexts()

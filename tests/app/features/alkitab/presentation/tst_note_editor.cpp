@@ -4,8 +4,9 @@
 // true after a save or a delete, an embedded one stays; failures show the
 // archive's error and keep the typed text; a quote that cannot be loaded is
 // not shown and saving still works; "Buka Ayat" opens the passage in the
-// reader, popping to it when it is the first page, else going to it; a page
-// closed while something runs shows and pops nothing.
+// reader, popping to it when it is the first page, else going to it, and
+// moves the reader there even when the page closes meanwhile; a page closed
+// while something runs shows and pops nothing.
 #include "session_fixture.h"
 
 #include "core/navigation/app_routes.h"
@@ -371,6 +372,42 @@ private slots:
             QCOMPARE(editor.session.platform.navigator.depth(), 1);
         else
             QCOMPARE(kinds, navigation);
+    }
+
+    // The page closes while the reader loads the passage: the reader still
+    // ends on the note's book, chapter and first verse; nothing is popped.
+    void aPageClosedWhileOpeningStillMovesTheReader()
+    {
+        Editor editor(storedArgs());
+        auto& alkitab = editor.session.container().read(alkitab_provider::alkitabProvider);
+        QVERIFY(QTest::qWaitFor([&] { return !alkitab.state().books.isEmpty() && !alkitab.isLoadingVerses(); },
+                                5000));
+        QCOMPARE(alkitab.selectedBook().id, 19);
+        editor.session.server.on("GET", "/api/v1/scriptures/verses", [](const RecordedRequest& r) {
+            QJsonArray verses;
+            for (int v = 1; v <= 12; ++v)
+                verses.append(QJsonObject{{"id", v}, {"scripture_book_id", 43}, {"abbr", "Yoh"},
+                                          {"chapter", r.query.queryItemValue("chapter")},
+                                          {"verse", QString::number(v)}, {"text", u"Ayat %1"_s.arg(v)}});
+            return FakeResponse::withheld(FakeResponse::json(200, ok(verses)));
+        });
+        editor.state->openScripture();
+        QVERIFY(QTest::qWaitFor([&] { return editor.session.server.withheldCount() > 0; }, 5000));
+        editor.closePage();
+        editor.session.platform.navigator.operations.clear();
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                editor.session.server.releaseWithheld();
+                return alkitab.targetVerse() == u"9"_s;
+            },
+            5000));
+        QCOMPARE(alkitab.selectedBook().id, 43);
+        QCOMPARE(alkitab.selectedChapter(), u"3"_s);
+        QVERIFY(!alkitab.isLoadingVerses());
+        QTest::qWait(50);
+        flushQueuedCalls();
+        QVERIFY(editor.navigation().isEmpty());
+        QVERIFY(editor.notices().isEmpty());
     }
 
     void aClosedPageShowsAndPopsNothing_data()

@@ -4,8 +4,9 @@
 // version lacks takes the first book; with no books, the verse's own
 // abbreviation and a tap does nothing); a reopened page starts with an empty
 // field over the last results and the button repeats the query; a failure
-// shows until the next change; a result opens its chapter in the reader and
-// closes the page, and a page closed meanwhile pops nothing.
+// shows until the next change; a result of another book, of the book shown
+// or of another version opens its chapter in the reader and closes the page,
+// and a page closed meanwhile pops nothing.
 #include "session_fixture.h"
 
 #include "features/alkitab/presentation/screens/search_screen.h"
@@ -78,6 +79,8 @@ void serve(FakeApiServer& server, const Server& how)
         if (r.query.queryItemValue("q", QUrl::FullyDecoded) == u"kasih")
             results = QJsonArray{verse(43, u"Yoh"_s, u"3"_s, u"16"_s, u" Karena begitu besar kasih "_s),
                                  verse(90, u"Sir"_s, u"2"_s, u"1"_s, u"Kasih yang setia"_s)};
+        if (r.query.queryItemValue("q", QUrl::FullyDecoded) == u"terang")
+            results = QJsonArray{verse(19, u"Mzm"_s, u"3"_s, u"2"_s, u"Terang bagi jalanku"_s)};
         return FakeResponse::json(200, ok(results));
     });
 }
@@ -244,17 +247,49 @@ private slots:
         QCOMPARE(page.state->emptyText(), u"Ayat tidak ditemukan."_s);
     }
 
-    void aResultOfAnotherBookEndsOnItsChapterAndClosesThePage()
+    // A result opens its chapter and closes the page: of another book; of
+    // the book shown, without loading its chapter list again; of another
+    // version (a book the reader's version lacks), in the reader's first
+    // book, here while the reader shows another one.
+    void aResultEndsOnItsChapterAndClosesThePage_data()
     {
+        QTest::addColumn<int>("shownBook");
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<int>("book");
+        QTest::addColumn<QString>("chapter");
+        QTest::addColumn<int>("chapterLists");
+        QTest::newRow("another book") << 19 << u"kasih"_s << 0 << 43 << u"3"_s << 1;
+        QTest::newRow("the same book") << 19 << u"terang"_s << 0 << 19 << u"3"_s << 0;
+        QTest::newRow("another version") << 43 << u"kasih"_s << 1 << 19 << u"2"_s << 1;
+    }
+
+    void aResultEndsOnItsChapterAndClosesThePage()
+    {
+        QFETCH(int, shownBook);
+        QFETCH(QString, query);
+        QFETCH(int, result);
+        QFETCH(int, book);
+        QFETCH(QString, chapter);
+        QFETCH(int, chapterLists);
         Search page;
-        QCOMPARE(page.reader().selectedBook->id, 19);
-        page.searchFor(u"kasih"_s);
-        page.state->openResult(0);
+        auto& reader = page.session.container().read(alkitab_provider::alkitabProvider);
+        if (shownBook != page.reader().selectedBook->id)
+            runTask(reader.selectBook(page.reader().books.last()));
+        QCOMPARE(page.reader().selectedBook->id, shownBook);
+        page.searchFor(query);
+        page.session.server.clearLog();
+        page.state->openResult(result);
         QVERIFY(QTest::qWaitFor([&] { return !page.navigation().isEmpty(); }, 5000));
         QCOMPARE(page.navigation(), QStringList{u"pop"_s});
-        QCOMPARE(page.reader().selectedBook->id, 43);
-        QCOMPARE(page.reader().selectedChapter, std::optional<QString>(u"3"_s));
+        QCOMPARE(page.reader().selectedBook->id, book);
+        QCOMPARE(page.reader().selectedChapter, std::optional<QString>(chapter));
+        QCOMPARE(page.reader().verses.first().chapter, chapter);
         QVERIFY(!page.reader().targetVerse.has_value());
+        int lists = 0;
+        for (const RecordedRequest& request : page.session.server.requests())
+            lists += request.path.endsWith(u"/chapters") ? 1 : 0;
+        QCOMPARE(lists, chapterLists);
     }
 
     void aPageClosedWhileOpeningPopsNothing()

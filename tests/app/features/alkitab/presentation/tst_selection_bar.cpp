@@ -179,23 +179,32 @@ private slots:
     void gatesNotesAndHighlights_data()
     {
         QTest::addColumn<QString>("action");
-        QTest::newRow("note") << u"note"_s;
-        QTest::newRow("colour") << u"colour"_s;
-        QTest::newRow("remove highlight") << u"remove"_s;
+        QTest::addColumn<bool>("signedOut");
+        for (const bool signedOut : {false, true}) {
+            const char* session = signedOut ? "signed out" : "restored session";
+            QTest::addRow("note, %s", session) << u"note"_s << signedOut;
+            QTest::addRow("colour, %s", session) << u"colour"_s << signedOut;
+            QTest::addRow("remove highlight, %s", session) << u"remove"_s << signedOut;
+        }
     }
 
     // The fixture's session is restored from the store, as at start-up:
-    // no sign-in in this run.
+    // no sign-in in this run; or no session at all. No highlight request
+    // goes out, also not after the token would have been read.
     void gatesNotesAndHighlights()
     {
         QFETCH(QString, action);
+        QFETCH(bool, signedOut);
         Reader reader;
+        if (signedOut)
+            runTask(reader.session.store().clearToken());
         reader.select({"3"});
         reader.act(action);
         flushQueuedCalls();
         QCOMPARE(reader.session.platform.notices.texts(),
                  QStringList{u"Silakan login terlebih dahulu untuk menyimpan catatan dan stabilo."_s});
         QCOMPARE(reader.pushedRoutes(), QStringList{routes::login});
+        QTest::qWait(200);
         QCOMPARE(reader.archiveWrites(), 0);
         QCOMPARE(reader.state->selectedVerses(), QStringList{u"3"_s});
     }

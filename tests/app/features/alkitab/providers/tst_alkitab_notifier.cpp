@@ -1,6 +1,6 @@
 // The reader's position holder over the real clients and the fake server:
-// the start chain, moves between chapters and books, and loads overtaken by
-// newer moves.
+// the start chain, moves between chapters, books and versions, a failed
+// verse load, and loads overtaken by newer moves.
 #include "../alkitab_test_support.h"
 
 #include "session_fixture.h"
@@ -242,6 +242,58 @@ private slots:
             if (move.verseLoads)
                 QVERIFY2(lastHistoryBody().value("chapter").toString() == move.position.section('/', 2), move.name);
         }
+    }
+
+    // Another version empties the books, chapters and verses and the book
+    // and chapter chosen at once, before its own books arrive; then its
+    // first book's first chapter.
+    void anotherVersionStartsEmpty()
+    {
+        AlkitabNotifier& notifier = start();
+        settle(notifier, 1);
+        server().clearLog();
+        server().on("GET", api + "/scriptures/books", [](const RecordedRequest&) {
+            return FakeResponse::withheld(FakeResponse::json(
+                200, ok(QJsonArray{QJsonObject{{"id", 20}, {"abbr", "Kel"}, {"name", "Keluaran"}}})));
+        });
+        auto moving = startTask(notifier.selectType(notifier.state().types.last()));
+        const AlkitabState& s = notifier.state();
+        QCOMPARE(position(s), QStringLiteral("2/-/-"));
+        QVERIFY(s.books.isEmpty());
+        QVERIFY(s.chapters.isEmpty());
+        QVERIFY(s.verses.isEmpty());
+        QCOMPARE(notifier.booksModel()->count(), 0);
+        QTRY_COMPARE(server().withheldCount(), 1);
+        server().releaseWithheld();
+        QTRY_VERIFY(moving->done);
+        settle(notifier, 1);
+        QCOMPARE(position(notifier.state()), QStringLiteral("2/20/1"));
+        QCOMPARE(notifier.state().chapters, QStringList({"1", "2", "3"}));
+        QCOMPARE(versesOf(notifier.state()), QStringLiteral("20/1"));
+    }
+
+    // A failed verse load shows its text and records nothing; loading the
+    // chapter again clears it.
+    void aFailedVerseLoad()
+    {
+        AlkitabNotifier& notifier = start();
+        settle(notifier, 1);
+        server().clearLog();
+        server().on("GET", versesPath, [](const RecordedRequest&) { return FakeResponse::json(503, QJsonObject{}); });
+        runTask(notifier.selectChapter("2"));
+        settle(notifier, 0);
+        QCOMPARE(notifier.state().error, std::optional<QString>("Gagal memuat ayat Alkitab: HTTP status 503"));
+        QCOMPARE(position(notifier.state()), QStringLiteral("1/10/2"));
+        QVERIFY(notifier.state().verses.isEmpty());
+
+        server().on("GET", versesPath, [](const RecordedRequest&) {
+            return FakeResponse::json(200, ok(QJsonArray{QJsonObject{{"id", 1}, {"scripture_book_id", 10},
+                                                                     {"chapter", "2"}, {"verse", "1"}}}));
+        });
+        runTask(notifier.fetchVerses());
+        settle(notifier, 1);
+        QCOMPARE(notifier.state().error, std::nullopt);
+        QCOMPARE(versesOf(notifier.state()), QStringLiteral("10/2"));
     }
 
     // Two quick moves: the first chapter's verses answer last and are

@@ -1,6 +1,6 @@
 // The archive and search holders over the real archive client and the fake
-// server: optimistic highlights and their rollback, notes, the 20-entry
-// history, the search, and the reset at a session end.
+// server: optimistic highlights and their rollback, notes, a failed load's
+// error, the 20-entry history, the search, and the reset at a session end.
 #include "../alkitab_test_support.h"
 
 #include "session_fixture.h"
@@ -151,7 +151,7 @@ private slots:
     }
 
     // Notes: a save on the same verses replaces, on others appends; a failed
-    // delete keeps the list and sets the error.
+    // save or delete keeps the list and sets the error.
     void notes()
     {
         server().on("POST", api + "/user/notes", [](const RecordedRequest& r) {
@@ -166,6 +166,14 @@ private slots:
             titles << n.title;
         QCOMPARE(titles, QStringList({"Baru", "Dua"}));
 
+        server().onJson("POST", api + "/user/notes", 422,
+                        QJsonObject{{"message", "Data tidak valid."},
+                                    {"errors", QJsonObject{{"content", QJsonArray{"Isi terlalu panjang."}}}}});
+        QVERIFY(!runTask(notifier().saveNote(3, "1", "Isi", "Mzm 1:3", "Tiga", {"3"})));
+        QCOMPARE(notifier().state().notes.size(), 2);
+        QCOMPARE(notifier().state().error, std::optional<QString>("Isi terlalu panjang."));
+        QVERIFY(!notifier().state().isLoading);
+
         server().onJson("DELETE", api + "/user/notes/n2", 200,
                         QJsonObject{{"meta", QJsonObject{{"status", 403}, {"message", "Tidak boleh."}}}});
         QVERIFY(!runTask(notifier().deleteNote("n2")));
@@ -179,7 +187,8 @@ private slots:
         QCOMPARE(notifier().state().error, std::nullopt);
     }
 
-    // A failed load keeps the lists and sets the error.
+    // A failed load keeps the lists and sets the error, which is also the
+    // load's error until the next load starts.
     void failedLoad()
     {
         server().onJson("GET", api + "/user/archives", 200, QJsonObject{{"message", "Unauthenticated."}});
@@ -188,6 +197,19 @@ private slots:
                  std::optional<QString>("Sesi Anda telah berakhir. Silakan login kembali."));
         QCOMPARE(notifier().state().highlights.size(), 1);
         QCOMPARE(notifier().errorText(), QStringLiteral("Sesi Anda telah berakhir. Silakan login kembali."));
+        QCOMPARE(notifier().state().loadError, notifier().state().error);
+
+        // A failed note save has its own error; the load's stays.
+        server().onJson("POST", api + "/user/notes", 422, QJsonObject{{"message", "Judul terlalu panjang."}});
+        QVERIFY(!runTask(notifier().saveNote(3, "1", "Isi", "Mzm 1:1", "Judul", {"1"})));
+        QCOMPARE(notifier().state().error, std::optional<QString>("Judul terlalu panjang."));
+        QCOMPARE(notifier().state().loadError,
+                 std::optional<QString>("Sesi Anda telah berakhir. Silakan login kembali."));
+
+        // The next load starts without it.
+        serveArchive();
+        runTask(notifier().fetchArchives());
+        QCOMPARE(notifier().state().loadError, std::nullopt);
     }
 
     // The history holds 20 entries, newest first; a chapter read again moves

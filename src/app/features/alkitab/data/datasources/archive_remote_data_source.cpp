@@ -56,9 +56,9 @@ Record storedRecord(const HttpReply& reply, const archive_remote_data_source::Op
     });
 }
 
-void checked(const HttpReply& reply, const archive_remote_data_source::OperationTexts& texts)
+void checkedDelete(const HttpReply& reply, const archive_remote_data_source::OperationTexts& texts)
 {
-    decoded(texts.otherFailure, [&] { (void)scripture_reply::passedBody(reply, Client::Archive, texts.otherFailure); });
+    decoded(texts.otherFailure, [&] { scripture_reply::checkDeleted(reply, Client::Archive, texts.otherFailure); });
 }
 
 QJsonArray textList(const QStringList& values)
@@ -182,7 +182,7 @@ QCoro::Task<> ArchiveRemoteDataSource::deleteHighlight(int bookId, QString chapt
     auto request = send("DELETE"_ba, u"/user/highlights"_s, std::move(body), {}, Token::Send,
                         deleteHighlightTexts.transportPrefix);
     const HttpReply reply = co_await std::move(request);
-    checked(reply, deleteHighlightTexts);
+    checkedDelete(reply, deleteHighlightTexts);
 }
 
 QCoro::Task<UserNote> ArchiveRemoteDataSource::saveNote(int bookId, QString chapter, QString content,
@@ -205,7 +205,7 @@ QCoro::Task<> ArchiveRemoteDataSource::deleteNote(QString id)
     auto request = send("DELETE"_ba, u"/user/notes/"_s + pathSegment(id), {}, {}, Token::Send,
                         deleteNoteTexts.transportPrefix);
     const HttpReply reply = co_await std::move(request);
-    checked(reply, deleteNoteTexts);
+    checkedDelete(reply, deleteNoteTexts);
 }
 
 QCoro::Task<QList<ScriptureVerse>> ArchiveRemoteDataSource::searchVerses(QString query)

@@ -16,10 +16,9 @@ ColumnLayout {
     IconImage {
         Layout.alignment: Qt.AlignHCenter
         source: Theme.iconSource(empty.iconName)
-        color: Theme.onSurfaceVariant
+        color: Theme.outline
         sourceSize.width: 64
         sourceSize.height: 64
-        opacity: 0.6
     }
 
     Label {

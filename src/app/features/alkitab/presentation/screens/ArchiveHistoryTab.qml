@@ -39,8 +39,9 @@ Item {
                 onClicked: tab.screenState.openHistory(index) // qmllint disable unqualified
 
                 IconImage {
+                    objectName: "archiveHistoryIcon"
                     source: Theme.iconSource("menu_book")
-                    color: Theme.onSurfaceVariant
+                    color: Theme.primary
                     sourceSize.width: 24
                     sourceSize.height: 24
                 }

@@ -1,12 +1,13 @@
 import QtQuick
 import QtQuick.Controls.Material
+import QtQuick.Controls.Material.impl
 import QtQuick.Controls.impl
 import QtQuick.Layouts
 import Tavelin
 
-// A note in the notes tab: title and reference on one line, the note's
-// first lines below, a chevron; tinted while it is the note shown beside
-// the list.
+// A note in the notes tab, a raised card: title and reference on one line,
+// the note's first lines below, a chevron; tinted while it is the note shown
+// beside the list.
 ItemDelegate {
     id: card
 
@@ -21,6 +22,10 @@ ItemDelegate {
 
     background: Rectangle {
         radius: 12
+        layer.enabled: true
+        layer.effect: ElevationEffect {
+            elevation: 2
+        }
         color: card.marked ? Qt.rgba(Theme.primaryContainer.r, Theme.primaryContainer.g, Theme.primaryContainer.b, 0.4) : (card.hovered ? Theme.surfaceContainerHigh : Theme.surfaceContainerLow)
         border.width: 1
         border.color: Theme.outlineVariant

@@ -59,6 +59,7 @@ AlkitabScreenState::AlkitabScreenState(ProviderContainer& container, Navigator& 
     connect(archive_.get(), &ArchiveNotifier::stateChanged, this, &AlkitabScreenState::highlightsChanged);
     connect(&list_, &PositionedListController::positionsChanged, this, &AlkitabScreenState::onPositionsChanged);
     connect(&list_, &PositionedListController::viewChanged, this, &AlkitabScreenState::onViewChanged);
+    connect(&list_, &PositionedListController::scrollEnded, this, &AlkitabScreenState::onScrollEnded);
     sync();
     // The highlights drawn on the text are fetched again once the page stands.
     QMetaObject::invokeMethod(
@@ -569,6 +570,8 @@ void AlkitabScreenState::onViewChanged()
     lastViewport_ = view->size();
     viewConnections_ << connect(view, &QQuickItem::widthChanged, this, &AlkitabScreenState::onViewportResized);
     viewConnections_ << connect(view, &QQuickItem::heightChanged, this, &AlkitabScreenState::onViewportResized);
+    viewConnections_ << connect(view, &QQuickItem::visibleChanged, this, &AlkitabScreenState::followTarget);
+    followTarget();
 }
 
 void AlkitabScreenState::onViewportResized()
@@ -579,11 +582,11 @@ void AlkitabScreenState::onViewportResized()
     const QSizeF size = view->size();
     const bool first = lastViewport_.isEmpty();
     lastViewport_ = size;
-    if (first)
-        return;
     // The anchor as it was when the change arrived; reports while the moved
     // layout settles do not replace it.
-    jumpToAnchor(anchor_, true);
+    if (!first)
+        jumpToAnchor(anchor_, true);
+    followTarget();
 }
 
 void AlkitabScreenState::jumpToAnchor(int index, bool settle)
@@ -595,12 +598,14 @@ void AlkitabScreenState::jumpToAnchor(int index, bool settle)
         list_.jumpTo(index);
         if (!settle) {
             --holdAnchor_;
+            followTarget();
             return;
         }
         afterFrame([this, index] {
             list_.jumpTo(index);
             --holdAnchor_;
             setAnchor(alkitab_screen::anchorFromPositions(list_.positions(), index));
+            followTarget();
         });
     });
 }
@@ -633,19 +638,46 @@ void AlkitabScreenState::afterFrame(std::function<void()> action)
     QTimer::singleShot(alkitab_screen::frameWaitMs, this, run);
 }
 
-void AlkitabScreenState::followTarget()
+int AlkitabScreenState::targetIndex() const
 {
     const auto& s = alkitab_->state();
-    if (!s.targetVerse || s.isLoadingVerses || s.verses.isEmpty())
+    // The list must hold the items of these verses (sync() rebuilds them).
+    if (!s.targetVerse || s.isLoadingVerses || s.verses.isEmpty() || s.verses != shownVerses_)
+        return -1;
+    return alkitab_screen::itemIndexForVerse(s.verses, shownMode_, *s.targetVerse);
+}
+
+bool AlkitabScreenState::listLaidOut() const
+{
+    const QQuickItem* view = list_.view();
+    return view && view->isVisible() && view->height() > 0 && holdAnchor_ == 0;
+}
+
+void AlkitabScreenState::followTarget()
+{
+    // Called on every change that may let the scroll start: the reader's
+    // state, the list attached, shown or resized, a jump settled. A target
+    // whose verse the list does not show yet stays for a later call.
+    if (targetQueued_ || targetIndex() == -1 || !listLaidOut())
         return;
-    const int index = alkitab_screen::itemIndexForVerse(s.verses, readingMode(), *s.targetVerse);
-    if (index == -1)
-        return;
-    afterFrame([this, index] {
-        if (!list_.isAttached())
+    targetQueued_ = true;
+    afterFrame([this] {
+        targetQueued_ = false;
+        const int index = targetIndex();
+        if (index == -1 || !listLaidOut())
             return;
         setAnchor(index);
-        list_.scrollTo(index, alkitab_screen::targetScrollMs, QEasingCurve::InOutCubic);
+        // While the list scrolls the anchor stays the target, so that a
+        // resize meanwhile jumps there (onScrollEnded lets it go).
+        ++holdAnchor_;
         alkitab_->clearTargetVerse();
+        list_.scrollTo(index, alkitab_screen::targetScrollMs, QEasingCurve::InOutCubic);
     });
+}
+
+void AlkitabScreenState::onScrollEnded()
+{
+    --holdAnchor_;
+    setAnchor(alkitab_screen::anchorFromPositions(list_.positions(), anchor_));
+    followTarget();
 }

@@ -215,7 +215,8 @@ public:
     QString removeHighlightLabel() const { return alkitab_screen::removeHighlightLabel; }
     QString highlightLabel() const { return alkitab_screen::highlightLabel; }
     int anchorIndex() const { return anchor_; }
-    // True while a jump to the anchor waits for its frames.
+    // True while a jump to the anchor waits for its frames or the list
+    // scrolls to the target verse.
     bool isSettling() const { return holdAnchor_ > 0; }
     bool coverScreen() const { return cover_; }
     void setCoverScreen(bool cover);
@@ -330,7 +331,17 @@ private:
     void onPositionsChanged();
     void onViewChanged();
     void onViewportResized();
+    // Scrolls to the reader's target verse once the list shows and has laid
+    // out the chapter that holds it and no jump is settling, then clears
+    // the target.
     void followTarget();
+    // The list item of the target verse; -1 without a target or while the
+    // list does not hold the chapter's verses.
+    int targetIndex() const;
+    // The list is attached, shown, has a height and no jump is settling.
+    bool listLaidOut() const;
+    // The scroll to the target has ended (only that one scrolls the list).
+    void onScrollEnded();
     // Shows `index` at the top; with `settle`, once more after the next frame.
     void jumpToAnchor(int index, bool settle);
     void afterFrame(std::function<void()> action);
@@ -350,9 +361,11 @@ private:
     QList<ScriptureVerse> shownVerses_;
     QString shownMode_;
     int anchor_ = 0;
-    // While the list is rebuilt or settles after a resize, position reports
-    // do not move the anchor.
+    // While the list is rebuilt, settles after a resize or scrolls to the
+    // target verse, position reports do not move the anchor.
     int holdAnchor_ = 0;
+    // A scroll to the target waits for its frame.
+    bool targetQueued_ = false;
     QSizeF lastViewport_;
     QList<QMetaObject::Connection> viewConnections_;
     bool cover_ = false;

@@ -79,7 +79,9 @@ bool ArchiveScreenState::hasHistory() const { return !archive_->state().history.
 
 QString ArchiveScreenState::emptyOr(const QString& empty) const
 {
-    const auto& error = archive_->state().error;
+    // Only a failed load: a failed save or delete of a note is the editor's
+    // to show.
+    const auto& error = archive_->state().loadError;
     return error && !error->trimmed().isEmpty() ? *error : empty;
 }
 

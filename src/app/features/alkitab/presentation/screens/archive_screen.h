@@ -143,8 +143,8 @@ public:
     bool hasHighlights() const;
     bool hasNotes() const;
     bool hasHistory() const;
-    // A tab's empty text; the archive's error while a failed load left the
-    // tab empty.
+    // A tab's empty text; the failure of the archive's last load while it
+    // left the tab empty.
     QString highlightsEmptyText() const;
     QString notesEmptyText() const;
     QString historyEmptyText() const;

@@ -8,6 +8,7 @@
 #include "core/navigation/themed_notices.h"
 #include "core/theme/status_colors.h"
 #include "features/alkitab/data/datasources/alkitab_remote_data_source.h"
+#include "features/alkitab/presentation/screens/reader_passage.h"
 #include "features/alkitab/presentation/widgets/selection_texts.h"
 #include "features/alkitab/presentation/widgets/verse_selection.h"
 #include "features/alkitab/providers/alkitab_provider.h"
@@ -194,22 +195,13 @@ void NoteEditorScreenState::openScripture()
 
 QCoro::Task<> NoteEditorScreenState::openPassage()
 {
-    const auto books = alkitab_->state().books;
-    if (books.isEmpty())
-        co_return;
-    ScriptureBook book = books.first();
-    for (const auto& candidate : books) {
-        if (candidate.id == args_.bookId) {
-            book = candidate;
-            break;
-        }
-    }
-    auto selectingBook = alkitab_->selectBook(book);
-    co_await guarded(selectingBook);
-    auto selectingChapter = alkitab_->selectChapter(args_.chapter);
-    co_await guarded(selectingChapter);
+    QString target;
     if (!args_.verses.isEmpty())
-        alkitab_->setTargetVerse(args_.verses.first());
+        target = args_.verses.first();
+    // The reader moves to the passage even when this page closes meanwhile.
+    auto opening = reader_passage::open(alkitab_, args_.bookId, args_.chapter, std::move(target));
+    if (!co_await guarded(opening))
+        co_return;
     if (readerIsFirst(navigator())) {
         navigator().popToFirst();
         co_return;
