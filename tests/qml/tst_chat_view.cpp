@@ -429,7 +429,10 @@ private slots:
             QTest::mouseRelease(window, Qt::LeftButton, {}, point.toPoint());
             QCOMPARE(menus.last().first().value<QJsonObject>().value("id"), QJsonValue(7));
             chat.state->sheets()->dismiss();
-            QTest::qWait(500);  // the menu's closing slide
+            // The menu's closing slide ends before the next press.
+            QTRY_VERIFY(std::ranges::none_of(page->findChildren<QObject*>(), [](QObject* o) {
+                return o->inherits("QQuickPopup") && o->property("visible").toBool();
+            }));
         }
         QTest::mouseClick(window, Qt::RightButton, {}, beside.toPoint());
         ++expected;
