@@ -193,24 +193,20 @@ void PositionedListController::scrollTo(int index, int durationMs, QEasingCurve:
                     *end = placeOf(index, alignment);
                 view_->setProperty("contentY", start + (*end - start) * value.toDouble());
             });
-    connect(animation, &QVariantAnimation::finished, this, [this, index, alignment] {
-        if (!view_)
-            return;
-        positionAt(index, alignment);
-        measure();
-    });
-    // Finished or stopped (by a jump, another scroll or the view going).
-    connect(animation, &QAbstractAnimation::stateChanged, this, [this](QAbstractAnimation::State state) {
-        if (state == QAbstractAnimation::Stopped)
-            emit scrollEnded();
-    });
+    connect(animation, &QAbstractAnimation::stateChanged, this,
+            [this, animation, index, alignment](QAbstractAnimation::State state) {
+                if (state != QAbstractAnimation::Stopped)
+                    return;
+                // Run to its end, not stopped by a jump, another scroll or
+                // the view going.
+                if (view_ && animation->currentTime() == animation->duration()) {
+                    positionAt(index, alignment);
+                    measure();
+                }
+                emit scrollEnded();
+            });
     animation_ = animation;
     animation->start(QAbstractAnimation::DeleteWhenStopped);
-}
-
-bool PositionedListController::isScrolling() const
-{
-    return animation_ && animation_->state() == QAbstractAnimation::Running;
 }
 
 bool PositionedListController::isLaidOut(int index) const

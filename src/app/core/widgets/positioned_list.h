@@ -75,8 +75,6 @@ public:
     Q_INVOKABLE void scrollTo(int index, int durationMs, bool cubic = true, double alignment = 0);
     // The same along any easing curve (the reader's ease-in-out).
     void scrollTo(int index, int durationMs, QEasingCurve::Type curve, double alignment = 0);
-    // True while a scroll runs.
-    bool isScrolling() const;
 
     // Requests made while no view is attached are dropped; these count the
     // requests that reached a view (tests read them).
