@@ -31,6 +31,7 @@
 #include <QQuickStyle>
 #include <QQuickTextDocument>
 #include <QQuickWindow>
+#include <QQmlProperty>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -444,6 +445,26 @@ private slots:
         QTest::mouseClick(window, Qt::LeftButton, {}, beside.toPoint());
         QTest::qWait(100);
         QCOMPARE(menus.size(), expected);
+
+        // From the keyboard: the menu key, and Shift+F10, on the message.
+        QQuickItem* entry = amin;
+        while (entry && entry->objectName() != u"chatEntry"_s)
+            entry = entry->parentItem();
+        QVERIFY(entry);
+        QCOMPARE(entry->property("activeFocusOnTab").toBool(), true);
+        QVERIFY(QQmlProperty::read(entry, u"Accessible.name"_s, qmlContext(entry)).toString().contains(u"Amin"_s));
+        for (const auto& [key, modifiers] : {std::pair{Qt::Key_Menu, Qt::KeyboardModifiers{}},
+                                             std::pair{Qt::Key_F10, Qt::KeyboardModifiers{Qt::ShiftModifier}}}) {
+            entry->forceActiveFocus();
+            QTest::keyClick(window, key, modifiers);
+            ++expected;
+            QTRY_COMPARE(menus.size(), expected);
+            QCOMPARE(menus.last().first().value<QJsonObject>().value("id"), QJsonValue(7));
+            chat.state->sheets()->dismiss();
+            QTRY_VERIFY(std::ranges::none_of(page->findChildren<QObject*>(), [](QObject* o) {
+                return o->inherits("QQuickPopup") && o->property("visible").toBool();
+            }));
+        }
         QVERIFY2(chat.view->warnings.isEmpty(), qPrintable(chat.view->warnings.join('\n')));
     }
 

@@ -53,6 +53,18 @@ Column {
         objectName: "chatEntry"
         width: row.width
         implicitHeight: entry.implicitHeight
+        // A message is reached by Tab; the menu key or Shift+F10 opens its
+        // menu, as the long press does.
+        activeFocusOnTab: row.kind === GroupHistoryModel.Chat
+        Accessible.role: Accessible.ListItem
+        Accessible.name: row.kind === GroupHistoryModel.Chat ? row.author + ": " + row.content + ", " + row.clockText : row.joinedText
+        Keys.onMenuPressed: row.longPressed(row.index)
+        Keys.onPressed: event => {
+            if (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier) && activeFocusOnTab) {
+                row.longPressed(row.index)
+                event.accepted = true
+            }
+        }
 
         // A long press, or a right click, anywhere on a message's row (its
         // full width, not only the bubble) asks for the message menu. Below
