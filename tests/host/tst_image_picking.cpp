@@ -18,6 +18,7 @@
 #include <QImage>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
@@ -233,6 +234,59 @@ private slots:
             return nullptr;
         }()));
         QCOMPARE(dialog->property("currentFolder").toUrl(), expected);
+        QMetaObject::invokeMethod(dialog, "reject");
+        QVERIFY(runTask(std::move(task)).isEmpty());
+    }
+
+    void theFallbackDialogSpeaksIndonesianInTheAppsColours()
+    {
+        QQmlEngine engine;
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nimport QtQuick.Controls.Material\n"
+                          "Item { Material.primary: '#1a2b4c'; Material.accent: '#1a2b4c';"
+                          " Material.foreground: '#101828' }\n",
+                          QUrl(QStringLiteral("qrc:/test/Root.qml")));
+        std::unique_ptr<QQuickItem> root(qobject_cast<QQuickItem*>(component.create()));
+        QVERIFY(root);
+        QQuickWindow window;
+        window.resize(800, 600);
+        root->setParentItem(window.contentItem());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        DesktopImagePicker picker(std::nullopt, QStringLiteral("org.tavelin.test.NoPortal"));
+        auto task = picker.pickImages(ImagePickOptions{});
+        QObject* dialog = nullptr;
+        QTRY_VERIFY((dialog = [&window]() -> QObject* {
+            for (QObject* object : window.findChildren<QObject*>()) {
+                if (object->inherits("QQuickFileDialogImpl"))
+                    return object;
+            }
+            return nullptr;
+        }()));
+        QTest::qWait(50);  // lets a language change, if any, reach the dialog
+
+        QStringList texts;
+        QQuickItem* acceptButton = nullptr;
+        for (QQuickItem* item : window.findChildren<QQuickItem*>()) {
+            const QString text = item->property("text").toString();
+            texts << text;
+            if (text == QLatin1String("Pilih") && item->inherits("QQuickAbstractButton"))
+                acceptButton = item;
+        }
+        QVERIFY2(texts.contains(QStringLiteral("Nama berkas")), qPrintable(texts.join(u'|')));
+        QVERIFY(texts.contains(QStringLiteral("Jenis berkas")));
+        QVERIFY(!texts.contains(QStringLiteral("File name")));
+        QVERIFY(texts.contains(QStringLiteral("Batal")));
+        QVERIFY(acceptButton);
+        // The app's colours reach the dialog's controls, and its current row
+        // is drawn in the app's text colour rather than white.
+        QCOMPARE(QQmlProperty(acceptButton, QStringLiteral("Material.accent"), qmlContext(dialog)).read()
+                     .value<QColor>(),
+                 QColor(QStringLiteral("#1a2b4c")));
+        QCOMPARE(QQmlProperty(dialog, QStringLiteral("palette.highlightedText")).read().value<QColor>(),
+                 QColor(QStringLiteral("#101828")));
+
         QMetaObject::invokeMethod(dialog, "reject");
         QVERIFY(runTask(std::move(task)).isEmpty());
     }

@@ -14,9 +14,11 @@
 #include <QRandomGenerator>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QStandardPaths>
+#include <QTranslator>
 
 namespace {
 
@@ -176,6 +178,79 @@ QQmlEngine* engineOf(QQuickWindow* window)
     return nullptr;
 }
 
+// Qt's own file dialog names its name field and its filter list in English;
+// this gives them in the app's language. It answers only for that dialog.
+class FileDialogTexts final : public QTranslator
+{
+public:
+    bool isEmpty() const override { return false; }
+
+    QString translate(const char* context, const char* sourceText, const char* = nullptr, int = -1) const override
+    {
+        if (qstrcmp(context, "FileDialog") != 0)
+            return {};
+        static constexpr std::pair<const char*, const char*> texts[] = {
+            {"File name", "Nama berkas"},
+            {"Filter", "Jenis berkas"},
+        };
+        for (const auto& [english, indonesian] : texts) {
+            if (qstrcmp(sourceText, english) == 0)
+                return QString::fromUtf8(indonesian);
+        }
+        return {};
+    }
+};
+
+void useIndonesianDialogTexts()
+{
+    // Installed once per application, which owns it.
+    static QPointer<FileDialogTexts> texts;
+    if (texts || !QCoreApplication::instance())
+        return;
+    texts = new FileDialogTexts;
+    texts->setParent(QCoreApplication::instance());
+    QCoreApplication::installTranslator(texts);
+}
+
+// Qt's dialog is laid in the window's overlay, beside the app's root item
+// rather than under it, so it does not inherit the Material colours set on
+// that item (it would draw in Material's pink, with a pale selected row);
+// they are copied onto it.
+void dressLikeTheApp(QQuickWindow& window)
+{
+    QObject* dialog = nullptr;
+    for (QObject* object : window.findChildren<QObject*>()) {
+        if (object->inherits("QQuickFileDialogImpl")) {
+            dialog = object;
+            break;
+        }
+    }
+    QQuickItem* appRoot = nullptr;
+    for (QQuickItem* item : window.contentItem()->childItems()) {
+        if (qmlContext(item)) {
+            appRoot = item;
+            break;
+        }
+    }
+    if (!dialog || !appRoot)
+        return;
+    // The Material colours are looked up through the item the dialog hangs
+    // from, not through the dialog itself.
+    auto* dialogParent = dialog->property("parent").value<QQuickItem*>();
+    const auto copy = [appRoot](const char* name, QQmlProperty to) {
+        const QVariant value = QQmlProperty(appRoot, QString::fromLatin1(name), qmlContext(appRoot)).read();
+        if (value.isValid() && to.isValid())
+            to.write(value);
+    };
+    for (const char* name : {"Material.theme", "Material.primary", "Material.accent", "Material.background",
+                             "Material.foreground"})
+        copy(name, QQmlProperty(dialogParent, QString::fromLatin1(name), qmlContext(dialog)));
+    // Its rows draw the current one from the palette: white text on a pale
+    // tint by default. The app's text on a tint of its primary colour.
+    copy("Material.primary", QQmlProperty(dialog, QStringLiteral("palette.highlight")));
+    copy("Material.foreground", QQmlProperty(dialog, QStringLiteral("palette.highlightedText")));
+}
+
 } // namespace
 
 QByteArray DesktopImagePicker::dialogQml()
@@ -203,6 +278,9 @@ QUrl DesktopImagePicker::startFolder()
 DesktopImagePicker::DesktopImagePicker(std::optional<QDBusConnection> bus, QString portal)
     : bus_(bus ? *bus : QDBusConnection::sessionBus()), portal_(std::move(portal))
 {
+    // Before any dialog exists: installing a translator makes the open ones
+    // take their texts again, which would lose the dialog's button labels.
+    useIndonesianDialogTexts();
 }
 
 QCoro::Task<std::optional<QStringList>> DesktopImagePicker::pickWithPortal(bool multiple)
@@ -260,6 +338,7 @@ QCoro::Task<QStringList> DesktopImagePicker::pickWithDialog(bool multiple)
         console::line(QStringLiteral("[ImagePicker] no window to open the file dialog over"));
         co_return QStringList();
     }
+    useIndonesianDialogTexts();
     QQmlComponent component(engine);
     component.setData(dialogQml(), QUrl(QStringLiteral("qrc:/host/ImageFileDialog.qml")));
     QPointer<QObject> dialog = component.createWithInitialProperties({
@@ -278,6 +357,7 @@ QCoro::Task<QStringList> DesktopImagePicker::pickWithDialog(bool multiple)
     QObject::connect(dialog, SIGNAL(rejected()), &outcome, SLOT(reject()));
     QObject::connect(dialog, &QObject::destroyed, &outcome, &DialogOutcome::reject);
     QMetaObject::invokeMethod(dialog, "open");
+    dressLikeTheApp(*window);
     co_await nextEmission(&outcome, &DialogOutcome::done);
 
     QStringList chosen;
