@@ -8,6 +8,7 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusMetaType>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPointer>
@@ -137,6 +138,58 @@ QVariantMap fileChooserOptions(bool multiple, const QString& token)
 }
 
 // Turns the dialog's accepted and rejected signals into one awaitable.
+// Qt's dialog looks for a typed name in its current folder only, so a full
+// path typed or pasted into the name field found nothing and left the
+// accept button disabled. A path to a file is chosen as soon as it is
+// complete; one to a folder opens that folder when Enter is pressed.
+class TypedPathFollower : public QObject
+{
+    Q_OBJECT
+public:
+    TypedPathFollower(QObject* dialog, QObject* field) : QObject(dialog), dialog_(dialog), field_(field)
+    {
+        connect(field, SIGNAL(textChanged()), this, SLOT(followFile()));
+        connect(field, SIGNAL(accepted()), this, SLOT(followFolder()));
+    }
+
+public slots:
+    void followFile()
+    {
+        const QFileInfo info = typed();
+        if (dialog_ && info.isAbsolute() && info.isFile()) {
+            dialog_->setProperty("currentFolder", QUrl::fromLocalFile(info.absolutePath()));
+            dialog_->setProperty("selectedFile", QUrl::fromLocalFile(info.absoluteFilePath()));
+        }
+    }
+    void followFolder()
+    {
+        const QFileInfo info = typed();
+        if (dialog_ && info.isAbsolute() && info.isDir())
+            dialog_->setProperty("currentFolder", QUrl::fromLocalFile(info.absoluteFilePath()));
+    }
+
+private:
+    QFileInfo typed() const
+    {
+        QString text = field_ ? field_->property("text").toString().trimmed() : QString();
+        if (text.startsWith(u'~'))
+            text.replace(0, 1, QDir::homePath());
+        return QFileInfo(text);
+    }
+
+    QPointer<QObject> dialog_;
+    QPointer<QObject> field_;
+};
+
+QObject* openedDialogOf(QQuickWindow& window)
+{
+    for (QObject* object : window.findChildren<QObject*>()) {
+        if (object->inherits("QQuickFileDialogImpl"))
+            return object;
+    }
+    return nullptr;
+}
+
 class DialogOutcome : public QObject
 {
     Q_OBJECT
@@ -216,15 +269,8 @@ void useIndonesianDialogTexts()
 // rather than under it, so it does not inherit the Material colours set on
 // that item (it would draw in Material's pink, with a pale selected row);
 // they are copied onto it.
-void dressLikeTheApp(QQuickWindow& window)
+void dressLikeTheApp(QQuickWindow& window, QObject* dialog)
 {
-    QObject* dialog = nullptr;
-    for (QObject* object : window.findChildren<QObject*>()) {
-        if (object->inherits("QQuickFileDialogImpl")) {
-            dialog = object;
-            break;
-        }
-    }
     QQuickItem* appRoot = nullptr;
     for (QQuickItem* item : window.contentItem()->childItems()) {
         if (qmlContext(item)) {
@@ -232,7 +278,7 @@ void dressLikeTheApp(QQuickWindow& window)
             break;
         }
     }
-    if (!dialog || !appRoot)
+    if (!appRoot)
         return;
     // The Material colours are looked up through the item the dialog hangs
     // from, not through the dialog itself.
@@ -357,7 +403,11 @@ QCoro::Task<QStringList> DesktopImagePicker::pickWithDialog(bool multiple)
     QObject::connect(dialog, SIGNAL(rejected()), &outcome, SLOT(reject()));
     QObject::connect(dialog, &QObject::destroyed, &outcome, &DialogOutcome::reject);
     QMetaObject::invokeMethod(dialog, "open");
-    dressLikeTheApp(*window);
+    if (QObject* opened = openedDialogOf(*window)) {
+        dressLikeTheApp(*window, opened);
+        if (QObject* field = opened->findChild<QObject*>(QStringLiteral("fileNameTextField")))
+            new TypedPathFollower(opened, field);
+    }
     co_await nextEmission(&outcome, &DialogOutcome::done);
 
     QStringList chosen;
