@@ -24,6 +24,7 @@ ItemDelegate {
     Layout.fillWidth: true
     padding: 16
     Accessible.name: cardState.phase === DeviceActivityCardState.Loaded ? cardState.heading + ", " + cardState.statusLine : cardState.message
+    focusPolicy: Qt.StrongFocus
     onClicked: card.cardState.open()
 
     background: Rectangle {

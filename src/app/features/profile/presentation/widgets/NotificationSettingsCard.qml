@@ -89,6 +89,7 @@ Rectangle {
             ItemDelegate {
                 objectName: "readingTimeRow"
                 Layout.fillWidth: true
+                focusPolicy: Qt.StrongFocus
                 enabled: !card.cardState.saving
                 Accessible.name: card.texts.readingTitle + " " + card.cardState.readingTime
                 onClicked: card.cardState.pickReadingTime()
@@ -270,6 +271,7 @@ Rectangle {
 
         Layout.fillWidth: true
         enabled: !card.cardState.saving // qmllint disable unqualified
+        focusPolicy: Qt.StrongFocus
         Accessible.role: Accessible.CheckBox
         Accessible.name: title
         Accessible.checked: on
