@@ -57,7 +57,7 @@ bool isInput(const QQuickItem* item)
 
 QRectF sceneRect(const QQuickItem* item)
 {
-    return item->mapRectToScene(item->boundingRect());
+    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
 }
 
 // A tap area whose name starts with "pointerOnly" does nothing a keyboard

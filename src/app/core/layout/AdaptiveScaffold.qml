@@ -240,6 +240,8 @@ Page {
         width: Math.min(304, root.width * 0.85)
         height: root.height
         interactive: shell.compact
+        // The keyboard goes into the drawer while it is open; Escape closes it.
+        focus: true
         onClosed: shell.drawerClosed()
 
         Loader {
