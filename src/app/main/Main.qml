@@ -3,7 +3,8 @@ import QtQuick.Controls.Material
 import Tavelin
 
 // The root view: the theme around everything, the keyboard shortcuts around
-// the root navigation stack, and the root notice area above the pages.
+// the root navigation stack, the root notice area above the pages and the
+// keyboard focus ring above everything.
 Page {
     id: root
 
@@ -38,4 +39,7 @@ Page {
         anchors.fill: parent
         noticeArea: root.app.notices
     }
+
+    // Moves itself above the pages and every popup.
+    FocusRing {}
 }

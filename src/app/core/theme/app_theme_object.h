@@ -81,9 +81,16 @@ class AppThemeObject : public QObject
     Q_PROPERTY(QString modeTooltip READ modeTooltip NOTIFY modeChanged)
     Q_PROPERTY(QVariantList modeSegments READ modeSegments CONSTANT)
     Q_PROPERTY(int changeDuration READ changeDuration CONSTANT)
+    // The keyboard focus ring: its colour (the primary colour, readable on
+    // the surfaces of both themes), its stroke and its gap to the control.
+    Q_PROPERTY(QColor focusRing READ focusRing NOTIFY changed)
+    Q_PROPERTY(int focusRingWidth READ focusRingWidth CONSTANT)
+    Q_PROPERTY(int focusRingGap READ focusRingGap CONSTANT)
 
 public:
     static constexpr int changeDurationMs = 200;
+    static constexpr int focusRingWidthPx = 2;
+    static constexpr int focusRingGapPx = 2;
 
     // No default constructor: the engine makes its instance with `create`.
     explicit AppThemeObject(QObject* parent);
@@ -148,6 +155,9 @@ public:
     QColor bodyText() const { return current_.bodyTextColor; }
     QColor displayText() const { return current_.displayTextColor; }
     int changeDuration() const { return changeDurationMs; }
+    QColor focusRing() const { return current_.scheme.primary; }
+    int focusRingWidth() const { return focusRingWidthPx; }
+    int focusRingGap() const { return focusRingGapPx; }
     int dialogMinWidth() const { return current_.dialogMinWidth; }
     int dialogMaxWidth() const { return current_.dialogMaxWidth; }
     bool dark() const { return target_.brightness() == Brightness::Dark; }

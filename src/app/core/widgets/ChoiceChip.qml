@@ -43,22 +43,13 @@ AbstractButton {
         radius: 8
         color: chip.selected ? chip.selectedColor : "transparent"
         border.width: chip.selected ? 0 : 1
-        border.color: chip.visualFocus ? Theme.primary : Theme.outline
+        border.color: Theme.outline
 
         Rectangle {
             anchors.fill: parent
             radius: parent.radius
             color: chip.foreground
             opacity: chip.down ? 0.12 : (chip.hovered ? 0.08 : 0)
-        }
-        Rectangle {
-            visible: chip.visualFocus
-            anchors.fill: parent
-            anchors.margins: -3
-            radius: parent.radius + 3
-            color: "transparent"
-            border.width: 2
-            border.color: Theme.primary
         }
     }
 

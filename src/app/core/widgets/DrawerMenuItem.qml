@@ -19,6 +19,10 @@ ItemDelegate {
     readonly property color glyphColor: destructive ? Theme.error : (selected ? Theme.primary : Theme.onSurfaceVariant)
 
     implicitHeight: 48
+    focusPolicy: Qt.StrongFocus
+    Accessible.name: text
+    Accessible.checkable: selected
+    Accessible.checked: selected
     leftPadding: 16
     rightPadding: 16
 
@@ -26,6 +30,7 @@ ItemDelegate {
         spacing: 16
 
         IconImage {
+            Accessible.ignored: true
             Layout.preferredWidth: 24
             Layout.preferredHeight: 24
             source: item.iconName !== "" ? Theme.iconSource(item.iconName) : ""

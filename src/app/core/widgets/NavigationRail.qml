@@ -70,6 +70,8 @@ Flickable {
                 ToolTip.visible: hovered
                 ToolTip.text: label
                 Accessible.name: label
+                Accessible.checkable: true
+                Accessible.checked: selected
                 onClicked: rail.chosen(index) // qmllint disable unqualified
 
                 background: Rectangle {

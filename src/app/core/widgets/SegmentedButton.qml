@@ -50,6 +50,9 @@ Item {
                 icon.color: selected ? Theme.onSecondaryContainer : Theme.onSurface
                 Material.foreground: selected ? Theme.onSecondaryContainer : Theme.onSurface
                 font.capitalization: Font.MixedCase
+                Accessible.name: text
+                Accessible.checkable: true
+                Accessible.checked: selected
                 onClicked: control.chosen(modelData.value) // qmllint disable unqualified
 
                 background: Item {

@@ -13,6 +13,14 @@ ToolBar {
 
     Material.foreground: Theme.onBrand
 
+    // Escape goes back as the arrow does (a popup above the page takes it
+    // first).
+    Shortcut {
+        sequence: "Escape"
+        enabled: bar.backEnabled && bar.visible
+        onActivated: bar.backRequested()
+    }
+
     background: Rectangle {
         implicitHeight: 56
         color: Theme.brand
