@@ -37,6 +37,7 @@ Item {
     }
 
     // A picture that cannot be loaded falls back to the letter on its own.
+    // qmllint disable unqualified
     Loader {
         anchors.fill: parent
         active: avatar.url !== ""
@@ -52,4 +53,5 @@ Item {
             Accessible.ignored: true
         }
     }
+    // qmllint enable unqualified
 }

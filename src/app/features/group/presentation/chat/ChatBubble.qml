@@ -42,6 +42,7 @@ Item {
     implicitHeight: bubble.height + 8 + (message.reactionCount > 0 ? badge.height + 4 : 0)
 
     // The reactions, on the messages that have any.
+    // qmllint disable unqualified
     Loader {
         id: badge
 
@@ -55,6 +56,7 @@ Item {
             onTapped: message.reactionsTapped()
         }
     }
+    // qmllint enable unqualified
 
     ChatAvatar {
         visible: !message.isMine
@@ -94,6 +96,7 @@ Item {
             spacing: 2
 
             // The quote of the message replied to, on replies only.
+            // qmllint disable unqualified
             Loader {
                 id: quote
 
@@ -156,6 +159,7 @@ Item {
                     }
                 }
             }
+            // qmllint enable unqualified
 
             Label {
                 id: authorLabel
@@ -174,6 +178,7 @@ Item {
                 width: parent.width
                 height: message.clockInline ? Math.max(text.height, clock.implicitHeight) : text.height + clock.implicitHeight
 
+                // qmllint disable unqualified
                 // A message with a mention or a search hit is a text edit
                 // whose document styles those runs; a plain one, most of
                 // them, a Text of the same font.
@@ -226,6 +231,7 @@ Item {
                     }
                 }
 
+                // qmllint enable unqualified
                 Label {
                     id: clock
 

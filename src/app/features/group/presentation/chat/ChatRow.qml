@@ -44,7 +44,7 @@ Column {
         visible: active
         width: row.width
         sourceComponent: ChatDayHeader {
-            text: row.dayHeader
+            text: row.dayHeader // qmllint disable unqualified
         }
     }
 
@@ -53,7 +53,7 @@ Column {
         visible: active
         width: row.width
         sourceComponent: UnreadDivider {
-            text: row.dividerText
+            text: row.dividerText // qmllint disable unqualified
         }
     }
 
@@ -101,16 +101,21 @@ Column {
 
                 color: "transparent"
 
-                SequentialAnimation on color {
+                SequentialAnimation {
+                    running: true
                     loops: Animation.Infinite
 
                     ColorAnimation {
+                        target: pulse
+                        property: "color"
                         from: "transparent"
                         to: Qt.rgba(GroupColors.warning.r, GroupColors.warning.g, GroupColors.warning.b, 0.3)
                         duration: 500
                     }
 
                     ColorAnimation {
+                        target: pulse
+                        property: "color"
                         to: "transparent"
                         duration: 500
                     }

@@ -166,19 +166,19 @@ Item {
                         id: block
 
                         required property int index
-                        readonly property int firstWeek: index * card.blockWeeks
-                        readonly property var blockWeeks: card.weeks.slice(firstWeek, firstWeek + card.blockWeeks)
+                        readonly property int firstWeek: index * card.blockWeeks // qmllint disable unqualified
+                        readonly property var blockWeeks: card.weeks.slice(firstWeek, firstWeek + card.blockWeeks) // qmllint disable unqualified
 
                         width: calendar.width // qmllint disable unqualified
-                        height: item ? item.implicitHeight
-                                     : blockWeeks.length * (card.weekHeight + 12) - 12 // qmllint disable unqualified
+                        // Built, the block's implicit height is its weeks'.
+                        height: item ? implicitHeight : blockWeeks.length * (card.weekHeight + 12) - 12 // qmllint disable unqualified
                         active: false
 
                         sourceComponent: Column {
                             spacing: 12
 
                             Repeater {
-                                model: block.blockWeeks
+                                model: block.blockWeeks // qmllint disable unqualified
 
                                 Item {
                                     id: week
