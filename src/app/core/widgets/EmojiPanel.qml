@@ -125,23 +125,30 @@ FocusScope {
                 target: root.panel.items // qmllint disable
                 function onModelReset() { grid.currentIndex = 0 }
             }
-            delegate: Item {
+            // A cell is its emoji alone; one tap handler for the grid
+            // picks the cell under the tap.
+            delegate: Text {
                 id: cell
                 required property string emoji
                 required property string label
                 required property int index
                 width: grid.cellWidth // qmllint disable unqualified
                 height: grid.cellHeight // qmllint disable unqualified
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+                text: cell.emoji
+                font.family: root.panel.emojiFont // qmllint disable unqualified
+                font.pixelSize: root.emojiSize // qmllint disable unqualified
                 Accessible.role: Accessible.Button
                 Accessible.name: cell.label
-                Text {
-                    anchors.centerIn: parent
-                    text: cell.emoji
-                    font.family: root.panel.emojiFont // qmllint disable unqualified
-                    font.pixelSize: root.emojiSize // qmllint disable unqualified
-                }
-                TapHandler {
-                    onTapped: root.panel.pick(cell.index) // qmllint disable unqualified
+            }
+
+            TapHandler {
+                onTapped: eventPoint => {
+                    const at = grid.contentItem.mapFromItem(null, eventPoint.scenePosition)
+                    const row = grid.indexAt(at.x, at.y)
+                    if (row >= 0)
+                        root.panel.pick(row)
                 }
             }
 
