@@ -47,7 +47,7 @@ Item {
                 // Pushed, the page opens with the focus on its list; beside
                 // the group list the focus stays with the group's card.
                 if (!body.groupPage.embedded) // qmllint disable unqualified
-                    Qt.callLater(() => pages.currentItem?.takeFocus())
+                    Qt.callLater(() => pages.currentItem?.takeFocus()) // qmllint disable type
             }
             Component.onDestruction: body.groupPage.setPageViewAttached(false) // qmllint disable unqualified
             onCurrentIndexChanged: body.groupPage.onPageChanged(currentIndex) // qmllint disable unqualified

@@ -13,7 +13,7 @@ FocusScope {
     required property GroupListScreenState screenState
 
     // The pane is placed in its page after it is made.
-    Component.onCompleted: Qt.callLater(() => pane.forceActiveFocus())
+    Component.onCompleted: Qt.callLater(() => pane.forceActiveFocus()) // qmllint disable type
 
     ColumnLayout {
         anchors.fill: parent

@@ -29,7 +29,7 @@ Page {
     }
 
     // The page opens with the focus on its current tab.
-    Component.onCompleted: Qt.callLater(() => tabs.currentItem?.forceActiveFocus())
+    Component.onCompleted: Qt.callLater(() => tabs.currentItem?.forceActiveFocus()) // qmllint disable type
 
     header: Column {
         width: page.width
