@@ -12,12 +12,14 @@
 #include "core/navigation/app_routes.h"
 #include "core/navigation/page_stack_view.h"
 #include "features/group/data/group_realtime_service.h"
+#include "features/group/presentation/chat/chat_mention_widgets.h"
 #include "features/group/presentation/detail/group_detail_rules.h"
 #include "features/group/presentation/detail/group_detail_screen.h"
 #include "main/app_root.h"
 
 #include <QDir>
 #include <QJsonArray>
+#include <QQmlExpression>
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QRegularExpression>
@@ -56,6 +58,26 @@ QQuickItem* findByPlaceholder(QQuickItem* root, const QString& hint)
             return found;
     }
     return nullptr;
+}
+
+QString accessibleName(QQuickItem* item)
+{
+    QQmlContext* context = nullptr;
+    for (QQuickItem* at = item; at && !context; at = at->parentItem())
+        context = qmlContext(at);
+    if (!context)
+        return {};
+    QQmlExpression name(context, item, u"Accessible.name"_s);
+    return name.evaluate().toString();
+}
+
+// The chat entry (the row's Tab stop) that shows `text`.
+QQuickItem* chatEntryOf(QQuickItem* root, const QString& text)
+{
+    QQuickItem* at = findByText(root, text);
+    while (at && at->objectName() != u"chatEntry"_s)
+        at = at->parentItem();
+    return at;
 }
 
 } // namespace
@@ -132,6 +154,7 @@ private slots:
     void showsTheSettingsInTheInfoTab_data();
     void showsTheSettingsInTheInfoTab();
     void aPressAnywhereEndsThePulseAndTheFocus();
+    void theChatAnswersTheKeyboard();
 };
 
 void GroupDetailViewTest::showsTheGroupAndSwitchesToTheChat_data()
@@ -271,6 +294,64 @@ void GroupDetailViewTest::aPressAnywhereEndsThePulseAndTheFocus()
     QVERIFY(!field->hasActiveFocus());
     QTest::mouseRelease(window, Qt::LeftButton, {}, centreOf(title));
     fixture.expectQuiet();
+}
+
+// The chat from the keyboard, on a group page pushed over another: a
+// message names its author, text and time; the arrows move to the older and
+// newer message; the menu key opens its menu, and Escape closes it and gives
+// the focus back to the message; Control+F opens the search with the focus
+// in its field, where Escape closes the search, not the page; Escape outside
+// goes back.
+void GroupDetailViewTest::theChatAnswersTheKeyboard()
+{
+    GroupPageWindow fixture;
+    fixture.open(900, false, false);
+    if (QTest::currentTestFailed())
+        return;
+    QQuickWindow& window = fixture.win.window;
+    window.requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QmlNavigator* navigator = fixture.app->navigator();
+    PageStackView* view = fixture.win.stackView();
+    auto pushing = navigator->push(Route(routes::groupDetail, routes::to(GroupDetailArgs{u"7"_s, false}).arguments));
+    QTRY_COMPARE(navigator->depth(), 2);
+    QTRY_VERIFY(!view->busy());
+    QQuickItem* page = view->currentItem();
+    auto* state = page->property("screenState").value<GroupDetailScreenState*>();
+    QVERIFY(state);
+    QTRY_VERIFY(!state->isLoading());
+    state->goToPage(group_detail_rules::Chat);
+    QTRY_COMPARE(state->currentTab(), int(group_detail_rules::Chat));
+    QTRY_VERIFY(!state->chatList()->positions().isEmpty());
+
+    const auto focusedName = [&window] { return accessibleName(window.activeFocusItem()); };
+    QQuickItem* newest = nullptr;
+    QTRY_VERIFY((newest = chatEntryOf(page, u"Pesan 60: sudah baca Mazmur 23 hari ini?"_s)));
+    newest->forceActiveFocus(Qt::TabFocusReason);
+    QVERIFY2(focusedName().startsWith(u"Anda: Pesan 60: sudah baca Mazmur 23 hari ini?"_s), qPrintable(focusedName()));
+    QTest::keyClick(&window, Qt::Key_Up);
+    QVERIFY2(focusedName().contains(u"Pesan 59"_s), qPrintable(focusedName()));
+    QTest::keyClick(&window, Qt::Key_Down);
+    QVERIFY2(focusedName().contains(u"Pesan 60"_s), qPrintable(focusedName()));
+
+    QTest::keyClick(&window, Qt::Key_Menu);
+    QTRY_VERIFY(state->sheets()->isOpen());
+    QCOMPARE(state->sheets()->sheet(), group_detail_screen::messageMenuSheet);
+    QTest::keyClick(&window, Qt::Key_Escape);
+    QTRY_VERIFY(!state->sheets()->isOpen());
+    QTRY_VERIFY2(focusedName().contains(u"Pesan 60"_s), qPrintable(focusedName()));
+    QCOMPARE(navigator->depth(), 2);
+
+    QTest::keyClick(&window, Qt::Key_F, Qt::ControlModifier);
+    QTRY_VERIFY(state->isSearchOpen());
+    QTRY_VERIFY(window.activeFocusItem() && window.activeFocusItem()->property("placeholderText").toString() == chat_mention_widgets::searchHint);
+    QTest::keyClick(&window, Qt::Key_Escape);
+    QTRY_VERIFY(!state->isSearchOpen());
+    QTRY_VERIFY(!window.activeFocusItem() || window.activeFocusItem()->property("placeholderText").toString() != chat_mention_widgets::searchHint);
+    QCOMPARE(navigator->depth(), 2);
+
+    QTest::keyClick(&window, Qt::Key_Escape);
+    QTRY_COMPARE(navigator->depth(), 1);
 }
 
 QTEST_MAIN(GroupDetailViewTest)

@@ -61,18 +61,14 @@ Column {
         objectName: "chatEntry"
         width: row.width
         implicitHeight: entry.implicitHeight
-        // A message is reached by Tab; the menu key or Shift+F10 opens its
-        // menu, as the long press does.
-        activeFocusOnTab: row.kind === GroupHistoryModel.Chat
+        // A message is reached by Tab and the arrows; Enter, Space, the menu
+        // key or Shift+F10 open its menu, as the long press does.
         Accessible.role: Accessible.ListItem
-        Accessible.name: row.kind === GroupHistoryModel.Chat ? row.author + ": " + row.content + ", " + row.clockText : row.joinedText
-        Keys.onMenuPressed: row.longPressed(row.index)
-        Keys.onPressed: event => {
-            if (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier) && activeFocusOnTab) {
-                row.longPressed(row.index)
-                event.accepted = true
-            }
-        }
+        Accessible.name: row.kind === GroupHistoryModel.Chat ? (row.isMine ? ChatMentionRules.ownAuthor : row.author) + ": " + row.content + ", " + row.clockText : row.joinedText
+        KeyActivation.enabled: row.kind === GroupHistoryModel.Chat
+        KeyActivation.group: "chatMessages"
+        KeyActivation.onActivated: row.longPressed(row.index)
+        KeyActivation.onMenuRequested: row.longPressed(row.index)
 
         // A long press, or a right click, anywhere on a message's row (its
         // full width, not only the bubble) asks for the message menu. Below

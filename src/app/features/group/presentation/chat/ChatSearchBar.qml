@@ -65,6 +65,8 @@ Rectangle {
             Accessible.name: placeholderText
             onAccepted: bar.submitted(text)
             Keys.onEscapePressed: bar.closeTapped()
+            // Escape closes the search before the page's Escape goes back.
+            Keys.onShortcutOverride: event => event.accepted = event.key === Qt.Key_Escape
         }
 
         BusyIndicator {

@@ -55,8 +55,9 @@ Rectangle {
                 clip: true
                 model: panel.suggestions
                 boundsBehavior: Flickable.StopAtBounds
-                activeFocusOnTab: true
-                keyNavigationEnabled: true
+                // The rows are the Tab stops and move among themselves with
+                // the arrows.
+                keyNavigationEnabled: false
                 Accessible.role: Accessible.List
 
                 ScrollBar.vertical: ScrollBar {
@@ -76,6 +77,7 @@ Rectangle {
                     leftPadding: 16
                     rightPadding: 16
                     Accessible.name: name
+                    KeyActivation.group: "mentionSuggestions"
                     onClicked: panel.selected(index) // qmllint disable unqualified
                     Keys.onReturnPressed: clicked()
                     Keys.onEnterPressed: clicked()

@@ -37,6 +37,7 @@ BottomSheet {
                     Layout.fillWidth: true
                     Layout.preferredHeight: 52
                     Accessible.name: quick.modelData
+                    KeyActivation.group: "quickReactions"
                     contentItem: Text {
                         text: quick.modelData
                         font.family: ChatMentionRules.emojiFont
@@ -54,6 +55,7 @@ BottomSheet {
                 display: AbstractButton.IconOnly
                 text: ChatMentionRules.moreReactionsLabel
                 Accessible.name: text
+                KeyActivation.group: "quickReactions"
                 onClicked: sheet.groupPage.menuPicker()
             }
         }

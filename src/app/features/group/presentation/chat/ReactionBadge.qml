@@ -19,12 +19,9 @@ Rectangle {
     color: Theme.surfaceContainerHigh
     border.width: 2
     border.color: Theme.surface
-    activeFocusOnTab: true
     Accessible.role: Accessible.Button
     Accessible.name: ChatMentionRules.reactionBadgeLabel + " " + badge.count
-    Keys.onReturnPressed: badge.tapped()
-    Keys.onEnterPressed: badge.tapped()
-    Keys.onSpacePressed: badge.tapped()
+    KeyActivation.onActivated: badge.tapped()
 
     RowLayout {
         id: row
@@ -51,15 +48,6 @@ Rectangle {
             font.bold: true
             color: Theme.onSurfaceVariant
         }
-    }
-
-    Rectangle {
-        anchors.fill: parent
-        radius: parent.radius
-        color: "transparent"
-        border.width: 2
-        border.color: Theme.primary
-        visible: badge.activeFocus
     }
 
     TapHandler {

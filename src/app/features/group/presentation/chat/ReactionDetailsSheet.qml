@@ -33,7 +33,12 @@ BottomSheet {
             Layout.preferredHeight: Math.min(contentHeight, 420)
             Layout.bottomMargin: 8
             clip: true
+            // The list is the one Tab stop (its rows have no action); the
+            // arrows scroll it.
             activeFocusOnTab: true
+            keyNavigationEnabled: true
+            Accessible.role: Accessible.List
+            Accessible.name: sheet.groupPage.reactionDetailsTitle
             model: sheet.groupPage.reactionDetailsRows
             Keys.onEscapePressed: sheet.host.dismiss()
 
@@ -43,6 +48,7 @@ BottomSheet {
                 required property var modelData
                 width: ListView.view.width
                 height: 56
+                focusPolicy: Qt.NoFocus
                 Accessible.name: entry.modelData.name + " " + entry.modelData.emoji
 
                 contentItem: RowLayout {

@@ -103,6 +103,8 @@ public:
     Q_PROPERTY(QString moreReactionsLabel MEMBER moreReactionsLabel_ CONSTANT)
     Q_PROPERTY(QString replyText MEMBER replyText_ CONSTANT)
     Q_PROPERTY(QString copyText MEMBER copyText_ CONSTANT)
+    // Who wrote one's own message, as a screen reader says it.
+    Q_PROPERTY(QString ownAuthor MEMBER ownAuthor_ CONSTANT)
 public:
     using QObject::QObject;
     Q_INVOKABLE static QString searchStatus(bool hasQuery, int count, int position)
@@ -128,6 +130,7 @@ private:
     const QString searchButtonLabel_ = chat_mention_widgets::searchButtonLabel;
     const QString emojiFont_ = QStringLiteral("Noto Color Emoji");
     const QString reactionBadgeLabel_ = QStringLiteral("Reaksi");
+    const QString ownAuthor_ = QStringLiteral("Anda");
     const QString moreReactionsLabel_ = QStringLiteral("Reaksi lain");
     const QString replyText_ = QStringLiteral("Reply");
     const QString copyText_ = QStringLiteral("Copy");

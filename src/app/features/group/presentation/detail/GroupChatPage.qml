@@ -14,6 +14,14 @@ Item {
 
     required property GroupDetailScreenState groupPage
 
+    // Control+F opens the search while the chat shows.
+    Connections {
+        target: AppShortcutsBus
+        enabled: chat.visible
+
+        function onSearchRequested() { chat.groupPage.openSearch() }
+    }
+
     ColumnLayout {
         anchors.fill: parent
         spacing: 0
@@ -109,6 +117,7 @@ Item {
                 spacing: 10
 
                 IconImage {
+                    Accessible.ignored: true
                     source: Theme.iconSource("lock")
                     sourceSize.width: 18
                     sourceSize.height: 18

@@ -41,7 +41,14 @@ Item {
             cacheBuffer: 0
             model: 6001
             currentIndex: body.groupPage.initialPage // qmllint disable unqualified
-            Component.onCompleted: { positionViewAtIndex(currentIndex, ListView.Beginning); body.groupPage.setPageViewAttached(true) } // qmllint disable unqualified
+            Component.onCompleted: {
+                positionViewAtIndex(currentIndex, ListView.Beginning)
+                body.groupPage.setPageViewAttached(true) // qmllint disable unqualified
+                // Pushed, the page opens with the focus on its list; beside
+                // the group list the focus stays with the group's card.
+                if (!body.groupPage.embedded) // qmllint disable unqualified
+                    Qt.callLater(() => pages.currentItem?.takeFocus()) // qmllint disable type
+            }
             Component.onDestruction: body.groupPage.setPageViewAttached(false) // qmllint disable unqualified
             onCurrentIndexChanged: body.groupPage.onPageChanged(currentIndex) // qmllint disable unqualified
 
@@ -61,7 +68,11 @@ Item {
                 height: pages?.height ?? 0 // qmllint disable unqualified
                 maxWidth: 720
 
+                function takeFocus() { tabPage.takeFocus() }
+
                 GroupDetailPage {
+                    id: tabPage
+
                     height: slot.height
                     groupPage: body.groupPage // qmllint disable unqualified
                     tab: body.groupPage.tabOfPage(slot.index) // qmllint disable unqualified

@@ -15,6 +15,14 @@ ToolBar {
     Material.background: Theme.surface
     Material.elevation: 0
 
+    // Escape goes back as the arrow does on the pushed page (a popup above
+    // the page, the chat search or the reply bar take it first).
+    Shortcut {
+        sequence: "Escape"
+        enabled: !header.groupPage.embedded && header.visible
+        onActivated: header.groupPage.goBack()
+    }
+
     RowLayout {
         anchors.fill: parent
         anchors.leftMargin: header.groupPage.embedded ? 16 : 0

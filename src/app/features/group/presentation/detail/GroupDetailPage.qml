@@ -10,7 +10,15 @@ Item {
     required property GroupDetailScreenState groupPage
     property int tab: 0
 
+    // Puts the keyboard focus on the page's list (the readings).
+    function takeFocus() {
+        if (page.tab === 0)
+            readingsPage.forceActiveFocus()
+    }
+
     GroupReadingsPage {
+        id: readingsPage
+
         anchors.fill: parent
         visible: page.tab === 0
         readingsTab: page.groupPage.readingsTab

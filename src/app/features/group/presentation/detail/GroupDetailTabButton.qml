@@ -19,8 +19,11 @@ ToolButton {
     icon.height: 24
     icon.color: selected ? Theme.primary : Theme.onSurfaceVariant
     display: AbstractButton.IconOnly
-    Accessible.name: text
+    Accessible.name: count >= 1 ? text + ", " + count : text
+    Accessible.checkable: true
+    Accessible.checked: selected
     focusPolicy: Qt.StrongFocus
+    KeyActivation.group: "groupPageTabs"
 
     CountBadge {
         visible: tab.count >= 1

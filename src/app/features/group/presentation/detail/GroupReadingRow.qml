@@ -26,12 +26,6 @@ FocusScope {
     readonly property color fill: attended ? Theme.surfaceContainerHighest : Theme.surface
 
     implicitHeight: card.height + 10
-    activeFocusOnTab: true
-    Accessible.role: Accessible.Button
-    Accessible.name: row.label + " " + row.text
-    Keys.onReturnPressed: row.activated()
-    Keys.onEnterPressed: row.activated()
-    Keys.onSpacePressed: row.activated()
 
     Rectangle {
         id: card
@@ -42,8 +36,15 @@ FocusScope {
         height: content.implicitHeight + (row.compact ? 36 : 28)
         radius: 10
         color: row.fill
-        border.width: row.activeFocus ? 2 : 1.2
-        border.color: row.activeFocus ? Theme.primary : (row.attended ? Theme.outline : Theme.onSurface)
+        border.width: 1.2
+        border.color: row.attended ? Theme.outline : Theme.onSurface
+        // The card is the row's Tab stop (the ring goes round it, not the
+        // day label above it); the row hands it the focus.
+        focus: true
+        Accessible.role: Accessible.Button
+        Accessible.name: row.opened ? row.label + ", " + row.text : row.label + ", " + row.text + ", " + row.newReadingText
+        KeyActivation.group: "groupReadings"
+        KeyActivation.onActivated: row.activated()
 
         RowLayout {
             id: content
@@ -58,6 +59,7 @@ FocusScope {
             Label {
                 text: row.emoji
                 font.pixelSize: 20
+                Accessible.ignored: true
             }
 
             Label {
@@ -83,6 +85,7 @@ FocusScope {
                 sourceSize.height: 26
                 Layout.preferredWidth: 26
                 Layout.preferredHeight: 26
+                Accessible.ignored: true
             }
         }
 
@@ -90,7 +93,7 @@ FocusScope {
             anchors.fill: parent
             cursorShape: Qt.PointingHandCursor
             onClicked: {
-                row.forceActiveFocus()
+                card.forceActiveFocus()
                 row.activated()
             }
         }

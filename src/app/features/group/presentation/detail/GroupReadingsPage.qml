@@ -4,7 +4,7 @@ import Tavelin
 
 // The group's readings: one card per due reading, the unattended first, or
 // the empty text.
-Item {
+FocusScope {
     id: readings
 
     required property GroupReadingsTab readingsTab
@@ -30,8 +30,25 @@ Item {
         bottomMargin: 16
         spacing: LayoutRules.isTablet(width) ? 12 : 16
         model: readings.readingsTab.rows
-        keyNavigationEnabled: true
-        activeFocusOnTab: true
+        // The cards are the Tab stops and move among themselves with the
+        // arrows; the list holds the focus when the tab opens, which gives
+        // it to its current (first) card.
+        keyNavigationEnabled: false
+        focus: true
+        onActiveFocusChanged: focusCurrent()
+        onCountChanged: focusCurrent()
+        onCurrentItemChanged: focusCurrent()
+
+        // Only while the list itself holds the focus, not one of its
+        // cards.
+        function focusCurrent() {
+            if (Window.activeFocusItem !== list)
+                return
+            if (currentIndex < 0 && count > 0)
+                currentIndex = 0
+            currentItem?.forceActiveFocus()
+        }
+
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar {}
 

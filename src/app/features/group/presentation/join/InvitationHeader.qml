@@ -27,6 +27,7 @@ ColumnLayout {
         color: Theme.primaryContainer
 
         IconImage {
+            Accessible.ignored: true
             anchors.centerIn: parent
             width: 44
             height: 44

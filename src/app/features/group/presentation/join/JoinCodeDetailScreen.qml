@@ -34,6 +34,7 @@ Page {
         spacing: 16
 
         IconImage {
+            Accessible.ignored: true
             Layout.alignment: Qt.AlignHCenter
             width: 48
             height: 48
@@ -92,6 +93,7 @@ Page {
                     spacing: 12
 
                     IconImage {
+                        Accessible.ignored: true
                         Layout.alignment: Qt.AlignTop
                         width: 22
                         height: 22

@@ -14,6 +14,14 @@ ToolBar {
     Material.foreground: Theme.onSurface
     Material.elevation: 0
 
+    // Escape goes back as the arrow does (a popup above the page takes it
+    // first).
+    Shortcut {
+        sequence: "Escape"
+        enabled: bar.visible
+        onActivated: bar.backRequested()
+    }
+
     ToolButton {
         id: back
 

@@ -22,7 +22,7 @@ Button {
         radius: 12
         color: control.down ? Qt.rgba(control.tint.r, control.tint.g, control.tint.b, 0.12)
                             : (control.hovered ? Qt.rgba(control.tint.r, control.tint.g, control.tint.b, 0.06) : "transparent")
-        border.width: control.visualFocus ? 2 : 1
+        border.width: 1
         border.color: control.tint
         opacity: control.enabled ? 1 : 0.5
     }

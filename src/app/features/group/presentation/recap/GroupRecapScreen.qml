@@ -71,6 +71,7 @@ Rectangle {
             Keys.onDownPressed: list.forceActiveFocus()
 
             IconImage {
+                Accessible.ignored: true
                 anchors.left: parent.left
                 anchors.leftMargin: 12
                 anchors.verticalCenter: parent.verticalCenter
@@ -112,7 +113,8 @@ Rectangle {
                 visible: page.screenState.emptyText === ""
                 clip: true
                 model: page.screenState.items
-                keyNavigationEnabled: true
+                // The rows move among themselves with the arrows.
+                keyNavigationEnabled: false
                 // Taking the keyboard puts the first row current, so Enter opens it.
                 onActiveFocusChanged: if (activeFocus && currentIndex < 0) currentIndex = 0
                 Accessible.role: Accessible.List

@@ -20,6 +20,7 @@ ItemDelegate {
     focusPolicy: Qt.StrongFocus
     Accessible.role: Accessible.Button
     Accessible.name: rank + ". " + name
+    KeyActivation.group: "recapMembers"
     Keys.onReturnPressed: row.tapped()
     Keys.onEnterPressed: row.tapped()
     onClicked: row.tapped()

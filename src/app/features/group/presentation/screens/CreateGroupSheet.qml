@@ -32,6 +32,7 @@ BottomSheet {
         sourceSize.width: 20
         sourceSize.height: 20
         color: Theme.onSurfaceVariant
+        Accessible.ignored: true
     }
 
     ColumnLayout {

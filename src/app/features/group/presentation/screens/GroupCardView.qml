@@ -25,10 +25,9 @@ ItemDelegate {
 
     opacity: isMember ? 1 : 0.6
     padding: 16
-    Accessible.name: name
+    Accessible.name: screenState.cardAccessibleName(name, unreadCount)
+    KeyActivation.group: "groupCards"
     onClicked: { screenState.choose(groupId); MasterDetailScope.select(groupId) }
-    Keys.onReturnPressed: clicked()
-    Keys.onEnterPressed: clicked()
 
     background: Rectangle {
         radius: 12
@@ -65,6 +64,7 @@ ItemDelegate {
                     height: 20
                     source: Theme.iconSource("chat_bubble_outline")
                     color: Theme.primary
+                    Accessible.ignored: true
                 }
 
                 Rectangle {
@@ -93,6 +93,7 @@ ItemDelegate {
                 Layout.preferredHeight: 20
                 source: Theme.iconSource("menu_book")
                 color: Theme.primary
+                Accessible.ignored: true
             }
         }
 
@@ -144,6 +145,7 @@ ItemDelegate {
                         Layout.preferredHeight: 14
                         source: Theme.iconSource("star")
                         color: Theme.goldOnSurface
+                        Accessible.ignored: true
                     }
 
                     Label {
@@ -178,6 +180,7 @@ ItemDelegate {
                         Layout.preferredHeight: 14
                         source: card.statusIcon === "" ? "" : Theme.iconSource(card.statusIcon)
                         color: Theme.error
+                        Accessible.ignored: true
                     }
 
                     Label {

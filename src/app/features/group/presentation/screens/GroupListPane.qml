@@ -7,10 +7,13 @@ import Tavelin
 // The list pane of the group list: the search field and filter button, the
 // row of active filters, then the cards (or the progress circle, or the
 // empty text).
-Item {
+FocusScope {
     id: pane
 
     required property GroupListScreenState screenState
+
+    // The pane is placed in its page after it is made.
+    Component.onCompleted: Qt.callLater(() => pane.forceActiveFocus()) // qmllint disable type
 
     ColumnLayout {
         anchors.fill: parent
@@ -41,6 +44,7 @@ Item {
                     height: 22
                     source: Theme.iconSource("search")
                     color: Theme.onSurfaceVariant
+                    Accessible.ignored: true
                 }
 
                 ToolButton {
@@ -128,8 +132,25 @@ Item {
                 topMargin: 4
                 bottomMargin: 88
                 model: pane.screenState.items
-                keyNavigationEnabled: true
-                activeFocusOnTab: true
+                // The cards are the Tab stops and move among themselves with
+                // the arrows; the list holds the focus when the page opens,
+                // which gives it to its current (first) card.
+                keyNavigationEnabled: false
+                focus: true
+                onActiveFocusChanged: focusCurrent()
+                onCountChanged: focusCurrent()
+                onCurrentItemChanged: focusCurrent()
+
+                // Only while the list itself holds the focus, not one of its
+                // cards.
+                function focusCurrent() {
+                    if (Window.activeFocusItem !== list)
+                        return
+                    if (currentIndex < 0 && count > 0)
+                        currentIndex = 0
+                    currentItem?.forceActiveFocus()
+                }
+
 
                 delegate: GroupCardView {
                     width: ListView.view.width - 24
@@ -156,6 +177,7 @@ Item {
                     Layout.preferredHeight: 64
                     source: Theme.iconSource("group")
                     color: Theme.outline
+                    Accessible.ignored: true
                 }
 
                 Label {

@@ -20,6 +20,17 @@ Page {
         onActivated: page.screenState.clearSelection()
     }
 
+    // Without a selection Escape goes back as the arrow does (a popup above
+    // the page takes it first).
+    Shortcut {
+        sequence: "Escape"
+        enabled: !page.screenState.hasSelection && page.visible
+        onActivated: page.screenState.goBack()
+    }
+
+    // The page opens with the focus on its current tab.
+    Component.onCompleted: Qt.callLater(() => tabs.currentItem?.forceActiveFocus()) // qmllint disable type
+
     header: Column {
         width: page.width
 
@@ -46,6 +57,7 @@ Page {
                 Label {
                     text: page.screenState.emoji
                     font.pixelSize: 22
+                    Accessible.ignored: true
                 }
 
                 Label {

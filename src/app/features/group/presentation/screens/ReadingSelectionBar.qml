@@ -101,14 +101,15 @@ Pane {
                     width: 32
                     height: 32
                     y: 2
+                    KeyActivation.group: "highlightColours"
                     Accessible.name: modelData.toString()
                     onClicked: bar.screenState.applyColor(index) // qmllint disable unqualified
 
                     background: Rectangle {
                         radius: width / 2
                         color: swatch.modelData
-                        border.width: swatch.activeFocus ? 2 : 1
-                        border.color: swatch.activeFocus ? Theme.primary : Theme.outlineVariant
+                        border.width: 1
+                        border.color: Theme.outlineVariant
                     }
                 }
             }

@@ -15,6 +15,7 @@ TabButton {
     width: implicitWidth
     text: label
     Accessible.name: label
+    KeyActivation.group: "readingTabs"
 
     contentItem: RowLayout {
         spacing: 2

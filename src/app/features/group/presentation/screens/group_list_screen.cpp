@@ -4,6 +4,7 @@
 
 #include "features/group/data/group_realtime_service.h"
 #include "features/group/presentation/screens/group_start_window.h"
+#include "features/group/presentation/chat/chat_row_rules.h"
 #include "features/admin/data/system_parameter_api.h"
 
 #include "core/di/provider_container.h"
@@ -580,4 +581,11 @@ void GroupListScreenState::onDispose()
         group_realtime_service::unsubscribeAll(*realtime_, subscribedGroupIds_, pageClosedGroupIds_,
                                                QStringLiteral("[GroupList] "));
     sheets_.dismiss();
+}
+
+QString GroupListScreenState::cardAccessibleName(const QString& name, int unreadCount)
+{
+    if (unreadCount <= 0)
+        return name;
+    return name + QStringLiteral(", ") + chat_rows::dividerText(unreadCount);
 }

@@ -215,6 +215,9 @@ public:
     // The route of a group's page in the detail pane or pushed page.
     Q_INVOKABLE QVariant detailRoute(const QVariant& groupId, bool embedded) const;
     // How a card is outlined: selected (with two panes), owner, or not at all.
+    // What a screen reader says for a card: the name, then the unread
+    // messages when there are any ("Doa Pagi, 3 pesan belum dibaca").
+    Q_INVOKABLE static QString cardAccessibleName(const QString& name, int unreadCount);
     Q_INVOKABLE int borderOf(const QString& groupId, bool isOwner, const QVariant& selected, bool twoPane) const;
 
     Q_INVOKABLE void reload();

@@ -33,6 +33,7 @@ BottomSheet {
             spacing: 16
 
             IconImage {
+                Accessible.ignored: true
                 Layout.preferredWidth: 24
                 Layout.preferredHeight: 24
                 sourceSize.width: 24

@@ -61,6 +61,7 @@ Page {
                         id: phoneField
 
                         objectName: "phoneField"
+                        focus: true
                         Layout.fillWidth: true
                         placeholderText: page.texts.phoneHint
                         text: page.screenState.phone
@@ -72,6 +73,7 @@ Page {
                         Keys.onEnterPressed: page.screenState.checkPhoneNumber()
 
                         IconImage {
+                            Accessible.ignored: true
                             anchors.left: parent.left
                             anchors.leftMargin: 12
                             anchors.verticalCenter: parent.verticalCenter
@@ -129,6 +131,7 @@ Page {
                         // At the top of the row: the row's height follows the
                         // text's wrapping, and the icon stays on its first line.
                         IconImage {
+                            Accessible.ignored: true
                             objectName: "resultIcon"
                             Layout.preferredWidth: 22
                             Layout.preferredHeight: 22

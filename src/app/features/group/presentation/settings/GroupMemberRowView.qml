@@ -22,6 +22,8 @@ ItemDelegate {
     property string creatorLabel: ""
     property string pendingLabel: ""
     property string moderatorLabel: ""
+    property string photoLabel: ""
+    property string group: ""
 
     signal tapped(int row)
     signal avatarTapped(int row)
@@ -32,6 +34,7 @@ ItemDelegate {
     focusPolicy: isPending ? Qt.NoFocus : Qt.StrongFocus
     Accessible.name: rowView.name
     Accessible.description: rowView.isCreator ? rowView.creatorLabel : rowView.subtitle
+    KeyActivation.group: rowView.group
     onClicked: if (!rowView.isPending) rowView.tapped(rowView.row)
 
     contentItem: RowLayout {
@@ -46,6 +49,11 @@ ItemDelegate {
             borderColor: Theme.onSurface
             ringColor: Theme.surfaceContainerLow
             fillColor: Theme.surface
+            // Rounds the focus ring.
+            property real radius: diameter / 2
+            Accessible.role: Accessible.Button
+            Accessible.name: rowView.photoLabel + " " + rowView.name
+            KeyActivation.onActivated: rowView.avatarTapped(rowView.row)
 
             MouseArea {
                 anchors.fill: parent
@@ -86,6 +94,7 @@ ItemDelegate {
                         sourceSize.width: 12
                         sourceSize.height: 12
                         color: Theme.goldOnSurface
+                        Accessible.ignored: true
                     }
                     Label {
                         text: rowView.creatorLabel
@@ -118,6 +127,7 @@ ItemDelegate {
             sourceSize.width: 20
             sourceSize.height: 20
             color: Theme.onSurfaceVariant
+            Accessible.ignored: true
         }
     }
 

@@ -17,6 +17,14 @@ Page {
         color: Theme.surface
     }
 
+    // Escape goes back as the arrow does where the page has one (a popup
+    // above the page takes it first).
+    Shortcut {
+        sequence: "Escape"
+        enabled: page.screenState.showAppBar && page.visible
+        onActivated: page.screenState.close()
+    }
+
     header: ToolBar {
         visible: page.screenState.showAppBar
         Material.background: Theme.surface
@@ -113,6 +121,7 @@ Page {
                         spacing: 12
 
                         IconImage {
+                            Accessible.ignored: true
                             source: Theme.iconSource("lock")
                             sourceSize.width: 20
                             sourceSize.height: 20

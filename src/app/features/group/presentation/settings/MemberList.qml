@@ -30,6 +30,8 @@ ColumnLayout {
             creatorLabel: memberList.screenState.texts.creator // qmllint disable unqualified
             pendingLabel: memberList.screenState.texts.pending // qmllint disable unqualified
             moderatorLabel: memberList.screenState.texts.moderator // qmllint disable unqualified
+            photoLabel: memberList.screenState.texts.photo // qmllint disable unqualified
+            group: "members-" + memberList.list // qmllint disable unqualified
             onTapped: row => memberList.screenState.memberTapped(memberList.list, row) // qmllint disable unqualified
             onAvatarTapped: row => memberList.screenState.avatarTapped(memberList.list, row) // qmllint disable unqualified
         }

@@ -47,6 +47,7 @@ Rectangle {
                 spacing: 12
 
                 IconImage {
+                    Accessible.ignored: true
                     source: Theme.iconSource(section.icon)
                     sourceSize.width: 22
                     sourceSize.height: 22
@@ -65,6 +66,7 @@ Rectangle {
                     sourceComponent: section.headerTrailing
                 }
                 IconImage {
+                    Accessible.ignored: true
                     source: Theme.iconSource("expand_more")
                     sourceSize.width: 24
                     sourceSize.height: 24

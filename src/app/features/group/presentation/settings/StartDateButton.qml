@@ -25,8 +25,8 @@ AbstractButton {
     background: Rectangle {
         radius: 8
         color: control.enabled ? Theme.surface : Theme.surfaceContainerLow
-        border.width: control.activeFocus ? 2 : 1
-        border.color: control.activeFocus ? Theme.primary : Theme.outline
+        border.width: 1
+        border.color: Theme.outline
     }
 
     contentItem: RowLayout {

@@ -93,6 +93,7 @@ struct GroupSettingsTexts
     Q_PROPERTY(QString addMember MEMBER addMember CONSTANT)
     Q_PROPERTY(QString back MEMBER back CONSTANT)
     Q_PROPERTY(QString close MEMBER close CONSTANT)
+    Q_PROPERTY(QString photo MEMBER photo CONSTANT)
     Q_PROPERTY(QString viaPhone MEMBER viaPhone CONSTANT)
     Q_PROPERTY(QString viaCode MEMBER viaCode CONSTANT)
     Q_PROPERTY(QString viaCodeSubtitle MEMBER viaCodeSubtitle CONSTANT)
@@ -119,6 +120,7 @@ public:
     QString addMember = QStringLiteral("Tambah anggota");
     QString back = QStringLiteral("Kembali");
     QString close = QStringLiteral("Tutup");
+    QString photo = QStringLiteral("Foto profil");
     QString viaPhone = QStringLiteral("Undang via nomor WhatsApp");
     QString viaCode = QStringLiteral("QR & Kode Gabung");
     QString viaCodeSubtitle = QStringLiteral("Calon anggota scan QR atau ketik kode");
