@@ -6,8 +6,8 @@ import Tavelin
 // The emoji panel: the category tabs (recent emojis first) or the search
 // field, the grid of emojis, and a bottom bar with the search button, the
 // skin tones and, when asked for, backspace. What it shows and the pick are
-// its EmojiPanelState's. Typing on the grid searches, the arrows move,
-// Enter picks, Escape leaves the search or asks the owner to close.
+// its EmojiPanelState's. Each emoji is a Tab stop; typing on the grid
+// searches, the arrows, Home and End move, Enter and Space pick, Escape leaves the search or asks the owner to close.
 FocusScope {
     id: root
 
@@ -101,7 +101,6 @@ FocusScope {
             Layout.fillHeight: true
             clip: true
             focus: true
-            activeFocusOnTab: true
             keyNavigationEnabled: true
             boundsBehavior: Flickable.StopAtBounds
             cellWidth: Math.floor(width / root.columns)
@@ -120,6 +119,9 @@ FocusScope {
             Keys.onReturnPressed: root.panel.pick(currentIndex)
             Keys.onEnterPressed: root.panel.pick(currentIndex)
             Keys.onEscapePressed: root.panel.escape()
+            // The cells are the keyboard's stops: the grid hands its focus
+            // to the current one.
+            onActiveFocusChanged: if (activeFocus && currentItem) currentItem.forceActiveFocus(Qt.TabFocusReason)
             // Each new list starts on its first emoji, so Enter picks it.
             Connections {
                 target: root.panel.items // qmllint disable
@@ -130,10 +132,16 @@ FocusScope {
                 required property string emoji
                 required property string label
                 required property int index
+                // The focus ring's corners.
+                readonly property real radius: 8
+
                 width: grid.cellWidth // qmllint disable unqualified
                 height: grid.cellHeight // qmllint disable unqualified
                 Accessible.role: Accessible.Button
                 Accessible.name: cell.label
+                KeyActivation.group: "emojiCells"
+                KeyActivation.onActivated: root.panel.pick(cell.index) // qmllint disable unqualified
+                onActiveFocusChanged: if (activeFocus) grid.currentIndex = cell.index // qmllint disable unqualified
                 Text {
                     anchors.centerIn: parent
                     text: cell.emoji

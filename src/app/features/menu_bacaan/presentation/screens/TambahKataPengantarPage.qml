@@ -20,6 +20,8 @@ Page {
         color: Theme.surface
     }
 
+    Component.onCompleted: titleField.forceActiveFocus()
+
     Shortcut {
         sequence: "Escape"
         enabled: !page.screenState.colorPicker.open && !page.screenState.confirm.open
@@ -102,6 +104,8 @@ Page {
                     label: page.screenState.texts.titleBox
 
                     TextField {
+                        id: titleField
+
                         objectName: "titleField"
                         width: parent.width
                         text: page.screenState.title
