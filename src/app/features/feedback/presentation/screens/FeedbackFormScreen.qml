@@ -14,6 +14,14 @@ Page {
         color: Theme.surface
     }
 
+    Shortcut {
+        sequence: "Escape"
+        enabled: page.visible
+        onActivated: page.screenState.goBack()
+    }
+
+    Component.onCompleted: titleField.forceActiveFocus()
+
     header: Rectangle {
         implicitHeight: 56
         color: Theme.surface
@@ -221,8 +229,8 @@ Page {
                         background: Rectangle {
                             radius: 10
                             color: Theme.surfaceContainerLow
-                            border.width: addTile.visualFocus ? 2 : 1
-                            border.color: addTile.visualFocus ? Theme.primary : Theme.outline
+                            border.width: 1
+                            border.color: Theme.outline
                         }
 
                         contentItem: ColumnLayout {
@@ -232,6 +240,7 @@ Page {
                                 Layout.alignment: Qt.AlignHCenter
                                 Layout.preferredWidth: 28
                                 Layout.preferredHeight: 28
+                                Accessible.ignored: true
                                 source: Theme.iconSource("add_photo_alternate")
                                 color: Theme.primary
                             }

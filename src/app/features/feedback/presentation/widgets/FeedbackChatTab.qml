@@ -148,8 +148,6 @@ Item {
                         background: Rectangle {
                             radius: 20
                             color: Theme.surfaceContainerLow
-                            border.width: field.activeFocus ? 2 : 0
-                            border.color: Theme.primary
                         }
                     }
                 }
