@@ -28,6 +28,7 @@ Pane {
 
     Column {
         spacing: 8
+        TextField { objectName: "field"; width: 200; placeholderText: "Nama" }
         Button { objectName: "first"; text: "Pertama"; onClicked: root.note("first") }
         Button {
             objectName: "held"; text: "Tahan"
@@ -125,8 +126,8 @@ struct Harness
         QQuickItem* shape = ring();
         if (!shape || !shape->isVisible() || !target)
             return false;
-        const QRectF ringPlace = shape->mapRectToScene(shape->boundingRect());
-        const QRectF targetPlace = target->mapRectToScene(target->boundingRect());
+        const QRectF ringPlace = shape->mapRectToScene(QRectF(0, 0, shape->width(), shape->height()));
+        const QRectF targetPlace = target->mapRectToScene(QRectF(0, 0, target->width(), target->height()));
         return ringPlace.contains(targetPlace) && ringPlace.adjusted(6, 6, -6, -6).width() <= targetPlace.width();
     }
 };
@@ -146,6 +147,10 @@ private slots:
         QVERIFY(h.ring());
         QVERIFY(!h.ring()->isVisible());
 
+        // Around a field's whole box, not only its text.
+        QVERIFY(h.tabTo("field"));
+        QVERIFY(h.ringAround(h.item("field")));
+        QVERIFY(h.ring()->width() > h.item("field")->width());
         QVERIFY(h.tabTo("held"));
         QVERIFY(h.ringAround(h.item("held")));
         QVERIFY(h.tabTo("card"));
@@ -235,7 +240,7 @@ private slots:
         QQuickItem* scroller = h.item("scroller");
         QCOMPARE(scroller->property("contentY").toReal(), 0.0);
         QVERIFY(h.tabTo("deep"));
-        const QRectF place = h.item("deep")->mapRectToItem(scroller, h.item("deep")->boundingRect());
+        const QRectF place = h.item("deep")->mapRectToItem(scroller, QRectF(0, 0, h.item("deep")->width(), h.item("deep")->height()));
         QVERIFY2(place.top() >= 0 && place.bottom() <= scroller->height(), qPrintable(QString::number(place.top())));
         QVERIFY(h.ringAround(h.item("deep")));
     }

@@ -129,6 +129,7 @@ Page {
                     icon.color: Theme.onSurfaceVariant
                     ToolTip.visible: hovered
                     ToolTip.text: shell.collapseTooltip
+                    Accessible.name: shell.collapseTooltip
                     onClicked: shell.toggleSidebar()
                 }
             }
@@ -160,6 +161,7 @@ Page {
                 icon.color: Theme.onSurfaceVariant
                 ToolTip.visible: hovered
                 ToolTip.text: shell.expandTooltip
+                Accessible.name: shell.expandTooltip
                 onClicked: shell.toggleSidebar()
             }
 
@@ -174,6 +176,7 @@ Page {
                 icon.color: Theme.onSurfaceVariant
                 ToolTip.visible: hovered
                 ToolTip.text: shell.privacyText
+                Accessible.name: shell.privacyText
                 onClicked: shell.openPrivacyPolicy()
             }
 
@@ -183,6 +186,7 @@ Page {
                 icon.color: Theme.error
                 ToolTip.visible: hovered
                 ToolTip.text: shell.logoutText
+                Accessible.name: shell.logoutText
                 onClicked: shell.logout()
             }
         }
@@ -236,6 +240,8 @@ Page {
         width: Math.min(304, root.width * 0.85)
         height: root.height
         interactive: shell.compact
+        // The keyboard goes into the drawer while it is open; Escape closes it.
+        focus: true
         onClosed: shell.drawerClosed()
 
         Loader {

@@ -14,5 +14,6 @@ ToolButton {
     icon.color: iconColor !== null ? iconColor : Material.foreground
     ToolTip.visible: hovered
     ToolTip.text: Theme.modeTooltip
+    Accessible.name: Theme.modeTooltip
     onClicked: Theme.cycleMode()
 }

@@ -45,6 +45,7 @@ Button {
             spacing: 8
 
             IconImage {
+                Accessible.ignored: true
                 anchors.verticalCenter: parent.verticalCenter
                 visible: control.icon.source.toString() !== "" // qmllint disable type
                 width: visible ? 20 : 0

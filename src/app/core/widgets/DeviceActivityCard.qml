@@ -24,6 +24,7 @@ ItemDelegate {
     Layout.fillWidth: true
     padding: 16
     Accessible.name: cardState.phase === DeviceActivityCardState.Loaded ? cardState.heading + ", " + cardState.statusLine : cardState.message
+    focusPolicy: Qt.StrongFocus
     onClicked: card.cardState.open()
 
     background: Rectangle {
@@ -43,6 +44,7 @@ ItemDelegate {
             color: Qt.alpha(card.toneColor, 0.14)
 
             IconImage {
+                Accessible.ignored: true
                 anchors.centerIn: parent
                 width: 24
                 height: 24
@@ -90,6 +92,7 @@ ItemDelegate {
         }
 
         IconImage {
+            Accessible.ignored: true
             Layout.preferredWidth: 24
             Layout.preferredHeight: 24
             source: Theme.iconSource("chevron_right")

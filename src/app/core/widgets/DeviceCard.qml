@@ -42,6 +42,7 @@ Rectangle {
                 color: Theme.surfaceContainerHighest
 
                 IconImage {
+                    Accessible.ignored: true
                     anchors.centerIn: parent
                     width: 22
                     height: 22

@@ -19,6 +19,7 @@ ItemDelegate {
     readonly property color glyphColor: destructive ? Theme.error : (selected ? Theme.primary : Theme.onSurfaceVariant)
 
     implicitHeight: 48
+    focusPolicy: Qt.StrongFocus
     Accessible.name: text
     Accessible.checkable: selected
     Accessible.checked: selected

@@ -33,6 +33,12 @@ bool isTextEditor(const QQuickItem* item)
     return item && (item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit"));
 }
 
+// The item's own area (a text item's bounding rectangle is its text's).
+QRectF ownArea(const QQuickItem* item)
+{
+    return QRectF(0, 0, item->width(), item->height());
+}
+
 // Scrolls the nearest view around `item` that can scroll vertically so that
 // the item is inside it.
 void scrollIntoSight(QQuickItem* item)
@@ -44,7 +50,7 @@ void scrollIntoSight(QQuickItem* item)
         const qreal contentHeight = view->property("contentHeight").toReal();
         if (contentHeight <= height)
             continue;
-        const QRectF place = item->mapRectToItem(view, item->boundingRect());
+        const QRectF place = item->mapRectToItem(view, ownArea(item));
         const qreal contentY = view->property("contentY").toReal();
         qreal wanted = contentY;
         if (place.height() + 2 * scrollMargin > height || place.top() < scrollMargin)
@@ -196,7 +202,7 @@ void KeyboardFocusLayer::follow()
     updateShown();
     if (!shown_)
         return;
-    const QRectF place = target_->mapRectToItem(this, target_->boundingRect());
+    const QRectF place = target_->mapRectToItem(this, ownArea(target_));
     const qreal radius = radiusOf(target_);
     if (place != targetRect_ || radius != targetRadius_) {
         targetRect_ = place;
@@ -346,7 +352,7 @@ bool KeyActivation::moveInGroup(const QKeyEvent& event)
     if (members.size() < 2)
         return false;
     QQuickItem* chosen = nullptr;
-    const QRectF here = item_->mapRectToScene(item_->boundingRect());
+    const QRectF here = item_->mapRectToScene(ownArea(item_));
     if (key == Qt::Key_Home) {
         chosen = members.constFirst();
     } else if (key == Qt::Key_End) {
@@ -366,7 +372,7 @@ bool KeyActivation::moveInGroup(const QKeyEvent& event)
         qreal bestDy = 0;
         qreal bestDx = 0;
         for (QQuickItem* member : members) {
-            const QPointF to = member->mapRectToScene(member->boundingRect()).center();
+            const QPointF to = member->mapRectToScene(ownArea(member)).center();
             const qreal dy = (to.y() - here.center().y()) * down;
             const qreal dx = qAbs(to.x() - here.center().x());
             if (dy <= 0.5)
@@ -396,7 +402,7 @@ bool KeyActivation::moveInGroup(const QKeyEvent& event)
         for (QQuickItem* member : members) {
             if (member == item_)
                 continue;
-            const QPointF to = member->mapRectToScene(member->boundingRect()).center();
+            const QPointF to = member->mapRectToScene(ownArea(member)).center();
             const qreal dx = to.x() - from.x();
             const qreal dy = to.y() - from.y();
             qreal along = 0;

@@ -447,6 +447,30 @@ private slots:
         QCOMPARE(k.state->groupItems()->get(0).value<DashboardGroupCard>().unopenedCount, 0);
     }
 
+    void aGroupCardReadsItsNameBadgesAndDay_data()
+    {
+        QTest::addColumn<int>("unread");
+        QTest::addColumn<int>("unopened");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("spoken");
+        QTest::newRow("badges and day") << 3 << 1 << "2026-01-02"
+                                        << "Grup Baca Pagi, 3 pesan belum dibaca, 1 bacaan belum dibuka, Hari ke-3";
+        QTest::newRow("nothing new, not started") << 0 << 0 << "2026-01-09" << "Grup Baca Pagi";
+        QTest::newRow("messages only") << 12 << 0 << "2026-01-04" << "Grup Baca Pagi, 12 pesan belum dibaca, Hari ke-1";
+    }
+    void aGroupCardReadsItsNameBadgesAndDay()
+    {
+        QFETCH(int, unread);
+        QFETCH(int, unopened);
+        QFETCH(QString, start);
+        QFETCH(QString, spoken);
+        const QVariantMap group{{QStringLiteral("id"), 1},
+                                {QStringLiteral("name"), QStringLiteral("Grup Baca Pagi")},
+                                {QStringLiteral("unread_chat_count"), unread},
+                                {QStringLiteral("start_date"), start}};
+        QCOMPARE(DashboardGroupCard::of(group, unopened, QDate(2026, 1, 4)).accessibleName(), spoken);
+    }
+
     void aClosedPageStopsListening()
     {
         Harness h;

@@ -36,6 +36,7 @@ AbstractButton {
         anchors.rightMargin: 14
 
         IconImage {
+            Accessible.ignored: true
             source: Theme.iconSource(row.option.iconName)
             sourceSize.width: 32
             sourceSize.height: 32
@@ -77,6 +78,7 @@ AbstractButton {
         }
 
         IconImage {
+            Accessible.ignored: true
             visible: !row.option.busy
             source: Theme.iconSource("chevron_right")
             sourceSize.width: 24

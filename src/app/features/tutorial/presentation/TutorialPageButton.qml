@@ -27,6 +27,7 @@ AbstractButton {
 
     contentItem: Item {
         IconImage {
+            Accessible.ignored: true
             anchors.centerIn: parent
             source: Theme.iconSource(button.iconName)
             sourceSize.width: 24

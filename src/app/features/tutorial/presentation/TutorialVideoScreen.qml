@@ -31,11 +31,14 @@ Page {
         anchors.bottom: parent.bottom
         anchors.horizontalCenter: parent.horizontalCenter
         width: Math.min(parent.width, page.screenState.maxWidth)
+        // The video itself is a control: Tab reaches it, Enter or Space
+        // plays and pauses.
+        Accessible.role: Accessible.Button
+        Accessible.name: page.screenState.playPauseLabel
+        KeyActivation.onActivated: page.controller.toggle()
 
         MouseArea {
             anchors.fill: parent
-            Accessible.role: Accessible.Button
-            Accessible.name: page.screenState.playPauseLabel
             onClicked: page.controller.toggle()
         }
 
@@ -62,6 +65,7 @@ Page {
             visible: page.controller.showsBadge
             IconImage {
                 anchors.centerIn: parent
+                Accessible.ignored: true
                 source: Theme.iconSource(page.controller.playing ? "pause" : "play_arrow")
                 sourceSize.width: 44
                 sourceSize.height: 44
@@ -102,6 +106,7 @@ Page {
                 to: page.controller.sliderMax
                 value: page.controller.sliderValue
                 live: true
+                Accessible.name: page.controller.elapsedText + " / " + page.controller.durationText
                 Material.accent: "white"
                 Material.foreground: Qt.rgba(1, 1, 1, 0.3)
                 onMoved: page.controller.dragTo(value)

@@ -48,6 +48,7 @@ ColumnLayout {
         background: OutlinedFieldBackground { field: input }
 
         IconImage {
+            Accessible.ignored: true
             objectName: "leadingIcon"
             visible: control.iconName !== ""
             anchors.left: parent.left

@@ -40,6 +40,7 @@ Page {
         background: OutlinedFieldBackground { field: lockedField }
 
         IconImage {
+            Accessible.ignored: true
             x: 12
             anchors.verticalCenter: parent.verticalCenter
             width: 20

@@ -30,6 +30,7 @@ Page {
             spacing: 16
 
             IconImage {
+                Accessible.ignored: true
                 Layout.alignment: Qt.AlignHCenter
                 Layout.preferredWidth: 72
                 Layout.preferredHeight: 72
@@ -83,6 +84,7 @@ Page {
                 background: OutlinedFieldBackground { field: passwordField }
 
                 IconImage {
+                    Accessible.ignored: true
                     x: 12
                     anchors.verticalCenter: parent.verticalCenter
                     width: 20
@@ -119,6 +121,7 @@ Page {
                 background: OutlinedFieldBackground { field: confirmField }
 
                 IconImage {
+                    Accessible.ignored: true
                     x: 12
                     anchors.verticalCenter: parent.verticalCenter
                     width: 20

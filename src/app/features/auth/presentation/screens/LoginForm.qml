@@ -65,6 +65,8 @@ ColumnLayout {
         text: form.screenState.phone
         onTextEdited: form.screenState.phone = text
         onAccepted: form.screenState.submit()
+        // The page opens with the keyboard in the first field.
+        Component.onCompleted: phoneField.forceActiveFocus()
         Accessible.name: form.screenState.phoneLabel
         leftPadding: 16
         topPadding: 14

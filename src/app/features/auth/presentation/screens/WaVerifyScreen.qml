@@ -36,6 +36,7 @@ Page {
                 spacing: 16
 
                 IconImage {
+                    Accessible.ignored: true
                     Layout.alignment: Qt.AlignHCenter
                     Layout.preferredWidth: 72
                     Layout.preferredHeight: 72
@@ -75,6 +76,7 @@ Page {
                         spacing: 12
 
                         IconImage {
+                            Accessible.ignored: true
                             Layout.alignment: Qt.AlignTop
                             Layout.preferredWidth: 20
                             Layout.preferredHeight: 20
@@ -149,6 +151,7 @@ Page {
                     spacing: 8
 
                     IconImage {
+                        Accessible.ignored: true
                         Layout.preferredWidth: 18
                         Layout.preferredHeight: 18
                         sourceSize.width: 18
@@ -216,6 +219,7 @@ Page {
                 spacing: 16
 
                 IconImage {
+                    Accessible.ignored: true
                     Layout.alignment: Qt.AlignHCenter
                     Layout.preferredWidth: 72
                     Layout.preferredHeight: 72

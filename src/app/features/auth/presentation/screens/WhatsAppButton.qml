@@ -38,6 +38,7 @@ Button {
             spacing: 8
 
             IconImage {
+                Accessible.ignored: true
                 anchors.verticalCenter: parent.verticalCenter
                 width: 20
                 height: 20

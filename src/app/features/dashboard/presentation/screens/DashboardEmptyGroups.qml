@@ -20,6 +20,7 @@ Item {
         spacing: 12
 
         IconImage {
+            Accessible.ignored: true
             Layout.alignment: Qt.AlignHCenter
             Layout.preferredWidth: 64
             Layout.preferredHeight: 64

@@ -23,20 +23,21 @@ ItemDelegate {
     required property int unreadChatCount
     required property int unopenedCount
     required property string dayText
+    required property string accessibleName
 
     padding: 16
     bottomPadding: dayText === "" ? 16 : 30
     focusPolicy: Qt.StrongFocus
-    Accessible.name: name
+    Accessible.name: accessibleName
+    // The arrows move among the invitation and group cards.
+    KeyActivation.group: "dashboardCards"
     onClicked: screenState.openGroup(groupId)
-    Keys.onReturnPressed: clicked()
-    Keys.onEnterPressed: clicked()
 
     background: Rectangle {
         radius: 12
         color: tile.hovered ? Theme.surfaceContainerHigh : Theme.surfaceContainerLow
-        border.width: tile.visualFocus ? 2 : (tile.isOwner ? 1.5 : 0)
-        border.color: tile.visualFocus ? Theme.primary : Qt.rgba(Theme.gold.r, Theme.gold.g, Theme.gold.b, 0.4)
+        border.width: tile.isOwner ? 1.5 : 0
+        border.color: Qt.rgba(Theme.gold.r, Theme.gold.g, Theme.gold.b, 0.4)
 
         Rectangle {
             objectName: "dayChip"
@@ -87,6 +88,7 @@ ItemDelegate {
                 implicitHeight: 26
 
                 IconImage {
+                    Accessible.ignored: true
                     anchors.left: parent.left
                     anchors.bottom: parent.bottom
                     width: 20
@@ -113,6 +115,7 @@ ItemDelegate {
                 implicitHeight: 26
 
                 IconImage {
+                    Accessible.ignored: true
                     anchors.left: parent.left
                     anchors.bottom: parent.bottom
                     width: 20
@@ -178,6 +181,7 @@ ItemDelegate {
                     spacing: 4
 
                     IconImage {
+                        Accessible.ignored: true
                         Layout.preferredWidth: 14
                         Layout.preferredHeight: 14
                         source: Theme.iconSource("star")

@@ -59,8 +59,6 @@ AdaptiveScaffold {
         background: Rectangle {
             radius: width / 2
             color: helpButton.hovered ? Qt.darker(Theme.primaryContainer, 1.06) : Theme.primaryContainer
-            border.width: helpButton.visualFocus ? 2 : 0
-            border.color: Theme.primary
         }
         ToolTip.visible: hovered
         ToolTip.text: page.screenState.helpTooltip

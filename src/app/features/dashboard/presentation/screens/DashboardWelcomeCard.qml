@@ -56,6 +56,7 @@ Rectangle {
             spacing: 6
 
             IconImage {
+                Accessible.ignored: true
                 Layout.preferredWidth: 18
                 Layout.preferredHeight: 18
                 source: Theme.iconSource("phone")

@@ -77,6 +77,18 @@ DashboardGroupCard DashboardGroupCard::of(const QVariantMap& group, int unopened
     return card;
 }
 
+QString DashboardGroupCard::accessibleName() const
+{
+    QStringList parts{name};
+    if (unreadChatCount >= 1)
+        parts << QString::number(unreadChatCount) + QStringLiteral(" pesan belum dibaca");
+    if (unopenedCount >= 1)
+        parts << QString::number(unopenedCount) + QStringLiteral(" bacaan belum dibuka");
+    if (!dayText.isEmpty())
+        parts << dayText;
+    return parts.join(QStringLiteral(", "));
+}
+
 DashboardScreenState::DashboardScreenState(ProviderContainer& container, Navigator& navigator, NoticeArea& notices,
                                            std::optional<QString> name, std::optional<QString> phone, QObject* parent)
     : ScreenState(container, navigator, notices, parent), http_(http_recipes::screenOptions())

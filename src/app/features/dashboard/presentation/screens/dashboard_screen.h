@@ -44,6 +44,7 @@ struct DashboardGroupCard
     Q_PROPERTY(int unreadChatCount MEMBER unreadChatCount)
     Q_PROPERTY(int unopenedCount MEMBER unopenedCount)
     Q_PROPERTY(QString dayText MEMBER dayText)
+    Q_PROPERTY(QString accessibleName READ accessibleName)
 public:
     QString groupId;
     QString name;           // "Grup TVL" when absent
@@ -56,6 +57,9 @@ public:
     QString dayText;          // "Hari ke-3", or "" for no chip
 
     static DashboardGroupCard of(const QVariantMap& group, int unopenedCount, QDate today);
+    // What a screen reader says for the card: the name, the unread
+    // messages and unopened readings that the badges show, and the day.
+    QString accessibleName() const;
     bool operator==(const DashboardGroupCard&) const = default;
 };
 

@@ -21,14 +21,13 @@ ItemDelegate {
     padding: 12
     focusPolicy: Qt.StrongFocus
     Accessible.name: cardState.inviterName + " " + cardState.invitesText + " " + cardState.groupName
+    KeyActivation.group: "dashboardCards"
     onClicked: cardState.tap()
-    Keys.onReturnPressed: clicked()
-    Keys.onEnterPressed: clicked()
 
     background: Rectangle {
         radius: 12
         color: card.fill
-        border.width: card.visualFocus ? 2.5 : 1.5
+        border.width: 1.5
         border.color: card.soon ? Theme.error : Theme.gold
     }
 
@@ -86,6 +85,7 @@ ItemDelegate {
                 spacing: 4
 
                 IconImage {
+                    Accessible.ignored: true
                     Layout.preferredWidth: 16
                     Layout.preferredHeight: 16
                     source: Theme.iconSource("warning_amber")
@@ -133,6 +133,7 @@ ItemDelegate {
         }
 
         IconImage {
+            Accessible.ignored: true
             Layout.alignment: Qt.AlignVCenter
             Layout.preferredWidth: 24
             Layout.preferredHeight: 24

@@ -34,6 +34,7 @@ Rectangle {
             onAccepted: card.screenState.save()
 
             IconImage {
+                Accessible.ignored: true
                 objectName: "personIcon"
                 anchors.left: parent.left
                 anchors.leftMargin: 12
@@ -58,6 +59,7 @@ Rectangle {
             onAccepted: card.screenState.save()
 
             IconImage {
+                Accessible.ignored: true
                 objectName: "phoneIcon"
                 anchors.left: parent.left
                 anchors.leftMargin: 12

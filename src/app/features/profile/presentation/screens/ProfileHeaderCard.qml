@@ -67,6 +67,7 @@ Rectangle {
                 border.width: 2
 
                 IconImage {
+                    Accessible.ignored: true
                     anchors.centerIn: parent
                     width: 16
                     height: 16

@@ -52,9 +52,11 @@ AdaptiveScaffold {
 
         anchors.fill: parent
 
-        // A tap on the body, beside the controls, ends the editing. It sits
-        // in the scrolling content, where the taps arrive.
+        // A tap on the body, beside the controls, ends the editing (from the
+        // keyboard, Tab leaves a field). It sits in the scrolling content,
+        // where the taps arrive.
         TapHandler {
+            objectName: "pointerOnlyEndEditing"
             parent: scroller.contentItem
             onTapped: body.forceActiveFocus()
         }
@@ -256,6 +258,7 @@ AdaptiveScaffold {
             ItemDelegate {
                 objectName: "galleryEntry"
                 Layout.fillWidth: true
+                focusPolicy: Qt.StrongFocus
                 text: page.texts.fromGallery
                 icon.source: Theme.iconSource("photo_library")
                 onClicked: page.screenState.sheets.finish("gallery")
@@ -263,6 +266,7 @@ AdaptiveScaffold {
             ItemDelegate {
                 objectName: "deletePhotoEntry"
                 Layout.fillWidth: true
+                focusPolicy: Qt.StrongFocus
                 visible: page.screenState.sheets.arguments.canDelete === true // qmllint disable
                 text: page.texts.deletePhoto
                 icon.source: Theme.iconSource("delete")

@@ -48,6 +48,7 @@ Dialog {
     header: RowLayout {
         spacing: 10
         IconImage {
+            Accessible.ignored: true
             Layout.leftMargin: 24
             Layout.topMargin: 24
             Layout.preferredWidth: 24

@@ -50,6 +50,7 @@ Rectangle {
         RowLayout {
             spacing: 10
             IconImage {
+                Accessible.ignored: true
                 Layout.preferredWidth: 22
                 Layout.preferredHeight: 22
                 source: Theme.iconSource("notifications")
@@ -89,6 +90,7 @@ Rectangle {
             ItemDelegate {
                 objectName: "readingTimeRow"
                 Layout.fillWidth: true
+                focusPolicy: Qt.StrongFocus
                 enabled: !card.cardState.saving
                 Accessible.name: card.texts.readingTitle + " " + card.cardState.readingTime
                 onClicked: card.cardState.pickReadingTime()
@@ -108,6 +110,7 @@ Rectangle {
                     }
                     TimeChip { text: card.cardState.readingTime; interactive: false }
                     IconImage {
+                        Accessible.ignored: true
                         Layout.preferredWidth: 20
                         Layout.preferredHeight: 20
                         source: Theme.iconSource("chevron_right")
@@ -224,6 +227,7 @@ Rectangle {
                 Layout.topMargin: 4
                 spacing: 8
                 IconImage {
+                    Accessible.ignored: true
                     Layout.preferredWidth: 18
                     Layout.preferredHeight: 18
                     source: Theme.iconSource(card.cardState.followsSystemDefaults ? "public" : "person")
@@ -270,6 +274,7 @@ Rectangle {
 
         Layout.fillWidth: true
         enabled: !card.cardState.saving // qmllint disable unqualified
+        focusPolicy: Qt.StrongFocus
         Accessible.role: Accessible.CheckBox
         Accessible.name: title
         Accessible.checked: on
