@@ -141,6 +141,9 @@ Page {
                             wrapMode: TextArea.Wrap
                             padding: 14
                             Accessible.name: page.screenState.descriptionLabel
+                            // Tab leaves the field rather than typing a tab.
+                            Keys.onTabPressed: description.nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+                            Keys.onBacktabPressed: description.nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
                             onTextChanged: page.screenState.description = text
                             background: OutlinedFieldBackground { field: description; color: Theme.surfaceContainerLow }
                         }

@@ -120,6 +120,7 @@ Page {
                         Accessible.name: title + ", " + daysLabel
                         KeyActivation.group: "introductions"
                         onActivated: page.screenState.open(position) // qmllint disable unqualified
+                        KeyActivation.onActivated: page.screenState.open(position) // qmllint disable unqualified
 
                         ColumnLayout {
                             width: parent.width

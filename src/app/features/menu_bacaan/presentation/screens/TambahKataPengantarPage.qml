@@ -79,6 +79,7 @@ Page {
                     label: page.screenState.texts.iconBox
                     clickable: true
                     onActivated: page.screenState.changeIcon()
+                    KeyActivation.onActivated: page.screenState.changeIcon()
 
                     RowLayout {
                         width: parent.width
