@@ -1,7 +1,8 @@
 // The reader opening the 176-verse chapter in paragraph mode: the time from
 // the verses arriving in the reader's holder to the first frame that shows
 // them, and the memory the reader page adds, beside a bare QTextDocument that
-// lays out and draws the same text at the same width (ratio), in one run.
+// lays out and draws the same text at the same width into a window-sized
+// image (ratio of the times and of the memory), in one run.
 // The goal is one frame (16 ms). Uses the test tree's fake server.
 //
 //     bench_reader_open [runs=7]
@@ -198,10 +199,11 @@ int main(int argc, char* argv[])
         waitFor([] { return false; }, 100);
     }
 
-    // The baseline in the same run.
+    // The baseline in the same run. Its memory: the document and the
+    // window-sized image it draws into, one frame of the same text.
     const QJsonArray verses = versesOf(119);
-    QImage target(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
     const double bareBefore = residentMb();
+    QImage target(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
     std::vector<double> bare;
     for (int run = 0; run < runs; ++run)
         bare.push_back(bareDocument(verses, target));
@@ -218,7 +220,10 @@ int main(int argc, char* argv[])
     out << "  bare QTextDocument layout + draw of the same text: median " << QString::number(baseline, 'f', 1)
         << " ms\n";
     out << "  ratio " << QString::number(baseline > 0 ? open / baseline : 0, 'f', 2) << "\n";
-    out << "  memory the reader page adds (resident): " << QString::number(after - before, 'f', 1)
-        << " MB; the bare document: " << QString::number(bareAfter - bareBefore, 'f', 1) << " MB\n";
+    const double added = after - before;
+    const double bareAdded = bareAfter - bareBefore;
+    out << "  memory the reader page adds (resident): " << QString::number(added, 'f', 1)
+        << " MB, goal 6 MB; the bare document with its frame image: " << QString::number(bareAdded, 'f', 1)
+        << " MB; ratio " << QString::number(bareAdded > 0 ? added / bareAdded : 0, 'f', 2) << "\n";
     return 0;
 }

@@ -138,6 +138,7 @@ int main(int argc, char** argv)
                 static_cast<long long>(shown / qsizetype(panelSearch.size())));
     std::printf("%-44s %12s %12s %8s\n", "", "panel", "bare grid", "ratio");
     row("first open to first frame", panelOpen, bareOpen);
+    std::printf("%-44s %9.2f ms\n", "  of which the state (catalogue, first tab)", stateMs);
     row("search to next frame (median)", median(panelSearch), median(bareSearch));
     return 0;
 }

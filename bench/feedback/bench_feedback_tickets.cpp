@@ -1,11 +1,13 @@
-// 5,000 feedback tickets read from one list reply and filtered for one
-// search keystroke (the feedback client's reading of the reply, then the
-// list's search and filters), beside a bare QJsonDocument parse of the same
-// bytes, in one run (median of the rounds, and their ratio).
+// 5,000 feedback tickets read from one list reply (decoded, their search
+// keys and cards read once, as the list does on a load), then one search
+// keystroke (the list's search and filters over the keys, its model brought
+// to the cards that pass), beside a bare QJsonDocument parse of the same
+// bytes, in one run (medians of the rounds, and their ratios).
 //
 //   bench_feedback_tickets [rounds]
 #include "features/feedback/data/feedback_api.h"
 #include "features/feedback/data/feedback_record.h"
+#include "features/feedback/presentation/screens/feedback_list_screen.h"
 
 #include "core/network/http_reply.h"
 
@@ -66,34 +68,56 @@ int main(int argc, char* argv[])
     const QStringList keystrokes{QStringLiteral("t"), QStringLiteral("to"), QStringLiteral("tom"),
                                  QStringLiteral("tomb"), QStringLiteral("sari")};
 
-    std::vector<double> appTimes;
-    std::vector<double> filterTimes;
+    // What a load does once: the reply decoded, each ticket's search key and
+    // card read.
+    std::vector<double> loadTimes;
+    std::vector<double> keyTimes;
     std::vector<double> bareTimes;
     qsizetype shown = 0;
     qsizetype bareCount = 0;
+    QList<QVariantMap> tickets;
+    QList<feedback_filters::TicketKey> keys;
+    QList<FeedbackCard> cards;
+    ListModel<FeedbackCard> model{[](const FeedbackCard& card) { return QString::number(card.ticketId); }};
     for (int round = 0; round < rounds; ++round) {
         QElapsedTimer timer;
         timer.start();
         const HttpReply reply = HttpReply::received(200, headers, body);
-        const QList<QVariantMap> tickets = FeedbackApi::listData(reply);
-        shown = feedback_filters::visible(tickets, filters, keystrokes.at(round % keystrokes.size())).size();
-        appTimes.push_back(timer.nsecsElapsed() / 1e6);
+        tickets = FeedbackApi::listData(reply);
+        keys.clear();
+        cards.clear();
+        for (const QVariantMap& ticket : std::as_const(tickets)) {
+            keys.append(feedback_filters::TicketKey::of(ticket));
+            cards.append(FeedbackCard::of(ticket, true));
+        }
+        loadTimes.push_back(timer.nsecsElapsed() / 1e6);
 
-        // The list keeps the decoded tickets: a keystroke alone filters.
-        timer.restart();
-        shown = feedback_filters::visible(tickets, filters, keystrokes.at((round + 1) % keystrokes.size())).size();
-        filterTimes.push_back(timer.nsecsElapsed() / 1e6);
+        // A keystroke: the search over the keys, the cards that pass, the
+        // list model brought to them.
+        for (const QString& query : keystrokes) {
+            timer.restart();
+            QList<FeedbackCard> visible;
+            for (const qsizetype row : feedback_filters::visibleRows(keys, filters, query))
+                visible.append(cards.at(row));
+            shown = visible.size();
+            if (visible != model.rows())
+                model.reset(std::move(visible));
+            keyTimes.push_back(timer.nsecsElapsed() / 1e6);
+        }
 
         timer.restart();
         bareCount = QJsonDocument::fromJson(body).object().value(QLatin1String("data")).toArray().size();
         bareTimes.push_back(timer.nsecsElapsed() / 1e6);
     }
-    const double app = median(appTimes);
+    const double load = median(loadTimes);
+    const double key = median(keyTimes);
     const double bare = median(bareTimes);
-    std::printf("feedback tickets: %d tickets, %lld bytes, %d rounds\n", count, static_cast<long long>(body.size()), rounds);
-    std::printf("  decoded and filtered per keystroke: %.2f ms (last round shows %lld)\n", app, static_cast<long long>(shown));
-    std::printf("  filtered alone per keystroke:       %.2f ms\n", median(filterTimes));
+    std::printf("feedback tickets: %d tickets, %lld bytes, %d rounds of %lld keystrokes\n", count,
+                static_cast<long long>(body.size()), rounds, static_cast<long long>(keystrokes.size()));
+    std::printf("  load (decode, search keys, cards):  %.2f ms (ratio to the bare parse %.2f)\n", load,
+                bare > 0 ? load / bare : 0.0);
+    std::printf("  one keystroke (filter, model):      %.2f ms (last one shows %lld)\n", key, static_cast<long long>(shown));
     std::printf("  bare QJsonDocument parse:            %.2f ms (%lld entries)\n", bare, static_cast<long long>(bareCount));
-    std::printf("  ratio: %.2f\n", bare > 0 ? app / bare : 0.0);
+    std::printf("  ratio keystroke / bare parse: %.2f\n", bare > 0 ? key / bare : 0.0);
     return 0;
 }

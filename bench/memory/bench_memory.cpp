@@ -1,7 +1,8 @@
 // Tavelin signed in as the demo admin against the demo server, idle for 5 s,
-// beside the empty-window baseline idle for 5 s after its first frame:
-// resident and peak memory of each (medians of alternating runs) and their
-// ratios.
+// beside two baselines idle for 5 s after their first frame: the empty
+// window, and the empty window that has also set up TLS (the app talks https
+// and wss in production): resident and peak memory of each (medians of
+// alternating runs) and the app's ratios to each.
 //
 //     bench_memory [runs=3] [demo_server binary]
 //
@@ -12,11 +13,11 @@
 //     unshare -n sh -c 'ip link set lo up && dbus-run-session -- sh -c "export XDG_DATA_HOME=$(mktemp -d);
 //       printf x | gnome-keyring-daemon --unlock --components=secrets >/dev/null; build/release/bench/bench_memory
 //       3 build/default/tools/demo_server/demo_server"'
+#include "../support/demo_server.h"
+
 #include <QCoreApplication>
 #include <QProcess>
-#include <QTcpSocket>
 #include <QTextStream>
-#include <QThread>
 
 #include <algorithm>
 #include <optional>
@@ -24,7 +25,6 @@
 #include <vector>
 
 namespace {
-constexpr quint16 kServerPort = 8000;
 constexpr int kIdleMs = 5000;
 
 struct Memory
@@ -55,13 +55,6 @@ std::optional<Memory> idleMemory(const QString& binary, const QString& signIn)
     return std::nullopt;
 }
 
-bool portAnswers(quint16 port)
-{
-    QTcpSocket socket;
-    socket.connectToHost(QStringLiteral("127.0.0.1"), port);
-    return socket.waitForConnected(200);
-}
-
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -76,28 +69,11 @@ int main(int argc, char* argv[])
     QTextStream out(stdout);
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 3;
     const QString serverBinary = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral(DEMO_SERVER_BINARY);
-    if (serverBinary.isEmpty()) {
-        out << "memory: no demo server binary (build the test tree, or name one)\n";
-        return 1;
-    }
-    if (portAnswers(kServerPort)) {
-        out << "memory: 127.0.0.1:" << kServerPort << " is taken; run the bench in its own network namespace\n";
-        return 1;
-    }
-
     QProcess server;
-    server.setStandardOutputFile(QProcess::nullDevice());
-    server.setStandardErrorFile(QProcess::nullDevice());
-    server.start(serverBinary, {QStringLiteral("--port"), QString::number(kServerPort),
-                                QStringLiteral("--realtime-demo-every"), QStringLiteral("0")});
-    for (int i = 0; i < 100 && !portAnswers(kServerPort); ++i)
-        QThread::msleep(50);
-    if (!portAnswers(kServerPort)) {
-        out << "memory: the demo server did not start\n";
+    if (!demo_server::start(server, serverBinary, out, "memory"))
         return 1;
-    }
 
-    std::vector<double> appResident, appPeak, baseResident, basePeak;
+    std::vector<double> appResident, appPeak, baseResident, basePeak, tlsResident, tlsPeak;
     for (int i = 0; i < runs; ++i) {
         if (auto m = idleMemory(QStringLiteral(TAVELIN_BINARY), QStringLiteral("6281100000002:admin123"))) {
             appResident.push_back(m->residentKb);
@@ -107,22 +83,29 @@ int main(int argc, char* argv[])
             baseResident.push_back(m->residentKb);
             basePeak.push_back(m->peakKb);
         }
+        if (auto m = idleMemory(QStringLiteral(TLS_BASELINE_BINARY), QString())) {
+            tlsResident.push_back(m->residentKb);
+            tlsPeak.push_back(m->peakKb);
+        }
     }
     server.terminate();
     server.waitForFinished(3000);
-    if (appResident.empty() || baseResident.empty()) {
+    if (appResident.empty() || baseResident.empty() || tlsResident.empty()) {
         out << "memory: a program did not report (did the sign-in go through?)\n";
         return 1;
     }
     const double appRss = median(appResident), appHwm = median(appPeak);
     const double baseRss = median(baseResident), baseHwm = median(basePeak);
+    const double tlsRss = median(tlsResident), tlsHwm = median(tlsPeak);
     out << "idle memory 5 s after ready, median of " << runs << " runs (QT_QPA_PLATFORM="
         << qEnvironmentVariable("QT_QPA_PLATFORM", QStringLiteral("default")) << ")\n";
     const auto mib = [](double kb) { return QString::number(kb / 1024.0, 'f', 1).rightJustified(7) + QStringLiteral(" MiB"); };
     out << "                             resident       peak\n";
     out << "  Tavelin, admin signed in " << mib(appRss) << mib(appHwm) << "\n";
     out << "  empty Qt Quick window    " << mib(baseRss) << mib(baseHwm) << "\n";
-    out << "  ratio                    " << QString::number(appRss / baseRss, 'f', 2).rightJustified(11)
-        << QString::number(appHwm / baseHwm, 'f', 2).rightJustified(11) << "\n";
+    out << "  empty window with TLS    " << mib(tlsRss) << mib(tlsHwm) << "\n";
+    const auto ratio = [](double a, double b) { return QString::number(a / b, 'f', 2).rightJustified(11); };
+    out << "  ratio to the empty window" << ratio(appRss, baseRss) << ratio(appHwm, baseHwm) << "\n";
+    out << "  ratio to the TLS window  " << ratio(appRss, tlsRss) << ratio(appHwm, tlsHwm) << "\n";
     return 0;
 }

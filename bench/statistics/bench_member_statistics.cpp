@@ -5,7 +5,7 @@
 // (a third at a quarter opacity) in a Flow (ratio), in one run. Uses the
 // test tree's fake server.
 //
-//     bench_member_statistics [runs=3]
+//     bench_member_statistics [runs=3] [groups=10] [weeks=52]
 #include "../support/frame_timer.h"
 #include "qml_window.h"
 #include "session_fixture.h"
@@ -50,8 +50,8 @@ bool waitFor(const std::function<bool()>& done, int timeoutMs = 60000)
 
 constexpr int kWidth = 1300;
 constexpr int kHeight = 800;
-constexpr int kGroups = 10;
-constexpr int kWeeks = 52;
+int kGroups = 10;
+int kWeeks = 52;
 
 QString statusOf(int day)
 {
@@ -120,6 +120,8 @@ int main(int argc, char* argv[])
     app_fonts::registerBundledFonts();
     QTextStream out(stdout);
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 3;
+    kGroups = argc > 2 ? std::max(1, atoi(argv[2])) : kGroups;
+    kWeeks = argc > 3 ? std::max(1, atoi(argv[3])) : kWeeks;
 
     SessionFixture session;
     const QByteArray body = QJsonDocument(reply()).toJson(QJsonDocument::Compact);
@@ -157,10 +159,12 @@ int main(int argc, char* argv[])
     });
     double before = 0;
     double after = 0;
+    std::vector<double> added;
     for (int run = 0; run < runs; ++run) {
         waitFor([] { return false; }, 300);
+        const double runBefore = residentMb();
         if (run == 0)
-            before = residentMb();
+            before = runBefore;
         waiting = true;
         shown = false;
         app.navigator()->replaceAll(routes::to(MemberStatisticsArgs{"7", "4", QStringLiteral("Rina"), std::nullopt}));
@@ -170,6 +174,7 @@ int main(int argc, char* argv[])
         }
         waiting = false;
         waitFor([] { return false; }, 300);
+        added.push_back(residentMb() - runBefore);
         if (run == 0)
             after = residentMb();
         app.navigator()->replaceAll(routes::to(GroupListArgs{}));
@@ -233,5 +238,9 @@ int main(int argc, char* argv[])
     out << "  ratio " << QString::number(baseline > 0 ? open / baseline : 0, 'f', 2) << "\n";
     out << "  memory added (resident): the page " << QString::number(after - before, 'f', 1) << " MB, the bare Repeater "
         << QString::number(bareAfter - bareBefore, 'f', 1) << " MB\n";
+    out << "  memory added by each open (resident, MB):";
+    for (double mb : added)
+        out << ' ' << QString::number(mb, 'f', 1);
+    out << "\n";
     return 0;
 }

@@ -32,6 +32,7 @@ int main(int argc, char* argv[])
         return 1;
     bench_probe::watchFirstFrame(window);
     bench_probe::watchIdleMemory(window);
+    bench_probe::watchSoak(window);
     window.show();
     return application.exec();
 }

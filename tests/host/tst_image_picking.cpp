@@ -18,6 +18,7 @@
 #include <QImage>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
@@ -83,6 +84,36 @@ QString writePicture(const QTemporaryDir& dir, const QString& name)
     image.save(path);
     return path;
 }
+
+// A window holding a root item made from `qml`, as the app's window holds
+// its root, for the file dialog to open over.
+struct DialogWindow
+{
+    explicit DialogWindow(const QByteArray& qml = "import QtQuick\nItem {}\n")
+    {
+        QQmlComponent component(&engine);
+        component.setData(qml, QUrl(QStringLiteral("qrc:/test/Root.qml")));
+        root.reset(qobject_cast<QQuickItem*>(component.create()));
+        window.resize(800, 600);
+        if (root)
+            root->setParentItem(window.contentItem());
+        window.show();
+    }
+
+    // Qt's dialog once it is open over the window, or null.
+    QObject* openedDialog()
+    {
+        for (QObject* object : window.findChildren<QObject*>()) {
+            if (object->inherits("QQuickFileDialogImpl"))
+                return object;
+        }
+        return nullptr;
+    }
+
+    QQmlEngine engine;
+    std::unique_ptr<QQuickItem> root;
+    QQuickWindow window;
+};
 
 } // namespace
 
@@ -207,17 +238,10 @@ private slots:
             picturesThere ? picturesPath : QStandardPaths::writableLocation(QStandardPaths::HomeLocation));
         QCOMPARE(DesktopImagePicker::startFolder(), expected);
 
-        QQmlEngine engine;
-        QQmlComponent component(&engine);
-        component.setData("import QtQuick\nItem {}\n", QUrl(QStringLiteral("qrc:/test/Root.qml")));
-        std::unique_ptr<QQuickItem> root(qobject_cast<QQuickItem*>(component.create()));
-        QVERIFY(root);
-        QQuickWindow window;
-        window.resize(800, 600);
-        root->setParentItem(window.contentItem());
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        window.requestActivate();
+        DialogWindow window;
+        QVERIFY(window.root);
+        QVERIFY(QTest::qWaitForWindowExposed(&window.window));
+        window.window.requestActivate();
 
         DesktopImagePicker picker(std::nullopt, QStringLiteral("org.tavelin.test.NoPortal"));
         ImagePickOptions options;
@@ -225,16 +249,74 @@ private slots:
         auto task = picker.pickImages(options);
         // The dialog opens over the window; read where it starts, then cancel.
         QObject* dialog = nullptr;
-        QTRY_VERIFY((dialog = [&window]() -> QObject* {
-            for (QObject* object : window.findChildren<QObject*>()) {
-                if (object->inherits("QQuickFileDialogImpl"))
-                    return object;
-            }
-            return nullptr;
-        }()));
+        QTRY_VERIFY((dialog = window.openedDialog()));
         QCOMPARE(dialog->property("currentFolder").toUrl(), expected);
         QMetaObject::invokeMethod(dialog, "reject");
         QVERIFY(runTask(std::move(task)).isEmpty());
+    }
+
+    void theFallbackDialogSpeaksIndonesianInTheAppsColours()
+    {
+        DialogWindow window("import QtQuick\nimport QtQuick.Controls.Material\n"
+                            "Item { Material.primary: '#1a2b4c'; Material.accent: '#1a2b4c';"
+                            " Material.foreground: '#101828' }\n");
+        QVERIFY(window.root);
+        QVERIFY(QTest::qWaitForWindowExposed(&window.window));
+
+        DesktopImagePicker picker(std::nullopt, QStringLiteral("org.tavelin.test.NoPortal"));
+        auto task = picker.pickImages(ImagePickOptions{});
+        QObject* dialog = nullptr;
+        QTRY_VERIFY((dialog = window.openedDialog()));
+        QTest::qWait(50);  // lets a language change, if any, reach the dialog
+
+        QStringList texts;
+        QQuickItem* acceptButton = nullptr;
+        for (QQuickItem* item : window.window.findChildren<QQuickItem*>()) {
+            const QString text = item->property("text").toString();
+            texts << text;
+            if (text == QLatin1String("Pilih") && item->inherits("QQuickAbstractButton"))
+                acceptButton = item;
+        }
+        QVERIFY2(texts.contains(QStringLiteral("Nama berkas")), qPrintable(texts.join(u'|')));
+        QVERIFY(texts.contains(QStringLiteral("Jenis berkas")));
+        QVERIFY(!texts.contains(QStringLiteral("File name")));
+        QVERIFY(texts.contains(QStringLiteral("Batal")));
+        QVERIFY(acceptButton);
+        // The app's colours reach the dialog's controls, and its current row
+        // is drawn in the app's text colour rather than white.
+        QCOMPARE(QQmlProperty(acceptButton, QStringLiteral("Material.accent"), qmlContext(dialog)).read()
+                     .value<QColor>(),
+                 QColor(QStringLiteral("#1a2b4c")));
+        QCOMPARE(QQmlProperty(dialog, QStringLiteral("palette.highlightedText")).read().value<QColor>(),
+                 QColor(QStringLiteral("#101828")));
+
+        QMetaObject::invokeMethod(dialog, "reject");
+        QVERIFY(runTask(std::move(task)).isEmpty());
+    }
+
+    void aFullPathTypedInTheFallbackDialogIsChosen()
+    {
+        // A picture outside the folder the dialog starts in.
+        QTemporaryDir elsewhere;
+        const QString picture = writePicture(elsewhere, QStringLiteral("typed.png"));
+        DialogWindow window;
+        QVERIFY(QTest::qWaitForWindowExposed(&window.window));
+
+        DesktopImagePicker picker(std::nullopt, QStringLiteral("org.tavelin.test.NoPortal"));
+        auto task = picker.pickWithDialog(false);
+        QObject* dialog = nullptr;
+        QTRY_VERIFY((dialog = window.openedDialog()));
+        QObject* field = dialog->findChild<QObject*>(QStringLiteral("fileNameTextField"));
+        QVERIFY(field);
+        // A folder opens on Enter; the file is chosen once its path is whole.
+        field->setProperty("text", elsewhere.path());
+        QMetaObject::invokeMethod(field, "accepted");
+        QCOMPARE(dialog->property("currentFolder").toUrl(), QUrl::fromLocalFile(elsewhere.path()));
+        field->setProperty("text", picture);
+        QCOMPARE(dialog->property("selectedFile").toUrl(), QUrl::fromLocalFile(picture));
+
+        QMetaObject::invokeMethod(dialog, "accept");
+        QCOMPARE(runTask(std::move(task)), QStringList{picture});
     }
 
     void withoutAWindowNothingIsPicked()

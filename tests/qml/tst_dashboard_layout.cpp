@@ -6,6 +6,7 @@
 // QML warning and no console line beyond the realtime client's on the way.
 #include "console_capture.h"
 #include "fake_channel_server.h"
+#include "group_samples.h"
 #include "qml_window.h"
 #include "session_fixture.h"
 
@@ -30,6 +31,8 @@
 
 namespace {
 
+using group_samples::group;
+
 // The visible items of that name in the item tree (delegates included).
 QList<QQuickItem*> visibleNamed(QQuickItem* root, const QString& name)
 {
@@ -42,18 +45,6 @@ QList<QQuickItem*> visibleNamed(QQuickItem* root, const QString& name)
         shown << visibleNamed(child, name);
     }
     return shown;
-}
-
-QJsonObject group(int id, const QString& name, int unread, const QString& start, bool owner)
-{
-    return {{QStringLiteral("id"), id},
-            {QStringLiteral("name"), name},
-            {QStringLiteral("description"), QStringLiteral("Membaca Injil bersama setiap pagi sebelum bekerja.")},
-            {QStringLiteral("member_count"), 24},
-            {QStringLiteral("moderator_count"), 2},
-            {QStringLiteral("is_owner"), owner},
-            {QStringLiteral("unread_chat_count"), unread},
-            {QStringLiteral("start_date"), start}};
 }
 
 } // namespace

@@ -19,6 +19,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <cmath>
+
 namespace {
 
 // The panel as a screen places it, on the Material theme of the app.
@@ -158,6 +160,41 @@ private slots:
         QTest::keyClick(&w.window, Qt::Key_Left);
         QCOMPARE(w.panel.currentCategory(), 1);
         QCOMPARE(tabs->property("currentIndex").toInt(), 1);
+        QVERIFY2(w.warnings.isEmpty(), qPrintable(w.warnings.join('\n')));
+    }
+
+    // A tap picks the emoji under it, where the grid stands scrolled too.
+    void tapPicksTheCellUnderIt_data()
+    {
+        QTest::addColumn<double>("scrolled");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::newRow("first cell") << 0.0 << 0 << 0;
+        QTest::newRow("second row, fourth column") << 0.0 << 1 << 3;
+        QTest::newRow("scrolled two rows") << 88.0 << 0 << 5;
+    }
+    void tapPicksTheCellUnderIt()
+    {
+        QFETCH(double, scrolled);
+        QFETCH(int, row);
+        QFETCH(int, column);
+        PanelWindow w;
+        QVERIFY2(w.load(), qPrintable(w.warnings.join('\n')));
+        QSignalSpy picked(&w.panel, &EmojiPanelState::picked);
+        w.panel.selectCategory(1);
+        QQuickItem* grid = w.grid();
+        QVERIFY(grid);
+        QTRY_COMPARE(grid->property("count").toInt(), int(w.panel.cells().rows().size()));
+        grid->setProperty("contentY", scrolled);
+        QTest::qWait(50);
+        // Cells are 42 wide (420 / 10) and 44 high (28 + 16), the grid below the 44-high tabs.
+        const QPointF inGrid(column * 42 + 21, row * 44 + 22);
+        const QPoint at = grid->mapToScene(inGrid).toPoint();
+        const int expected = int(std::lround(scrolled / 44)) * 10 + row * 10 + column;
+        const QString emoji = w.panel.cells().at(expected).emoji;
+        QTest::mouseClick(&w.window, Qt::LeftButton, {}, at);
+        QTRY_COMPARE(picked.size(), 1);
+        QCOMPARE(picked.first().first().toString(), emoji);
         QVERIFY2(w.warnings.isEmpty(), qPrintable(w.warnings.join('\n')));
     }
 

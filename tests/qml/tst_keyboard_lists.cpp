@@ -1,7 +1,8 @@
 // The keyboard in the lists and grids of the reading menu, the user list and
 // the shared pickers, offscreen: the arrows, Home and End move the focus
 // among a list's cards or a grid's cells (across rows too) with the focus
-// ring around the one focused, Enter and Space act on it, the menu key
+// ring around the one focused (the emoji grid, one Tab stop, moves its
+// current emoji), Enter and Space act on it, the menu key
 // opens a card's menu and the focus comes back to the card when it closes;
 // a page with a search field opens with the focus in it and Ctrl+F brings
 // the focus back there.
@@ -148,9 +149,9 @@ private slots:
         QVERIFY2(h.view.warnings.isEmpty(), qPrintable(h.view.warnings.join('\n')));
     }
 
-    // The emoji grid: the focus lands on a cell, the arrows move by a cell
-    // and by a row, Enter picks the focused emoji.
-    void emojiCellsMoveWithTheArrowsAndPickOnEnter()
+    // The emoji grid is one Tab stop: the arrows move its current emoji by
+    // a cell and by a row, Enter and Space pick it.
+    void emojiGridMovesWithTheArrowsAndPicksOnEnterAndSpace()
     {
         Pickers h;
         QVERIFY2(h.load(), qPrintable(h.view.warnings.join('\n')));
@@ -160,24 +161,25 @@ private slots:
         QQuickItem* grid = h.root->findChild<QQuickItem*>(QStringLiteral("emojiGrid"));
         QVERIFY(grid);
         grid->forceActiveFocus(Qt::TabFocusReason);
-        const auto labelAt = [&](int index) { return h.panel.cells().at(index).label; };
-        QTRY_COMPARE(focusedName(h.window()), labelAt(0));
+        QTRY_COMPARE(h.focused(), grid);
         QTest::keyClick(&h.window(), Qt::Key_Tab, Qt::ShiftModifier);
         QTest::keyClick(&h.window(), Qt::Key_Tab);
-        QCOMPARE(focusedName(h.window()), labelAt(0));
-        QVERIFY(ringAround(h.window(), h.focused()));
+        QCOMPARE(h.focused(), grid);
+        QVERIFY(ringAround(h.window(), grid));
 
         h.key(Qt::Key_Right);
-        QCOMPARE(focusedName(h.window()), labelAt(1));
+        QCOMPARE(grid->property("currentIndex").toInt(), 1);
         h.key(Qt::Key_Down);
-        QCOMPARE(focusedName(h.window()), labelAt(9));
         QCOMPARE(grid->property("currentIndex").toInt(), 9);
         h.key(Qt::Key_Left);
-        QCOMPARE(focusedName(h.window()), labelAt(8));
+        QCOMPARE(grid->property("currentIndex").toInt(), 8);
 
         h.key(Qt::Key_Return);
-        QCOMPARE(picked.size(), 1);
-        QCOMPARE(picked.first().first().toString(), h.panel.cells().at(8).emoji);
+        h.key(Qt::Key_Right);
+        h.key(Qt::Key_Space);
+        QCOMPARE(picked.size(), 2);
+        QCOMPARE(picked.at(0).first().toString(), h.panel.cells().at(8).emoji);
+        QCOMPARE(picked.at(1).first().toString(), h.panel.cells().at(9).emoji);
         QVERIFY2(h.view.warnings.isEmpty(), qPrintable(h.view.warnings.join('\n')));
     }
 

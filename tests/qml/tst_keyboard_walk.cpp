@@ -5,6 +5,7 @@
 // items the chain reaches. One page: `tests_qml tst_keyboard_walk
 // walk:DashboardScreen@1300`; TAVELIN_WALK_ROUTES=A,B walks only those
 // routes and TAVELIN_WALK_VERBOSE=1 prints each page's chain and items.
+#include "group_samples.h"
 #include "qml_window.h"
 #include "route_samples.h"
 #include "session_fixture.h"
@@ -25,6 +26,8 @@
 #include <QTest>
 
 namespace {
+
+using group_samples::group;
 
 // Pages whose keyboard work is not done yet: the walk is expected to fail
 // there. Delete a page's line once it passes at both widths.
@@ -165,18 +168,6 @@ bool actsOnEnter(QQuickItem* item)
         return true;
     auto* attached = qobject_cast<KeyActivation*>(qmlAttachedPropertiesObject<KeyActivation>(item, false));
     return attached && attached->enabled() && attached->hasAction();
-}
-
-QJsonObject group(int id, const QString& name, int unread, const QString& start, bool owner)
-{
-    return {{QStringLiteral("id"), id},
-            {QStringLiteral("name"), name},
-            {QStringLiteral("description"), QStringLiteral("Membaca Injil bersama setiap pagi.")},
-            {QStringLiteral("member_count"), 24},
-            {QStringLiteral("moderator_count"), 2},
-            {QStringLiteral("is_owner"), owner},
-            {QStringLiteral("unread_chat_count"), unread},
-            {QStringLiteral("start_date"), start}};
 }
 
 // A little data, so that lists show cards to walk through.

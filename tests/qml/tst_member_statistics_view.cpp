@@ -93,9 +93,22 @@ QJsonObject statisticsReply()
                                                                    {"weeks", weeks}}}}}}};
 }
 
+// One open group of `weeks` weeks, every day on time.
+QJsonObject longReply(int weeks)
+{
+    const QDate monday(2026, 1, 5);
+    QJsonArray list;
+    for (int w = 0; w < weeks; ++w)
+        list.append(week(w + 1, monday.addDays(7 * w), QStringList(7, QStringLiteral("on_time"))));
+    return {{"data", QJsonObject{{"user", QJsonObject{{"name", "Rina Sari"}}},
+                                 {"groups", QJsonArray{QJsonObject{{"group", QJsonObject{{"name", "Grup Pagi"}}},
+                                                                   {"weeks", list}, {"is_current", true}}}}}}};
+}
+
 struct Shown
 {
     SessionFixture session;
+    QJsonObject reply = statisticsReply();
     std::unique_ptr<AppRoot> app;
     std::unique_ptr<QQmlEngine> engine;
     std::unique_ptr<QQuickWindow> window;
@@ -105,7 +118,7 @@ struct Shown
 
     bool show(int width, bool dark, const Route& route)
     {
-        session.server.onJson("GET", "/api/v1/groups/7/members/4/statistics", 200, statisticsReply());
+        session.server.onJson("GET", "/api/v1/groups/7/members/4/statistics", 200, reply);
         session.server.onJson(
             "GET", "/api/v1/groups/7/recap", 200,
             QJsonDocument::fromJson(R"({"data": {"members": [
@@ -270,6 +283,55 @@ private slots:
 
         QVERIFY2(recorder->messages.isEmpty(), qPrintable(recorder->joined()));
         QVERIFY2(console.lines.isEmpty(), qPrintable(console.lines.join('\n')));
+    }
+
+    // A long calendar builds its days near the view first and the others as
+    // the list comes to them, every day once; a day that takes the keyboard
+    // focus is scrolled into view.
+    void longCalendarBuildsItsDaysAsTheListComesToThem()
+    {
+        constexpr int weeks = 40;
+        Shown shown;
+        shown.reply = longReply(weeks);
+        QVERIFY(shown.show(400, false, routes::to(MemberStatisticsArgs{"7", "4", QStringLiteral("Rina"), std::nullopt})));
+        auto* state = shown.state<MemberStatisticsScreenState>();
+        QVERIFY(state);
+        QTRY_VERIFY(!state->isLoading());
+        QTRY_COMPARE(visibleNamed(shown.rootItem, QStringLiteral("groupCard")).size(), 1);
+        QQuickItem* card = visibleNamed(shown.rootItem, QStringLiteral("groupCard")).first();
+        QQuickItem* list = visibleNamed(shown.rootItem, QStringLiteral("statisticsList")).value(0);
+        QVERIFY(list);
+        const double calendarHeight = visibleNamed(card, QStringLiteral("calendar")).first()->height();
+        const auto dayImages = [card] {
+            QList<QQuickItem*> days;
+            for (QQuickItem* image : ofType(card, "QQuickImage")) {
+                if (image->property("source").toUrl().toString().startsWith(QStringLiteral("image://tavelin-grey-emoji/")))
+                    days << image;
+            }
+            return days;
+        };
+
+        QTRY_VERIFY(!dayImages().isEmpty());
+        const qsizetype first = dayImages().size();
+        QVERIFY2(first < weeks * 7, qPrintable(QString::number(first)));
+        QCOMPARE(first % 7, 0);
+
+        const double end = list->property("contentHeight").toDouble() - list->height();
+        for (double y = 0; y < end + list->height(); y += list->height() / 2) {
+            list->setProperty("contentY", std::min(y, end));
+            QTest::qWait(20);
+        }
+        QTRY_COMPARE(dayImages().size(), qsizetype(weeks * 7));
+        // The calendar kept the height it had before its weeks were built.
+        QCOMPARE(visibleNamed(card, QStringLiteral("calendar")).first()->height(), calendarHeight);
+
+        list->setProperty("contentY", 0.0);
+        QQuickItem* lastDay = dayImages().last()->parentItem()->parentItem();
+        lastDay->forceActiveFocus();
+        QTRY_VERIFY(lastDay->hasActiveFocus());
+        const double top = lastDay->mapToItem(list, QPointF(0, 0)).y();
+        QVERIFY2(top >= 0 && top + lastDay->height() <= list->height(), qPrintable(QString::number(top)));
+        QVERIFY2(recorder->messages.isEmpty(), qPrintable(recorder->joined()));
     }
 
     void recapSearchByKeyboard()

@@ -279,6 +279,41 @@ private slots:
         QVERIFY2(h.warnings.isEmpty(), qPrintable(h.warnings.join('\n')));
     }
 
+    // A prologue of many lines loads as the field's one starting state: every
+    // line at the field's line height and painted, nothing to undo, and a
+    // line added by Enter keeps the line height.
+    void aLoadedPrologueIsTheFieldsStartingState()
+    {
+        QString stored;
+        for (int line = 0; line < 40; ++line)
+            stored += (line % 2 ? QStringLiteral("<b>baris %1</b>") : QStringLiteral("<i>baris</i> %1")).arg(line) + u'\n';
+        Harness h(stored);
+        QCOMPARE(h.mismatch(), QString());
+        QCOMPARE(h.document->blockCount(), 41);
+        const auto lineHeights = [&] {
+            QList<int> odd;
+            for (QTextBlock block = h.document->begin(); block.isValid(); block = block.next()) {
+                const QTextBlockFormat format = block.blockFormat();
+                if (format.lineHeightType() != QTextBlockFormat::ProportionalHeight
+                    || format.lineHeight() != RichTextFieldBinding::kLineHeightPercent)
+                    odd << block.blockNumber();
+            }
+            return odd;
+        };
+        QCOMPARE(lineHeights(), QList<int>{});
+        QVERIFY(!h.document->isUndoAvailable());
+        QTest::keyClick(&h.window, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(RichTextFieldBinding::textOf(*h.document), h.controller.text());
+        QCOMPARE(h.controller.toHtml().count(QStringLiteral("<b>")), 20);
+
+        h.caret(3);
+        QTest::keyClick(&h.window, Qt::Key_Return);
+        QCOMPARE(h.document->blockCount(), 42);
+        QCOMPARE(lineHeights(), QList<int>{});
+        QCOMPARE(h.mismatch(), QString());
+        QVERIFY2(h.warnings.isEmpty(), qPrintable(h.warnings.join('\n')));
+    }
+
     // The three pages in the app frame over the fake server, at 900 and 1300
     // in both themes: they show, nothing warns.
     void thePagesShowAtEachWidthAndTheme()

@@ -8,15 +8,18 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusMetaType>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QRandomGenerator>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QStandardPaths>
+#include <QTranslator>
 
 namespace {
 
@@ -135,6 +138,58 @@ QVariantMap fileChooserOptions(bool multiple, const QString& token)
 }
 
 // Turns the dialog's accepted and rejected signals into one awaitable.
+// Qt's dialog looks for a typed name in its current folder only, so a full
+// path typed or pasted into the name field found nothing and left the
+// accept button disabled. A path to a file is chosen as soon as it is
+// complete; one to a folder opens that folder when Enter is pressed.
+class TypedPathFollower : public QObject
+{
+    Q_OBJECT
+public:
+    TypedPathFollower(QObject* dialog, QObject* field) : QObject(dialog), dialog_(dialog), field_(field)
+    {
+        connect(field, SIGNAL(textChanged()), this, SLOT(followFile()));
+        connect(field, SIGNAL(accepted()), this, SLOT(followFolder()));
+    }
+
+public slots:
+    void followFile()
+    {
+        const QFileInfo info = typed();
+        if (dialog_ && info.isAbsolute() && info.isFile()) {
+            dialog_->setProperty("currentFolder", QUrl::fromLocalFile(info.absolutePath()));
+            dialog_->setProperty("selectedFile", QUrl::fromLocalFile(info.absoluteFilePath()));
+        }
+    }
+    void followFolder()
+    {
+        const QFileInfo info = typed();
+        if (dialog_ && info.isAbsolute() && info.isDir())
+            dialog_->setProperty("currentFolder", QUrl::fromLocalFile(info.absoluteFilePath()));
+    }
+
+private:
+    QFileInfo typed() const
+    {
+        QString text = field_ ? field_->property("text").toString().trimmed() : QString();
+        if (text.startsWith(u'~'))
+            text.replace(0, 1, QDir::homePath());
+        return QFileInfo(text);
+    }
+
+    QPointer<QObject> dialog_;
+    QPointer<QObject> field_;
+};
+
+QObject* openedDialogOf(QQuickWindow& window)
+{
+    for (QObject* object : window.findChildren<QObject*>()) {
+        if (object->inherits("QQuickFileDialogImpl"))
+            return object;
+    }
+    return nullptr;
+}
+
 class DialogOutcome : public QObject
 {
     Q_OBJECT
@@ -176,6 +231,72 @@ QQmlEngine* engineOf(QQuickWindow* window)
     return nullptr;
 }
 
+// Qt's own file dialog names its name field and its filter list in English;
+// this gives them in the app's language. It answers only for that dialog.
+class FileDialogTexts final : public QTranslator
+{
+public:
+    bool isEmpty() const override { return false; }
+
+    QString translate(const char* context, const char* sourceText, const char* = nullptr, int = -1) const override
+    {
+        if (qstrcmp(context, "FileDialog") != 0)
+            return {};
+        static constexpr std::pair<const char*, const char*> texts[] = {
+            {"File name", "Nama berkas"},
+            {"Filter", "Jenis berkas"},
+        };
+        for (const auto& [english, indonesian] : texts) {
+            if (qstrcmp(sourceText, english) == 0)
+                return QString::fromUtf8(indonesian);
+        }
+        return {};
+    }
+};
+
+void useIndonesianDialogTexts()
+{
+    // Installed once per application, which owns it.
+    static QPointer<FileDialogTexts> texts;
+    if (texts || !QCoreApplication::instance())
+        return;
+    texts = new FileDialogTexts;
+    texts->setParent(QCoreApplication::instance());
+    QCoreApplication::installTranslator(texts);
+}
+
+// Qt's dialog is laid in the window's overlay, beside the app's root item
+// rather than under it, so it does not inherit the Material colours set on
+// that item (it would draw in Material's pink, with a pale selected row);
+// they are copied onto it.
+void dressLikeTheApp(QQuickWindow& window, QObject* dialog)
+{
+    QQuickItem* appRoot = nullptr;
+    for (QQuickItem* item : window.contentItem()->childItems()) {
+        if (qmlContext(item)) {
+            appRoot = item;
+            break;
+        }
+    }
+    if (!appRoot)
+        return;
+    // The Material colours are looked up through the item the dialog hangs
+    // from, not through the dialog itself.
+    auto* dialogParent = dialog->property("parent").value<QQuickItem*>();
+    const auto copy = [appRoot](const char* name, QQmlProperty to) {
+        const QVariant value = QQmlProperty(appRoot, QString::fromLatin1(name), qmlContext(appRoot)).read();
+        if (value.isValid() && to.isValid())
+            to.write(value);
+    };
+    for (const char* name : {"Material.theme", "Material.primary", "Material.accent", "Material.background",
+                             "Material.foreground"})
+        copy(name, QQmlProperty(dialogParent, QString::fromLatin1(name), qmlContext(dialog)));
+    // Its rows draw the current one from the palette: white text on a pale
+    // tint by default. The app's text on a tint of its primary colour.
+    copy("Material.primary", QQmlProperty(dialog, QStringLiteral("palette.highlight")));
+    copy("Material.foreground", QQmlProperty(dialog, QStringLiteral("palette.highlightedText")));
+}
+
 } // namespace
 
 QByteArray DesktopImagePicker::dialogQml()
@@ -203,6 +324,9 @@ QUrl DesktopImagePicker::startFolder()
 DesktopImagePicker::DesktopImagePicker(std::optional<QDBusConnection> bus, QString portal)
     : bus_(bus ? *bus : QDBusConnection::sessionBus()), portal_(std::move(portal))
 {
+    // Before any dialog exists: installing a translator makes the open ones
+    // take their texts again, which would lose the dialog's button labels.
+    useIndonesianDialogTexts();
 }
 
 QCoro::Task<std::optional<QStringList>> DesktopImagePicker::pickWithPortal(bool multiple)
@@ -260,6 +384,7 @@ QCoro::Task<QStringList> DesktopImagePicker::pickWithDialog(bool multiple)
         console::line(QStringLiteral("[ImagePicker] no window to open the file dialog over"));
         co_return QStringList();
     }
+    useIndonesianDialogTexts();
     QQmlComponent component(engine);
     component.setData(dialogQml(), QUrl(QStringLiteral("qrc:/host/ImageFileDialog.qml")));
     QPointer<QObject> dialog = component.createWithInitialProperties({
@@ -278,6 +403,11 @@ QCoro::Task<QStringList> DesktopImagePicker::pickWithDialog(bool multiple)
     QObject::connect(dialog, SIGNAL(rejected()), &outcome, SLOT(reject()));
     QObject::connect(dialog, &QObject::destroyed, &outcome, &DialogOutcome::reject);
     QMetaObject::invokeMethod(dialog, "open");
+    if (QObject* opened = openedDialogOf(*window)) {
+        dressLikeTheApp(*window, opened);
+        if (QObject* field = opened->findChild<QObject*>(QStringLiteral("fileNameTextField")))
+            new TypedPathFollower(opened, field);
+    }
     co_await nextEmission(&outcome, &DialogOutcome::done);
 
     QStringList chosen;

@@ -6,8 +6,8 @@ import Tavelin
 // The emoji panel: the category tabs (recent emojis first) or the search
 // field, the grid of emojis, and a bottom bar with the search button, the
 // skin tones and, when asked for, backspace. What it shows and the pick are
-// its EmojiPanelState's. Each emoji is a Tab stop; typing on the grid
-// searches, the arrows, Home and End move, Enter and Space pick, Escape leaves the search or asks the owner to close.
+// its EmojiPanelState's. Typing on the grid searches, the arrows move,
+// Enter picks, Escape leaves the search or asks the owner to close.
 FocusScope {
     id: root
 
@@ -101,6 +101,7 @@ FocusScope {
             Layout.fillHeight: true
             clip: true
             focus: true
+            activeFocusOnTab: true
             keyNavigationEnabled: true
             boundsBehavior: Flickable.StopAtBounds
             cellWidth: Math.floor(width / root.columns)
@@ -115,41 +116,40 @@ FocusScope {
                 radius: 8
                 visible: grid.activeFocus // qmllint disable unqualified
             }
+            // The grid is one Tab stop: the arrows move its current emoji,
+            // Enter and Space pick it.
+            KeyActivation.onActivated: root.panel.pick(currentIndex)
             Keys.onPressed: event => event.accepted = root.panel.typeToSearch(event.text)
-            Keys.onReturnPressed: root.panel.pick(currentIndex)
-            Keys.onEnterPressed: root.panel.pick(currentIndex)
             Keys.onEscapePressed: root.panel.escape()
-            // The cells are the keyboard's stops: the grid hands its focus
-            // to the current one.
-            onActiveFocusChanged: if (activeFocus && currentItem) currentItem.forceActiveFocus(Qt.TabFocusReason)
             // Each new list starts on its first emoji, so Enter picks it.
             Connections {
                 target: root.panel.items // qmllint disable
                 function onModelReset() { grid.currentIndex = 0 }
             }
-            delegate: Item {
+            // A cell is its emoji alone; one tap handler for the grid
+            // picks the cell under the tap.
+            delegate: Text {
                 id: cell
                 required property string emoji
                 required property string label
                 required property int index
-                // The focus ring's corners.
-                readonly property real radius: 8
-
                 width: grid.cellWidth // qmllint disable unqualified
                 height: grid.cellHeight // qmllint disable unqualified
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+                text: cell.emoji
+                font.family: root.panel.emojiFont // qmllint disable unqualified
+                font.pixelSize: root.emojiSize // qmllint disable unqualified
                 Accessible.role: Accessible.Button
                 Accessible.name: cell.label
-                KeyActivation.group: "emojiCells"
-                KeyActivation.onActivated: root.panel.pick(cell.index) // qmllint disable unqualified
-                onActiveFocusChanged: if (activeFocus) grid.currentIndex = cell.index // qmllint disable unqualified
-                Text {
-                    anchors.centerIn: parent
-                    text: cell.emoji
-                    font.family: root.panel.emojiFont // qmllint disable unqualified
-                    font.pixelSize: root.emojiSize // qmllint disable unqualified
-                }
-                TapHandler {
-                    onTapped: root.panel.pick(cell.index) // qmllint disable unqualified
+            }
+
+            TapHandler {
+                onTapped: eventPoint => {
+                    const at = grid.contentItem.mapFromItem(null, eventPoint.scenePosition)
+                    const row = grid.indexAt(at.x, at.y)
+                    if (row >= 0)
+                        root.panel.pick(row)
                 }
             }
 

@@ -31,17 +31,28 @@ EmojiCatalogue EmojiCatalogue::parse(const QByteArray& text)
                          QString::fromUtf8(fields[5]).split(QLatin1Char(' '), Qt::SkipEmptyParts)};
         if (entry.skins.size() != 5)
             entry.skins.clear();
-        const int position = int(catalogue.entries_.size());
-        // Found with or without the emoji variation selector, which texts
-        // from elsewhere may lack.
-        for (const QString& form : QStringList{entry.emoji} + entry.skins) {
-            catalogue.byEmoji_.insert(form, position);
-            catalogue.byEmoji_.insert(QString(form).remove(QChar(0xFE0F)), position);
-        }
-        catalogue.haystacks_.append((QStringList{entry.label} + entry.tags).join(QLatin1Char('\n')).toLower());
         catalogue.entries_.append(std::move(entry));
     }
     return catalogue;
+}
+
+const EmojiCatalogue::Index& EmojiCatalogue::index() const
+{
+    std::call_once(index_->built, [this] {
+        Index& index = *index_;
+        index.haystacks.reserve(entries_.size());
+        for (qsizetype position = 0; position < entries_.size(); ++position) {
+            const EmojiEntry& entry = entries_.at(position);
+            // Found with or without the emoji variation selector, which
+            // texts from elsewhere may lack.
+            for (const QString& form : QStringList{entry.emoji} + entry.skins) {
+                index.byEmoji.insert(form, int(position));
+                index.byEmoji.insert(QString(form).remove(QChar(0xFE0F)), int(position));
+            }
+            index.haystacks.append((QStringList{entry.label} + entry.tags).join(QLatin1Char('\n')).toLower());
+        }
+    });
+    return *index_;
 }
 
 QList<int> EmojiCatalogue::inCategory(int category) const
@@ -76,8 +87,9 @@ QList<int> EmojiCatalogue::search(const QString& query) const
     QList<int> then;
     if (words.isEmpty())
         return first;
-    for (qsizetype i = 0; i < haystacks_.size(); ++i) {
-        const QString& haystack = haystacks_.at(i);
+    const QList<QString>& haystacks = index().haystacks;
+    for (qsizetype i = 0; i < haystacks.size(); ++i) {
+        const QString& haystack = haystacks.at(i);
         bool all = true;
         bool atStart = true;
         for (const QString& word : words) {
@@ -95,5 +107,5 @@ QList<int> EmojiCatalogue::search(const QString& query) const
 
 int EmojiCatalogue::find(const QString& emoji) const
 {
-    return byEmoji_.value(emoji, -1);
+    return index().byEmoji.value(emoji, -1);
 }

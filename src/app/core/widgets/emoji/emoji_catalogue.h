@@ -6,6 +6,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+#include <mutex>
+
 // One emoji of the catalogue: the text to insert, its English name, its
 // category (an index into EmojiCatalogue::categories()), search tags and,
 // when it has them, its five skin-tone forms (light to dark).
@@ -50,8 +53,18 @@ public:
     int find(const QString& emoji) const;
 
 private:
+    // What search() and find() look in, built on the first of them: the
+    // panel's first open shows a category and needs neither. Copies of a
+    // catalogue share it, as they share the entries it is built from.
+    struct Index
+    {
+        std::once_flag built;
+        QList<QString> haystacks; // lower-cased label and tags, "\n"-separated, per entry
+        QHash<QString, int> byEmoji;
+    };
+    const Index& index() const;
+
     QList<EmojiCategory> categories_;
     QList<EmojiEntry> entries_;
-    QList<QString> haystacks_; // lower-cased label and tags, "\n"-separated, per entry
-    QHash<QString, int> byEmoji_;
+    std::shared_ptr<Index> index_ = std::make_shared<Index>();
 };

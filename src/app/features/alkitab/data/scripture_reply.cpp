@@ -139,6 +139,12 @@ QStringList chaptersOf(const HttpReply& reply, const QString& fixedText)
     return chapters;
 }
 
+QJsonArray dataArray(const QJsonObject& body)
+{
+    const QJsonValue data = body.value(kData);
+    return data.isArray() ? data.toArray() : QJsonArray();
+}
+
 QList<QJsonValue> dataList(const QJsonObject& body)
 {
     const QJsonValue data = body.value(kData);
@@ -152,49 +158,61 @@ QList<QJsonValue> dataList(const QJsonObject& body)
     return values;
 }
 
-QString text(const QJsonObject& object, const QString& key)
+QString text(const QJsonObject& object, QLatin1StringView key)
 {
-    return reply_envelope::asText(object.value(key)).value_or(QString());
+    // A text member is read in place; only other kinds go through asText.
+    const auto found = object.constFind(key);
+    if (found == object.constEnd())
+        return {};
+    if (found->isString())
+        return found->toString();
+    return reply_envelope::asText(*found).value_or(QString());
 }
 
-std::optional<QString> optionalText(const QJsonObject& object, const QString& key)
+std::optional<QString> optionalText(const QJsonObject& object, QLatin1StringView key)
 {
-    return reply_envelope::asText(object.value(key));
+    const auto found = object.constFind(key);
+    if (found == object.constEnd())
+        return std::nullopt;
+    if (found->isString())
+        return found->toString();
+    return reply_envelope::asText(*found);
 }
 
-int integer(const QJsonObject& object, const QString& key)
+int integer(const QJsonObject& object, QLatin1StringView key)
 {
-    const QJsonValue value = object.value(key);
-    if (value.isUndefined() || value.isNull())
+    const auto found = object.constFind(key);
+    if (found == object.constEnd() || found->isNull())
         return 0;
+    const QJsonValue value = *found;
     if (!isWholeNumber(value))
-        throw ScriptureFormatException(key + u" is not a whole number"_s);
+        throw ScriptureFormatException(QString(key) + u" is not a whole number"_s);
     const double d = value.toDouble();
     if (d > double(std::numeric_limits<int>::max()) || d < double(std::numeric_limits<int>::min()))
-        throw ScriptureFormatException(key + u" is out of range"_s);
+        throw ScriptureFormatException(QString(key) + u" is out of range"_s);
     return int(d);
 }
 
-QStringList texts(const QJsonObject& object, const QString& key)
+QStringList texts(const QJsonObject& object, QLatin1StringView key)
 {
     const QJsonValue value = object.value(key);
     if (value.isUndefined() || value.isNull())
         return {};
     if (!value.isArray())
-        throw ScriptureFormatException(key + u" is not a list"_s);
+        throw ScriptureFormatException(QString(key) + u" is not a list"_s);
     QStringList result;
     for (const QJsonValue& element : value.toArray())
         result << reply_envelope::asText(element).value_or(QString());
     return result;
 }
 
-QJsonObject nestedObject(const QJsonObject& object, const QString& key)
+QJsonObject nestedObject(const QJsonObject& object, QLatin1StringView key)
 {
     const QJsonValue value = object.value(key);
     if (value.isUndefined() || value.isNull())
         return {};
     if (!value.isObject())
-        throw ScriptureFormatException(key + u" is not an object"_s);
+        throw ScriptureFormatException(QString(key) + u" is not an object"_s);
     return value.toObject();
 }
 

@@ -6,6 +6,7 @@
 // so that it builds and fuzzes alone.
 
 #include <QByteArray>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
@@ -63,6 +64,8 @@ Check check(const HttpReply& reply, Client client);
 // `data` of a passed body as a list of values: empty when it is absent,
 // null or anything but a list.
 QList<QJsonValue> dataList(const QJsonObject& body);
+// The same list without copying its elements out.
+QJsonArray dataArray(const QJsonObject& body);
 
 // --- Checked replies ----------------------------------------------------------
 // These throw the client's failure: AlkitabApiException for the scripture
@@ -93,18 +96,20 @@ QStringList chaptersOf(const HttpReply& reply, const QString& fixedText);
 // (whole numbers in decimal). Readers that can fail throw
 // ScriptureFormatException.
 
+// Keys are Latin-1 views: a lookup makes no string of its own.
+
 // The member as text; "" when absent or null.
-QString text(const QJsonObject& object, const QString& key);
+QString text(const QJsonObject& object, QLatin1StringView key);
 // The member as text; none when absent or null.
-std::optional<QString> optionalText(const QJsonObject& object, const QString& key);
+std::optional<QString> optionalText(const QJsonObject& object, QLatin1StringView key);
 // A JSON whole number in the int range; 0 when absent or null; any other
 // value fails.
-int integer(const QJsonObject& object, const QString& key);
+int integer(const QJsonObject& object, QLatin1StringView key);
 // A JSON list, each element as text (a null element as ""); empty when
 // absent or null; any other value fails.
-QStringList texts(const QJsonObject& object, const QString& key);
+QStringList texts(const QJsonObject& object, QLatin1StringView key);
 // A JSON object; empty when absent or null; any other value fails.
-QJsonObject nestedObject(const QJsonObject& object, const QString& key);
+QJsonObject nestedObject(const QJsonObject& object, QLatin1StringView key);
 // True for JSON true, the number 1 and the text "1"; false otherwise.
 bool flag(const QJsonValue& value);
 // A list element that must be an object.
@@ -119,11 +124,11 @@ QByteArray orderedBody(const QList<QPair<QString, QJsonValue>>& members);
 template <typename Record>
 QList<Record> recordsOf(const HttpReply& reply, Client client, const QString& fixedText)
 {
-    const QList<QJsonValue> elements = dataList(passedBody(reply, client, fixedText));
+    const QJsonArray elements = dataArray(passedBody(reply, client, fixedText));
     QList<Record> records;
     records.reserve(elements.size());
     try {
-        for (const QJsonValue& element : elements)
+        for (const QJsonValue element : elements)
             records << Record::fromJson(elementObject(element));
     } catch (const std::exception&) {
         // ScriptureFormatException, or anything else a record cannot hold.

@@ -144,43 +144,63 @@ QString normalisedQuery(const QString& query)
     return query.trimmed().toLower();
 }
 
-bool isVisible(const QVariantMap& ticket, const FeedbackFilters& filters, const QString& q)
+TicketKey TicketKey::of(const QVariantMap& ticket)
 {
     using namespace feedback_record;
-    const bool closed = isTrue(ticket.value(u"is_closed"_s));
-    if (filters.status == u"open"_s && closed)
+    TicketKey key;
+    key.closed = isTrue(ticket.value(u"is_closed"_s));
+    key.replied = isTrue(ticket.value(u"has_admin_reply"_s));
+    if (const auto sent = localTime(ticket.value(u"created_at"_s)))
+        key.sentDay = sent->date();
+    QStringList parts;
+    parts.reserve(3);
+    if (auto title = textOf(ticket.value(u"title"_s)))
+        parts.append(*title);
+    if (auto description = textOf(ticket.value(u"description"_s)))
+        parts.append(*description);
+    if (auto name = senderName(ticket))
+        parts.append(*name);
+    key.searchText = parts.join(u' ').toLower();
+    return key;
+}
+
+bool isVisible(const TicketKey& ticket, const FeedbackFilters& filters, const QString& q)
+{
+    if (filters.status == u"open"_s && ticket.closed)
         return false;
-    if (filters.status == u"closed"_s && !closed)
+    if (filters.status == u"closed"_s && !ticket.closed)
         return false;
-    const bool replied = isTrue(ticket.value(u"has_admin_reply"_s));
-    if (filters.reply == u"replied"_s && !replied)
+    if (filters.reply == u"replied"_s && !ticket.replied)
         return false;
-    if (filters.reply == u"waiting"_s && replied)
+    if (filters.reply == u"waiting"_s && ticket.replied)
         return false;
-    // The cheap checks first; the time is parsed last.
-    if (!q.isEmpty()) {
-        QStringList parts;
-        parts.reserve(3);
-        if (auto title = textOf(ticket.value(u"title"_s)))
-            parts.append(*title);
-        if (auto description = textOf(ticket.value(u"description"_s)))
-            parts.append(*description);
-        if (auto name = senderName(ticket))
-            parts.append(*name);
-        if (!parts.join(u' ').toLower().contains(q))
-            return false;
-    }
+    if (!q.isEmpty() && !ticket.searchText.contains(q))
+        return false;
     if (filters.from || filters.to) {
-        const auto sent = localTime(ticket.value(u"created_at"_s));
-        if (!sent)
+        if (!ticket.sentDay)
             return false;
-        const QDate day = sent->date();
-        if (filters.from && day < *filters.from)
+        if (filters.from && *ticket.sentDay < *filters.from)
             return false;
-        if (filters.to && day > *filters.to)
+        if (filters.to && *ticket.sentDay > *filters.to)
             return false;
     }
     return true;
+}
+
+bool isVisible(const QVariantMap& ticket, const FeedbackFilters& filters, const QString& q)
+{
+    return isVisible(TicketKey::of(ticket), filters, q);
+}
+
+QList<qsizetype> visibleRows(const QList<TicketKey>& tickets, const FeedbackFilters& filters, const QString& query)
+{
+    const QString q = normalisedQuery(query);
+    QList<qsizetype> rows;
+    for (qsizetype i = 0; i < tickets.size(); ++i) {
+        if (isVisible(tickets.at(i), filters, q))
+            rows.append(i);
+    }
+    return rows;
 }
 
 QList<QVariantMap> visible(const QList<QVariantMap>& tickets, const FeedbackFilters& filters, const QString& query)

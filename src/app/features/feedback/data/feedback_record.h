@@ -66,9 +66,25 @@ QList<Chip> chips(const FeedbackFilters& filters, bool isAdmin);
 
 // A search text as the list matches it: trimmed and lower-cased.
 QString normalisedQuery(const QString& query);
+
+// What the search and the filters read of one ticket, taken from its record
+// once when the list loads, so a keystroke only compares.
+struct TicketKey
+{
+    bool closed = false;
+    bool replied = false;
+    std::optional<QDate> sentDay;  // the local day of "created_at"; none when it does not parse
+    QString searchText;            // title, description and sender present, joined by spaces, lower-cased
+
+    static TicketKey of(const QVariantMap& ticket);
+};
+
 // Whether a ticket passes the search (an already normalised query) and the
 // filters.
+bool isVisible(const TicketKey& ticket, const FeedbackFilters& filters, const QString& normalisedQuery);
 bool isVisible(const QVariantMap& ticket, const FeedbackFilters& filters, const QString& normalisedQuery);
+// The positions of the tickets that pass, in their order.
+QList<qsizetype> visibleRows(const QList<TicketKey>& tickets, const FeedbackFilters& filters, const QString& query);
 // The tickets that pass, in their order.
 QList<QVariantMap> visible(const QList<QVariantMap>& tickets, const FeedbackFilters& filters, const QString& query);
 

@@ -469,6 +469,45 @@ private slots:
         QCOMPARE(UserArchive::fromData(QJsonValue(QJsonArray())), UserArchive());
     }
 
+    // Each text field of a verse read from every kind of JSON value: a text
+    // as it is, a number in its plain form, true/false, an object as compact
+    // JSON; null and absent give "" (or none for the optional fields).
+    void verseTextFieldsOfEveryKind_data()
+    {
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("present");
+        QTest::newRow("text") << QByteArray(R"("12a")") << QStringLiteral("12a") << true;
+        QTest::newRow("empty text") << QByteArray(R"("")") << QString() << true;
+        QTest::newRow("non-latin text") << QByteArray(R"("Kej \u00e9 \u05d0")") << QStringLiteral("Kej \u00e9 \u05d0") << true;
+        QTest::newRow("whole number") << QByteArray("119") << QStringLiteral("119") << true;
+        QTest::newRow("fraction") << QByteArray("1.5") << QStringLiteral("1.5") << true;
+        QTest::newRow("true") << QByteArray("true") << QStringLiteral("true") << true;
+        QTest::newRow("object") << QByteArray(R"({"a":1})") << QStringLiteral(R"({"a":1})") << true;
+        QTest::newRow("null") << QByteArray("null") << QString() << false;
+        QTest::newRow("absent") << QByteArray() << QString() << false;
+    }
+
+    void verseTextFieldsOfEveryKind()
+    {
+        QFETCH(QByteArray, value);
+        QFETCH(QString, text);
+        QFETCH(bool, present);
+        for (const char* key : {"abbr", "chapter", "verse", "text", "title", "reference"}) {
+            const QByteArray json = value.isNull() ? QByteArray("{}") : "{\"" + QByteArray(key) + "\":" + value + "}";
+            const ScriptureVerse verse = ScriptureVerse::fromJson(QJsonDocument::fromJson(json).object());
+            const QString read = QString::fromUtf8(key) == u"title" ? verse.titleText()
+                               : QString::fromUtf8(key) == u"reference" ? verse.referenceText()
+                               : QString::fromUtf8(key) == u"abbr" ? verse.abbr
+                               : QString::fromUtf8(key) == u"chapter" ? verse.chapter
+                               : QString::fromUtf8(key) == u"verse" ? verse.verse
+                                                                     : verse.text;
+            QVERIFY2(read == text, json.constData());
+            if (QByteArray(key) == "title")
+                QVERIFY2(verse.hasTitle() == present, json.constData());
+        }
+    }
+
     void unreachableServer()
     {
         AlkitabRemoteDataSource unreachable(shortOptions(QStringLiteral("http://127.0.0.1:%1").arg(closedPort())));

@@ -8,6 +8,8 @@
 #include "features/alkitab/presentation/widgets/verse_text.h"
 
 #include <QGuiApplication>
+#include <QImage>
+#include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
@@ -320,6 +322,39 @@ private slots:
         QCOMPARE(run.verseIndexAt(pointOf(run, findRange(run, VerseRun::Part::Number, 0)->start)), 0);
         QCOMPARE(run.verseIndexAt(pointOf(run, findRange(run, VerseRun::Part::Marker, 0)->start)), -1);
         QCOMPARE(run.markerIndexAt(pointOf(run, findRange(run, VerseRun::Part::Marker, 0)->start)), 0);
+    }
+
+    // A run out of its list's view keeps its text laid out but draws
+    // nothing; it draws as soon as it comes into view.
+    void drawsOnceInView()
+    {
+        QQuickWindow window;
+        window.resize(500, 160);
+        window.setColor(Qt::white);
+        VerseRun run(window.contentItem());
+        run.setWidth(500);
+        run.setTextColor(Qt::black);
+        run.setInView(false);
+        run.setVerses({verse(1, u"Firman Tuhan adalah pelita bagi kakiku"_s)});
+        run.setHeight(run.implicitHeight());
+        QVERIFY(run.implicitHeight() > 0);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const auto inkedPixels = [&window] {
+            const QImage shot = window.grabWindow();
+            int inked = 0;
+            for (int y = 0; y < shot.height(); ++y) {
+                for (int x = 0; x < shot.width(); ++x)
+                    inked += qGray(shot.pixel(x, y)) < 128 ? 1 : 0;
+            }
+            return inked;
+        };
+        QCOMPARE(inkedPixels(), 0);
+        QVERIFY(run.paintPending());
+
+        run.setInView(true);
+        QVERIFY(inkedPixels() > 0);
+        QVERIFY(!run.paintPending());
     }
 
     // Server text is plain text: markup shows as written.

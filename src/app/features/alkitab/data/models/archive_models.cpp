@@ -29,28 +29,28 @@ QList<Record> recordList(const QJsonObject& data, const QString& key)
 UserHighlight UserHighlight::fromJson(const QJsonObject& json)
 {
     UserHighlight highlight;
-    highlight.id = text(json, u"id"_s);
-    highlight.bookId = integer(json, u"book_id"_s);
-    highlight.chapter = text(json, u"chapter"_s);
-    highlight.verses = texts(json, u"verses"_s);
-    highlight.color = text(json, u"color"_s);
-    highlight.reference = text(json, u"reference"_s);
-    const QJsonObject book = nestedObject(json, u"book"_s);
-    highlight.abbr = optionalText(book, u"abbr"_s);
-    highlight.name = optionalText(book, u"name"_s);
+    highlight.id = text(json, "id"_L1);
+    highlight.bookId = integer(json, "book_id"_L1);
+    highlight.chapter = text(json, "chapter"_L1);
+    highlight.verses = texts(json, "verses"_L1);
+    highlight.color = text(json, "color"_L1);
+    highlight.reference = text(json, "reference"_L1);
+    const QJsonObject book = nestedObject(json, "book"_L1);
+    highlight.abbr = optionalText(book, "abbr"_L1);
+    highlight.name = optionalText(book, "name"_L1);
     return highlight;
 }
 
 UserNote UserNote::fromJson(const QJsonObject& json)
 {
     UserNote note;
-    note.id = text(json, u"id"_s);
-    note.bookId = integer(json, u"book_id"_s);
-    note.chapter = text(json, u"chapter"_s);
-    note.verses = texts(json, u"verses"_s);
-    note.reference = text(json, u"reference"_s);
-    note.title = text(json, u"title"_s);
-    note.content = text(json, u"content"_s);
+    note.id = text(json, "id"_L1);
+    note.bookId = integer(json, "book_id"_L1);
+    note.chapter = text(json, "chapter"_L1);
+    note.verses = texts(json, "verses"_L1);
+    note.reference = text(json, "reference"_L1);
+    note.title = text(json, "title"_L1);
+    note.content = text(json, "content"_L1);
     return note;
 }
 
@@ -62,10 +62,10 @@ QString UserReadingHistory::key() const
 UserReadingHistory UserReadingHistory::fromJson(const QJsonObject& json)
 {
     UserReadingHistory entry;
-    entry.scriptureTypeId = integer(json, u"scripture_type_id"_s);
-    entry.bookId = integer(json, u"book_id"_s);
-    entry.chapter = text(json, u"chapter"_s);
-    entry.name = optionalText(nestedObject(json, u"book"_s), u"name"_s);
+    entry.scriptureTypeId = integer(json, "scripture_type_id"_L1);
+    entry.bookId = integer(json, "book_id"_L1);
+    entry.chapter = text(json, "chapter"_L1);
+    entry.name = optionalText(nestedObject(json, "book"_L1), "name"_L1);
     return entry;
 }
 

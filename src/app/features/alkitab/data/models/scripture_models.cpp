@@ -7,25 +7,25 @@ using namespace scripture_reply;
 
 ScriptureType ScriptureType::fromJson(const QJsonObject& json)
 {
-    return {.id = integer(json, u"id"_s), .name = scripture_reply::text(json, u"name"_s)};
+    return {.id = integer(json, "id"_L1), .name = scripture_reply::text(json, "name"_L1)};
 }
 
 ScriptureBook ScriptureBook::fromJson(const QJsonObject& json)
 {
-    return {.id = integer(json, u"id"_s), .abbr = scripture_reply::text(json, u"abbr"_s), .name = scripture_reply::text(json, u"name"_s)};
+    return {.id = integer(json, "id"_L1), .abbr = scripture_reply::text(json, "abbr"_L1), .name = scripture_reply::text(json, "name"_L1)};
 }
 
 ScriptureVerse ScriptureVerse::fromJson(const QJsonObject& json)
 {
     ScriptureVerse verse;
-    verse.id = integer(json, u"id"_s);
-    verse.scriptureBookId = integer(json, u"scripture_book_id"_s);
-    verse.abbr = scripture_reply::text(json, u"abbr"_s);
-    verse.chapter = scripture_reply::text(json, u"chapter"_s);
-    verse.verse = scripture_reply::text(json, u"verse"_s);
-    verse.text = scripture_reply::text(json, u"text"_s);
-    verse.title = optionalText(json, u"title"_s);
-    verse.reference = optionalText(json, u"reference"_s);
-    verse.isNewParagraph = flag(json.value(u"is_new_paragraph"_s));
+    verse.id = integer(json, "id"_L1);
+    verse.scriptureBookId = integer(json, "scripture_book_id"_L1);
+    verse.abbr = scripture_reply::text(json, "abbr"_L1);
+    verse.chapter = scripture_reply::text(json, "chapter"_L1);
+    verse.verse = scripture_reply::text(json, "verse"_L1);
+    verse.text = scripture_reply::text(json, "text"_L1);
+    verse.title = optionalText(json, "title"_L1);
+    verse.reference = optionalText(json, "reference"_L1);
+    verse.isNewParagraph = flag(json.value("is_new_paragraph"_L1));
     return verse;
 }

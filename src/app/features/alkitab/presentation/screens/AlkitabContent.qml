@@ -123,6 +123,8 @@ Item {
 
             width: ListView.view.width
             height: implicitHeight
+            // Runs the list builds ahead of scrolling draw when they arrive.
+            inView: y + height > ListView.view.contentY && y < ListView.view.contentY + ListView.view.height
             listMode: area.screenState.listMode // qmllint disable unqualified
             fontFamily: area.screenState.fontFamily // qmllint disable unqualified
             fontSize: area.screenState.fontSize // qmllint disable unqualified

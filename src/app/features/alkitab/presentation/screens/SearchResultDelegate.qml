@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Material
 import QtQuick.Controls.impl
-import QtQuick.Layouts
 import Tavelin
 
 // One found verse: its label in bold with a chevron, the verse text below,
@@ -21,14 +20,31 @@ ItemDelegate {
     Accessible.name: row.label
     onClicked: row.opened(row.index)
 
-    contentItem: ColumnLayout {
-        spacing: 4
+    // A search fills the list with rows at once: the style's ripple costs
+    // each row a texture of its own, so the row shows the ripple's colour
+    // as a plain fill while it is hovered, focused or pressed.
+    background: Rectangle {
+        implicitHeight: row.Material.delegateHeight
+        color: row.down || row.hovered || row.visualFocus ? row.Material.rippleColor : "transparent"
+    }
 
-        RowLayout {
-            Layout.fillWidth: true
+    // Plain positioning rather than layouts, for the same reason.
+    contentItem: Item {
+        implicitHeight: top.height + 4 + body.implicitHeight
+
+        Item {
+            id: top
+
+            width: parent.width
+            height: Math.max(heading.implicitHeight, chevron.height)
 
             Label {
-                Layout.fillWidth: true
+                id: heading
+
+                anchors.left: parent.left
+                anchors.right: chevron.left
+                anchors.rightMargin: 5
+                anchors.verticalCenter: parent.verticalCenter
                 text: row.label
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
@@ -37,6 +53,10 @@ ItemDelegate {
             }
 
             IconImage {
+                id: chevron
+
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
                 source: Theme.iconSource("chevron_right")
                 color: Theme.onSurfaceVariant
                 sourceSize.width: 20
@@ -45,7 +65,10 @@ ItemDelegate {
         }
 
         Label {
-            Layout.fillWidth: true
+            id: body
+
+            y: top.height + 4
+            width: parent.width
             text: row.verseText
             textFormat: Text.PlainText
             wrapMode: Text.Wrap

@@ -127,6 +127,28 @@ void VerseRun::setTextOnFill(bool onFill) { assign(textOnFill_, onFill); }
 void VerseRun::setSelectionColor(const QColor& color) { assign(selectionColor_, color); }
 void VerseRun::setTitleSpaceAbove(double space) { assign(titleSpaceAbove_, space); }
 
+void VerseRun::setInView(bool inView)
+{
+    if (inView_ == inView)
+        return;
+    inView_ = inView;
+    emit inViewChanged();
+    if (inView_ && paintPending_)
+        update();
+}
+
+QSGNode* VerseRun::updatePaintNode(QSGNode* old, UpdatePaintNodeData* data)
+{
+    // Each drawn run holds an image of its own size: a run out of view keeps
+    // what it has (or nothing) until it is shown.
+    if (!inView_) {
+        paintPending_ = true;
+        return old;
+    }
+    paintPending_ = false;
+    return QQuickPaintedItem::updatePaintNode(old, data);
+}
+
 void VerseRun::componentComplete()
 {
     QQuickPaintedItem::componentComplete();

@@ -50,6 +50,10 @@ class VerseRun : public QQuickPaintedItem
     Q_PROPERTY(bool textOnFill READ textOnFill WRITE setTextOnFill NOTIFY contentChanged)
     Q_PROPERTY(QColor selectionColor READ selectionColor WRITE setSelectionColor NOTIFY contentChanged)
     Q_PROPERTY(double titleSpaceAbove READ titleSpaceAbove WRITE setTitleSpaceAbove NOTIFY contentChanged)
+    // False while the run lies outside its list's viewport (a run the list
+    // keeps built ahead of scrolling): its text stays laid out, its drawing
+    // waits until it comes into view. True by default.
+    Q_PROPERTY(bool inView READ inView WRITE setInView NOTIFY inViewChanged)
     Q_PROPERTY(QString plainText READ plainText NOTIFY laidOut)
     Q_PROPERTY(int focusedVerse READ focusedVerse NOTIFY focusedVerseChanged)
     // What a screen reader says for the run: the focused verse's number and
@@ -111,6 +115,10 @@ public:
     void setSelectionColor(const QColor& color);
     double titleSpaceAbove() const { return titleSpaceAbove_; }
     void setTitleSpaceAbove(double space);
+    bool inView() const { return inView_; }
+    void setInView(bool inView);
+    // True while a drawing is owed: asked for while out of view.
+    bool paintPending() const { return paintPending_; }
 
     // The laid-out text (tests inspect its formats and ranges).
     const QTextDocument* document() const { return document_.get(); }
@@ -134,6 +142,7 @@ public:
 
 signals:
     void contentChanged();
+    void inViewChanged();
     void laidOut();
     void focusedVerseChanged();
     void spokenTextChanged();
@@ -142,6 +151,7 @@ signals:
 
 protected:
     void componentComplete() override;
+    QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData* data) override;
     void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -174,6 +184,8 @@ private:
     bool textOnFill_ = false;
     QColor selectionColor_;
     double titleSpaceAbove_ = 16;
+    bool inView_ = true;
+    bool paintPending_ = false;
 
     std::unique_ptr<QTextDocument> document_;
     std::unique_ptr<VerseMarkerObject> marker_;

@@ -213,11 +213,23 @@ void FeedbackListScreenState::setError(std::optional<QString> error)
     emit errorChanged();
 }
 
+void FeedbackListScreenState::indexTickets()
+{
+    keys_.clear();
+    cards_.clear();
+    keys_.reserve(tickets_.size());
+    cards_.reserve(tickets_.size());
+    for (const QVariantMap& ticket : std::as_const(tickets_)) {
+        keys_.append(feedback_filters::TicketKey::of(ticket));
+        cards_.append(FeedbackCard::of(ticket, isAdmin_));
+    }
+}
+
 void FeedbackListScreenState::showVisible()
 {
     QList<FeedbackCard> cards;
-    for (const QVariantMap& ticket : feedback_filters::visible(tickets_, filters_, query_))
-        cards.append(FeedbackCard::of(ticket, isAdmin_));
+    for (const qsizetype row : feedback_filters::visibleRows(keys_, filters_, query_))
+        cards.append(cards_.at(row));
     if (cards != items_.rows())
         items_.reset(std::move(cards));
 }
@@ -261,6 +273,7 @@ QCoro::Task<> FeedbackListScreenState::load(bool silent)
         emit filtersChanged();
     }
     tickets_ = std::move(*tickets);
+    indexTickets();
     emit ticketsChanged();
     showVisible();
     setError(std::nullopt);

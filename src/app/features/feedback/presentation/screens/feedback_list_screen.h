@@ -212,6 +212,8 @@ private:
     void setLoading(bool loading);
     void setError(std::optional<QString> error);
     void showVisible();
+    // The search keys and cards of the loaded tickets, read once per load.
+    void indexTickets();
 
     ListModel<FeedbackCard> items_{[](const FeedbackCard& card) { return QString::number(card.ticketId); }};
     MasterDetailController selection_;
@@ -223,6 +225,8 @@ private:
     bool loading_ = true;
     std::optional<QString> error_;
     QList<QVariantMap> tickets_;
+    QList<feedback_filters::TicketKey> keys_;  // one per ticket
+    QList<FeedbackCard> cards_;                // one per ticket
     bool isAdmin_ = false;
     FeedbackFilters filters_;
     FeedbackFilters draft_;

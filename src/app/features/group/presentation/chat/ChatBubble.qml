@@ -39,19 +39,24 @@ Item {
     readonly property real lineWidth: clockInline ? textWidth + 8 + clock.implicitWidth : Math.max(textWidth, clock.implicitWidth)
     readonly property real innerWidth: Math.min(innerMax, Math.max(lineWidth, authorLabel.visible ? authorLabel.implicitWidth : 0, quote.visible ? quote.implicitWidth : 0))
 
-    implicitHeight: bubble.height + 8 + (badge.visible ? badge.height + 4 : 0)
+    implicitHeight: bubble.height + 8 + (message.reactionCount > 0 ? badge.height + 4 : 0)
 
-    ReactionBadge {
+    // The reactions, on the messages that have any.
+    // qmllint disable unqualified
+    Loader {
         id: badge
 
-        objectName: "reactionBadge"
-        visible: message.reactionCount > 0
+        active: message.reactionCount > 0
         y: bubble.y + bubble.height + 4
         x: message.isMine ? message.width - width - 16 : 16
-        emojis: message.reactionEmojis
-        count: message.reactionCount
-        onTapped: message.reactionsTapped()
+        sourceComponent: ReactionBadge {
+            objectName: "reactionBadge"
+            emojis: message.reactionEmojis
+            count: message.reactionCount
+            onTapped: message.reactionsTapped()
+        }
     }
+    // qmllint enable unqualified
 
     ChatAvatar {
         visible: !message.isMine
@@ -90,63 +95,71 @@ Item {
             width: message.innerWidth
             spacing: 2
 
-            Rectangle {
+            // The quote of the message replied to, on replies only.
+            // qmllint disable unqualified
+            Loader {
                 id: quote
 
-                readonly property color accent: message.isMine ? GroupColors.replyAccent : Theme.primary
-
-                visible: message.hasReply
+                active: message.hasReply
+                visible: active
                 width: parent.width
-                implicitWidth: Math.max(quoteAuthor.implicitWidth, quoteText.implicitWidth) + 18
-                height: quoteColumn.implicitHeight + 8
-                radius: 6
-                color: message.isMine ? Qt.rgba(0, 0, 0, 0.15) : Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.08)
-                Accessible.role: Accessible.Button
-                Accessible.name: quoteAuthor.text
+                sourceComponent: Rectangle {
+                    id: quoteBox
 
-                Rectangle {
-                    width: 4
-                    height: parent.height
-                    color: quote.accent
-                }
+                    readonly property color accent: message.isMine ? GroupColors.replyAccent : Theme.primary
 
-                Column {
-                    id: quoteColumn
+                    implicitWidth: Math.max(quoteAuthor.implicitWidth, quoteText.implicitWidth) + 18
+                    height: quoteColumn.implicitHeight + 8
+                    radius: 6
+                    color: message.isMine ? Qt.rgba(0, 0, 0, 0.15) : Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.08)
+                    Accessible.role: Accessible.Button
+                    Accessible.name: message.replyAuthor
 
-                    x: 10
-                    y: 4
-                    width: parent.width - 14
-
-                    Label {
-                        id: quoteAuthor
-
-                        width: parent.width
-                        text: message.replyAuthor
-                        textFormat: Text.PlainText
-                        elide: Text.ElideRight
-                        font.pixelSize: 11
-                        font.bold: true
-                        color: quote.accent
+                    Rectangle {
+                        width: 4
+                        height: parent.height
+                        color: quoteBox.accent
                     }
 
-                    Label {
-                        id: quoteText
+                    Column {
+                        id: quoteColumn
 
-                        width: parent.width
-                        text: message.replyContent
-                        textFormat: Text.PlainText
-                        elide: Text.ElideRight
-                        maximumLineCount: 1
-                        wrapMode: Text.NoWrap
-                        font.pixelSize: 12
-                        color: message.isMine ? Theme.onBrand : Theme.onSurfaceVariant
+                        x: 10
+                        y: 4
+                        width: parent.width - 14
+
+                        Label {
+                            id: quoteAuthor
+
+                            width: parent.width
+                            text: message.replyAuthor
+                            textFormat: Text.PlainText
+                            elide: Text.ElideRight
+                            font.pixelSize: 11
+                            font.bold: true
+                            color: quoteBox.accent
+                        }
+
+                        Label {
+                            id: quoteText
+
+                            width: parent.width
+                            text: message.replyContent
+                            textFormat: Text.PlainText
+                            elide: Text.ElideRight
+                            maximumLineCount: 1
+                            wrapMode: Text.NoWrap
+                            font.pixelSize: 12
+                            color: message.isMine ? Theme.onBrand : Theme.onSurfaceVariant
+                        }
                     }
-                }
 
-                TapHandler {
-                    onTapped: message.replyTapped()
+                    TapHandler {
+                        onTapped: message.replyTapped()
+                    }
                 }
             }
+            // qmllint enable unqualified
 
             Label {
                 id: authorLabel
@@ -165,19 +178,60 @@ Item {
                 width: parent.width
                 height: message.clockInline ? Math.max(text.height, clock.implicitHeight) : text.height + clock.implicitHeight
 
-                MentionText {
+                // qmllint disable unqualified
+                // A message with a mention or a search hit is a text edit
+                // whose document styles those runs; a plain one, most of
+                // them, a Text of the same font.
+                Loader {
                     id: text
 
-                    // A text edit takes every press it gets, even read-only:
-                    // the row below takes them instead (the long press).
-                    enabled: false
+                    readonly property bool styled: message.mentionNames.length > 0 || message.searchHighlight !== ""
+
                     width: message.textWidth
-                    content: message.content
-                    mentionNames: message.mentionNames
-                    isMine: message.isMine
-                    highlight: message.searchHighlight
+                    sourceComponent: styled ? styledText : plainText
                 }
 
+                Component {
+                    id: styledText
+
+                    MentionText {
+                        // A text edit takes every press it gets, even read-only:
+                        // the row below takes them instead (the long press).
+                        enabled: false
+                        content: message.content
+                        mentionNames: message.mentionNames
+                        isMine: message.isMine
+                        highlight: message.searchHighlight
+                    }
+                }
+
+                FontMetrics {
+                    id: bodyMetrics
+
+                    font.family: Theme.bodyFont
+                    font.pixelSize: 14
+                }
+
+                Component {
+                    id: plainText
+
+                    // Lines as far apart as in the text edit's document,
+                    // which counts the font's leading in.
+                    Text {
+                        text: message.content
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        lineHeightMode: Text.FixedHeight
+                        lineHeight: bodyMetrics.lineSpacing
+                        font.family: Theme.bodyFont
+                        font.pixelSize: 14
+                        color: message.isMine ? Theme.onBrand : Theme.onSurface
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: message.content
+                    }
+                }
+
+                // qmllint enable unqualified
                 Label {
                     id: clock
 

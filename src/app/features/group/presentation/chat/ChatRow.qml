@@ -37,16 +37,24 @@ Column {
     signal longPressed(int index)
     signal reactionsTapped(int index)
 
-    ChatDayHeader {
-        visible: row.dayHeader !== ""
+    // The day header and the divider are built only on the rows that show
+    // them.
+    Loader {
+        active: row.dayHeader !== ""
+        visible: active
         width: row.width
-        text: row.dayHeader
+        sourceComponent: ChatDayHeader {
+            text: row.dayHeader // qmllint disable unqualified
+        }
     }
 
-    UnreadDivider {
-        visible: row.showsDivider
+    Loader {
+        active: row.showsDivider
+        visible: active
         width: row.width
-        text: row.dividerText
+        sourceComponent: UnreadDivider {
+            text: row.dividerText // qmllint disable unqualified
+        }
     }
 
     Item {
@@ -84,31 +92,34 @@ Column {
             }
         }
 
-        Rectangle {
-            id: pulse
-
+        // The pulse exists while the row is highlighted.
+        Loader {
             anchors.fill: parent
-            color: "transparent"
-        }
+            active: row.highlighted
+            sourceComponent: Rectangle {
+                id: pulse
 
-        SequentialAnimation {
-            running: row.highlighted
-            loops: Animation.Infinite
-            onStopped: pulse.color = "transparent"
+                color: "transparent"
 
-            ColorAnimation {
-                target: pulse
-                property: "color"
-                from: "transparent"
-                to: Qt.rgba(GroupColors.warning.r, GroupColors.warning.g, GroupColors.warning.b, 0.3)
-                duration: 500
-            }
+                SequentialAnimation {
+                    running: true
+                    loops: Animation.Infinite
 
-            ColorAnimation {
-                target: pulse
-                property: "color"
-                to: "transparent"
-                duration: 500
+                    ColorAnimation {
+                        target: pulse
+                        property: "color"
+                        from: "transparent"
+                        to: Qt.rgba(GroupColors.warning.r, GroupColors.warning.g, GroupColors.warning.b, 0.3)
+                        duration: 500
+                    }
+
+                    ColorAnimation {
+                        target: pulse
+                        property: "color"
+                        to: "transparent"
+                        duration: 500
+                    }
+                }
             }
         }
 

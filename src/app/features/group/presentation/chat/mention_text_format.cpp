@@ -56,9 +56,20 @@ void MentionTextFormat::setMentionColor(const QColor& color)
     emit changed();
 }
 
+void MentionTextFormat::classBegin()
+{
+    creating_ = true;
+}
+
+void MentionTextFormat::componentComplete()
+{
+    creating_ = false;
+    apply();
+}
+
 void MentionTextFormat::apply()
 {
-    if (!document_ || !document_->textDocument())
+    if (creating_ || !document_ || !document_->textDocument())
         return;
     QTextDocument* document = document_->textDocument();
     document->setPlainText(content_);

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QObject>
 #include <QPointer>
+#include <QQmlParserStatus>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
@@ -14,9 +15,10 @@
 //
 //     TextEdit { id: edit; readOnly: true; textFormat: TextEdit.PlainText }
 //     MentionTextFormat { document: edit.textDocument; content: …; mentionNames: …; highlight: … }
-class MentionTextFormat : public QObject
+class MentionTextFormat : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(QQuickTextDocument* document READ document WRITE setDocument NOTIFY changed)
     Q_PROPERTY(QString content READ content WRITE setContent NOTIFY changed)
@@ -38,6 +40,11 @@ public:
     const QColor& mentionColor() const { return mentionColor_; }
     void setMentionColor(const QColor& color);
 
+    // The document is filled once the properties of its creation are all
+    // set, not again for each of them.
+    void classBegin() override;
+    void componentComplete() override;
+
 signals:
     void changed();
 
@@ -49,4 +56,5 @@ private:
     QStringList mentionNames_;
     QString highlight_;
     QColor mentionColor_;
+    bool creating_ = false;
 };

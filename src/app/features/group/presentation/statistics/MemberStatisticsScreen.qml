@@ -15,6 +15,25 @@ Page {
 
     background: Rectangle { color: Theme.surface }
 
+    // Builds the calendar blocks of the open cards that lie within half a
+    // view above or below what the list shows.
+    function revealCalendars() {
+        for (let i = 0; i < cardRepeater.count; ++i) {
+            const card = cardRepeater.itemAt(i)
+            if (card)
+                card.revealBlocks(list.contentItem, list.contentY - list.height / 2, list.contentY + 1.5 * list.height)
+        }
+    }
+
+    // Scrolls the list so that `item` shows whole.
+    function bringIntoView(item) {
+        const top = item.mapToItem(list.contentItem, 0, 0).y
+        if (top < list.contentY)
+            list.contentY = Math.max(0, top - 8)
+        else if (top + item.height > list.contentY + list.height)
+            list.contentY = top + item.height - list.height + 8
+    }
+
     header: JoinPageBar {
         title: page.screenState.title
         onBackRequested: page.screenState.close()
@@ -79,6 +98,8 @@ Page {
         ScrollBar.vertical: ScrollBar {}
         Accessible.role: Accessible.List
         Accessible.name: page.screenState.title
+        onContentYChanged: page.revealCalendars()
+        onHeightChanged: page.revealCalendars()
 
         Column {
             id: body
@@ -260,8 +281,13 @@ Page {
                 objectName: "groupCards"
                 width: parent.width
                 spacing: 12
+                // The cards have their places (a card opened or closed, a
+                // new width): the calendars now in view are built.
+                onPositioningComplete: page.revealCalendars()
 
                 Repeater {
+                    id: cardRepeater
+
                     model: page.screenState.cards
 
                     MemberGroupCard {
@@ -269,6 +295,7 @@ Page {
                         width: page.layout.cardColumns === 2 ? (page.layout.contentWidth - 12) / 2 : page.layout.contentWidth // qmllint disable unqualified
                         screenState: page.screenState // qmllint disable unqualified
                         layout: page.layout // qmllint disable unqualified
+                        onFocusedDay: day => page.bringIntoView(day) // qmllint disable unqualified
                     }
                 }
             }

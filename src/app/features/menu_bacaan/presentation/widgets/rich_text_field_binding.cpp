@@ -5,18 +5,25 @@
 #include <QMetaMethod>
 #include <QMetaProperty>
 #include <QQuickTextDocument>
-#include <QSyntaxHighlighter>
+#include <QTextLayout>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
-// Paints the controller's styles over the blocks of the document.
-class ProloguePainter : public QSyntaxHighlighter
+// Paints the controller's styles over the blocks of the document, as extra
+// formats of each block's layout (the document's own text stays plain). A
+// block is laid out again only when its painted formats change.
+class ProloguePainter : public QObject
 {
 public:
     ProloguePainter(QTextDocument* document, HtmlTextEditingController* controller, QColor surface)
-        : QSyntaxHighlighter(document), controller_(controller), surface_(surface)
+        : QObject(document), document_(document), controller_(controller), surface_(surface)
     {
+        // The blocks an edit touched, after the edit has reached the controller.
+        connect(document, &QTextDocument::contentsChange, this, [this](int position, int, int added) {
+            if (!painting_)
+                repaint(position, position + added);
+        });
     }
 
     void setSurface(const QColor& surface) { surface_ = surface; }
@@ -24,26 +31,49 @@ public:
     // Repaints the blocks that hold the code units from `from` up to `to`.
     void repaint(qsizetype from, qsizetype to)
     {
-        QTextDocument* doc = document();
-        if (!doc)
+        if (!document_)
             return;
-        QTextBlock block = doc->findBlock(int(from));
+        painting_ = true;
+        QTextBlock block = document_->findBlock(int(from));
         while (block.isValid() && block.position() <= to) {
-            rehighlightBlock(block);
+            const QList<QTextLayout::FormatRange> ranges = rangesOf(block);
+            if (ranges != block.layout()->formats()) {
+                block.layout()->setFormats(ranges);
+                document_->markContentsDirty(block.position(), block.length());
+            }
             block = block.next();
         }
+        painting_ = false;
     }
 
-protected:
-    void highlightBlock(const QString& text) override
+    void repaintAll()
     {
-        if (!controller_ || text.isEmpty())
+        if (document_)
+            repaint(0, document_->characterCount());
+    }
+
+    // Paints every block without asking for its layout, for a document whose
+    // whole text is being set inside an open edit: the edit's end lays the
+    // document out once, with these formats.
+    void paintInEdit()
+    {
+        if (!document_)
             return;
-        const qsizetype start = currentBlock().position();
-        const auto runs = controller_->buildTextSpan(surface_, start, start + text.size());
+        for (QTextBlock block = document_->begin(); block.isValid(); block = block.next())
+            block.layout()->setFormats(rangesOf(block));
+    }
+
+private:
+    QList<QTextLayout::FormatRange> rangesOf(const QTextBlock& block) const
+    {
+        QList<QTextLayout::FormatRange> ranges;
+        const int length = block.length() - 1;  // without the block separator
+        if (!controller_ || length <= 0)
+            return ranges;
+        const qsizetype start = block.position();
         int offset = 0;
-        for (const HtmlTextEditingController::StyledRun& run : runs) {
-            const int length = int(run.text.size());
+        for (const HtmlTextEditingController::StyledRun& run : controller_->buildTextSpan(surface_, start, start + length)) {
+            const int runLength = int(run.text.size());
             if (run.bold || run.italic || run.underline || run.color) {
                 QTextCharFormat format;
                 if (run.bold)
@@ -54,15 +84,17 @@ protected:
                     format.setFontUnderline(true);
                 if (run.color)
                     format.setForeground(*run.color);
-                setFormat(offset, length, format);
+                ranges.append({offset, runLength, format});
             }
-            offset += length;
+            offset += runLength;
         }
+        return ranges;
     }
 
-private:
+    QPointer<QTextDocument> document_;
     QPointer<HtmlTextEditingController> controller_;
     QColor surface_;
+    bool painting_ = false;
 };
 
 RichTextFieldBinding::RichTextFieldBinding(QObject* parent) : QObject(parent) {}
@@ -110,7 +142,7 @@ void RichTextFieldBinding::setSurface(const QColor& surface)
     emit surfaceChanged();
     if (painter_) {
         painter_->setSurface(surface_);
-        painter_->rehighlight();
+        painter_->repaintAll();
     }
 }
 
@@ -128,19 +160,28 @@ void RichTextFieldBinding::attach()
     QTextDocument* doc = document_->textDocument();
     attached_ = doc;
     controller_->normalizeLineBreaks();
+    paintedRestyles_ = controller_->restyleCount();
+    // Before the painter: the styles follow an edit before its blocks are painted.
+    connections_ << connect(doc, &QTextDocument::contentsChange, this, &RichTextFieldBinding::onContentsChange);
+    painter_ = new ProloguePainter(doc, controller_, surface_);
+    // The text, its line height of 1.4 and its styles go in as one edit, so
+    // the field lays the document out once. A new block takes the format of
+    // the one it splits.
     loading_ = true;
-    if (textOf(*doc) != controller_->text())
-        doc->setPlainText(controller_->text());
-    // Line height 1.4; a new block takes the format of the one it splits.
     QTextCursor all(doc);
+    all.beginEditBlock();
+    if (textOf(*doc) != controller_->text()) {
+        all.select(QTextCursor::Document);
+        all.insertText(controller_->text());
+    }
     all.select(QTextCursor::Document);
     QTextBlockFormat spacing;
     spacing.setLineHeight(kLineHeightPercent, QTextBlockFormat::ProportionalHeight);
     all.mergeBlockFormat(spacing);
+    painter_->paintInEdit();
+    all.endEditBlock();
     doc->clearUndoRedoStacks();
     loading_ = false;
-    // Before the painter: the styles follow an edit before its blocks are painted.
-    connections_ << connect(doc, &QTextDocument::contentsChange, this, &RichTextFieldBinding::onContentsChange);
     connections_ << connect(controller_, &HtmlTextEditingController::changed, this,
                             &RichTextFieldBinding::onControllerChanged);
     if (editor_) {
@@ -152,8 +193,6 @@ void RichTextFieldBinding::attach()
                 connections_ << connect(editor_, property.notifySignal(), this, follow);
         }
     }
-    paintedRestyles_ = controller_->restyleCount();
-    painter_ = new ProloguePainter(doc, controller_, surface_);
     followSelection();
 }
 
@@ -162,10 +201,7 @@ void RichTextFieldBinding::detach()
     for (const QMetaObject::Connection& connection : std::as_const(connections_))
         disconnect(connection);
     connections_.clear();
-    if (painter_) {
-        painter_->setDocument(nullptr);
-        delete painter_.data();
-    }
+    delete painter_.data();
     attached_ = nullptr;
 }
 

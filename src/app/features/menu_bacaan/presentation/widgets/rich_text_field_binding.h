@@ -14,13 +14,14 @@ class ProloguePainter;
 // Ties a plain-text TextArea to an HtmlTextEditingController.
 //
 // When both are given, the controller's text (its line breaks made "\n"
-// first, styles kept in place) becomes the field's document. From then on
-// each edit of the document reaches `setValue` with the new text and the
-// selection after the edit, before anything renders; the field's selection
-// follows into the controller; and a syntax highlighter paints the
-// controller's styles in the readable colours of `surface`: the edited
-// blocks after an edit, the restyled stretch after a toggle or colour, the
-// whole text when the surface changes.
+// first, styles kept in place) becomes the field's document, painted, in one
+// edit (laid out once). From then on each edit of the document reaches
+// `setValue` with the new text and the selection after the edit, before
+// anything renders; the field's selection follows into the controller; and
+// the controller's styles are painted as extra formats of the blocks in the
+// readable colours of `surface`: the edited blocks after an edit, the
+// restyled stretch after a toggle or colour, the whole text when the surface
+// changes; a block whose formats stay is not laid out again.
 //
 // The text is read from the document with its no-break spaces intact
 // (TextArea.text turns them into spaces); block separators read as "\n".
