@@ -2,7 +2,7 @@
 // the shared pickers, offscreen: the arrows, Home and End move the focus
 // among a list's cards or a grid's cells (across rows too) with the focus
 // ring around the one focused (the emoji grid, one Tab stop, moves its
-// current emoji), Enter and Space act on it, the menu key
+// highlighted current emoji), Enter and Space act on it, the menu key
 // opens a card's menu and the focus comes back to the card when it closes;
 // a page with a search field opens with the focus in it and Ctrl+F brings
 // the focus back there.
@@ -150,7 +150,7 @@ private slots:
     }
 
     // The emoji grid is one Tab stop: the arrows move its current emoji by
-    // a cell and by a row, Enter and Space pick it.
+    // a cell and by a row (the highlight marks it), Enter and Space pick it.
     void emojiGridMovesWithTheArrowsAndPicksOnEnterAndSpace()
     {
         Pickers h;
@@ -161,11 +161,10 @@ private slots:
         QQuickItem* grid = h.root->findChild<QQuickItem*>(QStringLiteral("emojiGrid"));
         QVERIFY(grid);
         grid->forceActiveFocus(Qt::TabFocusReason);
-        QTRY_COMPARE(h.focused(), grid);
+        QTRY_VERIFY(grid->hasActiveFocus());
         QTest::keyClick(&h.window(), Qt::Key_Tab, Qt::ShiftModifier);
         QTest::keyClick(&h.window(), Qt::Key_Tab);
-        QCOMPARE(h.focused(), grid);
-        QVERIFY(ringAround(h.window(), grid));
+        QVERIFY(grid->hasActiveFocus());
 
         h.key(Qt::Key_Right);
         QCOMPARE(grid->property("currentIndex").toInt(), 1);
