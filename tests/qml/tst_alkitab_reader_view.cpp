@@ -22,6 +22,7 @@
 #include "features/alkitab/presentation/screens/archive_screen.h"
 #include "features/alkitab/presentation/screens/note_editor_args.h"
 #include "features/alkitab/presentation/screens/note_editor_screen.h"
+#include "features/alkitab/presentation/screens/search_screen.h"
 #include "features/alkitab/presentation/widgets/verse_run.h"
 #include "features/alkitab/providers/alkitab_provider.h"
 #include "features/alkitab/providers/reader_settings_provider.h"
@@ -30,6 +31,8 @@
 #include <QDir>
 #include <QJsonArray>
 #include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlExpression>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickStyle>
@@ -444,6 +447,30 @@ private slots:
         QTest::keyClick(&reader.window, Qt::Key_Space);
         QCOMPARE(state->selectedVerses(), (QStringList{first, next->verses().at(0).verse}));
         reader.shoot(u"reader-keyboard-900-light"_s);
+    }
+
+    // The verse the keyboard is on reads its number and text; Ctrl+F opens
+    // the verse search with the keyboard in its field, Escape comes back.
+    void ctrlFOpensTheSearchAndEscapeComesBack()
+    {
+        ReaderWindow reader;
+        QVERIFY(reader.open(900, false));
+        reader.state->listController()->view()->forceActiveFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(qobject_cast<VerseRun*>(reader.window.activeFocusItem()));
+        auto* run = qobject_cast<VerseRun*>(reader.window.activeFocusItem());
+        QQmlExpression name(qmlContext(run), run, u"Accessible.name"_s);
+        const auto spoken = [&](int index) { return run->verses().at(index).verse + u" "_s + run->verses().at(index).text; };
+        QCOMPARE(name.evaluate().toString(), spoken(0));
+        QTest::keyClick(&reader.window, Qt::Key_Right);
+        QCOMPARE(name.evaluate().toString(), spoken(1));
+
+        QTest::keyClick(&reader.window, Qt::Key_F, Qt::ControlModifier);
+        QTRY_VERIFY(reader.settled() && reader.current<SearchScreenState>());
+        QQuickItem* field = reader.stack()->currentItem()->findChild<QQuickItem*>(u"searchField"_s);
+        QVERIFY(field);
+        QTRY_COMPARE(reader.window.activeFocusItem(), field);
+        QTest::keyClick(&reader.window, Qt::Key_Escape);
+        QTRY_VERIFY(reader.settled() && reader.current<AlkitabScreenState>());
     }
 
     // A vertical hinge moves the reader right of a book panel, a horizontal

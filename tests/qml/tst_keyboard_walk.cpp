@@ -35,10 +35,6 @@ const QHash<QString, QString> knownIncomplete{
     {QStringLiteral("GroupDetailScreen"), QStringLiteral("group page (features/group)")},
     {QStringLiteral("GroupListScreen"), QStringLiteral("group list (features/group)")},
     {QStringLiteral("AddMemberScreen"), QStringLiteral("add member (features/group)")},
-    {QStringLiteral("FeedbackListScreen"), QStringLiteral("feedback list (features/feedback)")},
-    {QStringLiteral("FeedbackFormScreen"), QStringLiteral("feedback form (features/feedback)")},
-    {QStringLiteral("PrologBacaanPage"), QStringLiteral("prologue editor (features/menu_bacaan)")},
-    {QStringLiteral("TambahKataPengantarPage"), QStringLiteral("introduction editor (features/menu_bacaan)")},
 };
 
 bool isButton(const QQuickItem* item)

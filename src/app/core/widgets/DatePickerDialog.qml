@@ -6,7 +6,7 @@ import Tavelin
 
 // The date picker: a month of Indonesian day and month names in which only
 // the days of the picker's range can be chosen. Arrow keys move the
-// highlighted day, Page Up/Down the month; Enter takes the day, Escape or a
+// highlighted day, Page Up/Down the month; Enter or Space takes the day, Escape or a
 // tap outside cancels. The caller gives a DatePickerState and awaits it.
 Dialog {
     id: dialog
@@ -104,7 +104,8 @@ Dialog {
             focus: true
             activeFocusOnTab: true
             Accessible.role: Accessible.Table
-        
+            Accessible.name: dialog.picker.selectedText
+
             Keys.onLeftPressed: dialog.picker.moveBy(-1)
             Keys.onRightPressed: dialog.picker.moveBy(1)
             Keys.onUpPressed: dialog.picker.moveBy(-7)
@@ -112,6 +113,7 @@ Dialog {
             Keys.onPressed: event => { if (event.key === Qt.Key_PageUp || event.key === Qt.Key_PageDown) dialog.picker.showMonth(event.key === Qt.Key_PageUp ? -1 : 1) }
             Keys.onReturnPressed: dialog.picker.accept()
             Keys.onEnterPressed: dialog.picker.accept()
+            Keys.onSpacePressed: dialog.picker.accept()
             onClicked: date => dialog.picker.selectDate(date)
 
             delegate: Control {

@@ -116,9 +116,11 @@ FocusScope {
                 radius: 8
                 visible: grid.activeFocus // qmllint disable unqualified
             }
+            // The arrows move the current emoji, Enter and Space pick it.
             Keys.onPressed: event => event.accepted = root.panel.typeToSearch(event.text)
             Keys.onReturnPressed: root.panel.pick(currentIndex)
             Keys.onEnterPressed: root.panel.pick(currentIndex)
+            Keys.onSpacePressed: root.panel.pick(currentIndex)
             Keys.onEscapePressed: root.panel.escape()
             // Each new list starts on its first emoji, so Enter picks it.
             Connections {

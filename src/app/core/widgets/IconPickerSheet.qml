@@ -55,15 +55,10 @@ BottomSheet {
             Layout.preferredHeight: 48
             orientation: ListView.Horizontal
             clip: true
-            activeFocusOnTab: true
-            keyNavigationEnabled: true
             boundsBehavior: Flickable.StopAtBounds
             model: root.sheet.recommended
             Accessible.role: Accessible.List
             Accessible.name: root.sheet.recommendedCaption
-            Keys.onReturnPressed: root.sheet.chooseRecommended(currentIndex)
-            Keys.onEnterPressed: root.sheet.chooseRecommended(currentIndex)
-            Keys.onSpacePressed: root.sheet.chooseRecommended(currentIndex)
             ScrollBar.horizontal: ScrollBar { policy: ScrollBar.AsNeeded }
             delegate: Rectangle {
                 id: cell
@@ -75,10 +70,13 @@ BottomSheet {
                 width: 44
                 height: 48
                 radius: 8
-                color: cell.marked ? Theme.secondaryContainer : (cell.ListView.isCurrentItem && row.activeFocus ? Theme.surfaceContainerHighest : "transparent") // qmllint disable unqualified
+                color: cell.marked ? Theme.secondaryContainer : "transparent"
                 Accessible.role: Accessible.Button
                 Accessible.name: cell.emoji
                 Accessible.selected: cell.marked
+                KeyActivation.group: "recommendedIcons"
+                KeyActivation.onActivated: root.sheet.chooseRecommended(cell.index) // qmllint disable unqualified
+                onActiveFocusChanged: if (activeFocus) row.positionViewAtIndex(cell.index, ListView.Contain) // qmllint disable unqualified
 
                 Text {
                     anchors.centerIn: parent

@@ -6,7 +6,7 @@ import Tavelin
 
 // "Pilih Warna Teks": the sixteen swatches of `host`, four to a row (48-pixel
 // circles 16 apart), and "Tutup". A tap, Enter or Space on a swatch chooses it;
-// arrow keys move between swatches; "Tutup", Escape and a tap outside close
+// arrow keys, Home and End move between swatches; "Tutup", Escape and a tap outside close
 // the dialog without a choice.
 Dialog {
     id: dialog
@@ -57,14 +57,14 @@ Dialog {
             Layout.preferredWidth: 256
             Layout.preferredHeight: 256
             interactive: false
-            keyNavigationEnabled: true
-            activeFocusOnTab: true
             cellWidth: 64
             cellHeight: 64
             model: dialog.host.swatches
-            Keys.onReturnPressed: dialog.host.choose(currentIndex)
-            Keys.onEnterPressed: dialog.host.choose(currentIndex)
-            Keys.onSpacePressed: dialog.host.choose(currentIndex)
+            Accessible.role: Accessible.List
+            Accessible.name: dialog.host.title
+            // The swatches are the keyboard's stops: the grid hands its
+            // focus to the current one.
+            onActiveFocusChanged: if (activeFocus && currentItem) currentItem.forceActiveFocus(Qt.TabFocusReason)
 
             delegate: Item {
                 id: cell
@@ -72,8 +72,17 @@ Dialog {
                 required property int index
                 required property var modelData
 
+                // The focus ring's corners.
+                readonly property real radius: width / 2
+
                 width: 64
                 height: 64
+                Accessible.role: Accessible.Button
+                Accessible.name: cell.modelData.name
+                Accessible.onPressAction: dialog.host.choose(cell.index) // qmllint disable unqualified
+                KeyActivation.group: "textColors"
+                KeyActivation.onActivated: dialog.host.choose(cell.index) // qmllint disable unqualified
+                onActiveFocusChanged: if (activeFocus) grid.currentIndex = cell.index // qmllint disable unqualified
 
                 Rectangle {
                     objectName: "swatch" + cell.index
@@ -81,11 +90,9 @@ Dialog {
                     anchors.margins: 8
                     radius: width / 2
                     color: cell.modelData.none ? Theme.onSurface : cell.modelData.color
-                    border.width: grid.activeFocus && grid.currentIndex === cell.index ? 3 : 1 // qmllint disable unqualified
-                    border.color: grid.activeFocus && grid.currentIndex === cell.index ? Theme.primary : Theme.outline // qmllint disable unqualified
-                    Accessible.role: Accessible.Button
-                    Accessible.name: cell.modelData.name
-                    Accessible.onPressAction: dialog.host.choose(cell.index) // qmllint disable unqualified
+                    border.width: 1
+                    border.color: Theme.outline
+                    Accessible.ignored: true
 
                     TapHandler {
                         onTapped: dialog.host.choose(cell.index) // qmllint disable unqualified

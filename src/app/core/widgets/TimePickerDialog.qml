@@ -76,8 +76,6 @@ Dialog {
                 background: Rectangle {
                     radius: 8
                     color: Theme.surfaceContainerHighest
-                    border.width: hours.activeFocus ? 2 : 0
-                    border.color: Theme.primary
                 }
             }
 
@@ -113,8 +111,6 @@ Dialog {
                 background: Rectangle {
                     radius: 8
                     color: Theme.surfaceContainerHighest
-                    border.width: minutes.activeFocus ? 2 : 0
-                    border.color: Theme.primary
                 }
             }
         }

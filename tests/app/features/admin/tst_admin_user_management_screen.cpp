@@ -225,6 +225,31 @@ private slots:
         QCOMPARE(screen.state->maxWidth(), 760.0);
     }
 
+    // A screen reader reads a card as its name, number, device status and,
+    // when blocked, the reason.
+    void cardReadsNameNumberStatusAndReason_data()
+    {
+        QTest::addColumn<QJsonObject>("record");
+        QTest::addColumn<QString>("spoken");
+        QTest::newRow("member with a number")
+            << QJsonObject{{"id", 1}, {"name", "Budi"}, {"phone_number", "0812-3456"},
+                           {"device", QJsonObject{{"device_status", "active"}}}}
+            << QStringLiteral("Budi, 628123456, Aktif");
+        QTest::newRow("blocked with a reason")
+            << QJsonObject{{"id", 2}, {"name", "Sari"}, {"phone_number", "628777"}, {"is_blocked", true},
+                           {"block_reason", "Spam"}}
+            << QStringLiteral("Sari, 628777, Belum terhubung, Ket: Spam");
+        QTest::newRow("no number, no name")
+            << QJsonObject{{"id", 3}, {"device", QJsonObject{{"device_status", "logged_out"}}}}
+            << QStringLiteral("%1, Logout").arg(admin_user_management_screen::noNameText);
+    }
+    void cardReadsNameNumberStatusAndReason()
+    {
+        QFETCH(QJsonObject, record);
+        QFETCH(QString, spoken);
+        QCOMPARE(AdminUserRow::of(record, QDateTime::currentDateTimeUtc()).accessibleName, spoken);
+    }
+
     void searchFollowsEveryKeystroke()
     {
         Screen screen;

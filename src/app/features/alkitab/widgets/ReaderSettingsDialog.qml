@@ -197,6 +197,9 @@ Dialog {
                             required property var modelData
                             required property int index
 
+                            // The focus ring's corners.
+                            readonly property real radius: width / 2
+
                             objectName: "readerSwatch" + index
                             width: 40
                             height: 40
@@ -204,7 +207,9 @@ Dialog {
                             checked: modelData.marked
                             Accessible.role: Accessible.RadioButton
                             Accessible.name: root.dialog.fontColorLabel + " " + (index + 1) // qmllint disable unqualified
+                            Accessible.checkable: true
                             Accessible.checked: modelData.marked
+                            KeyActivation.group: "readerSwatches"
                             onClicked: root.dialog.chooseColor(index) // qmllint disable unqualified
 
                             background: Item {

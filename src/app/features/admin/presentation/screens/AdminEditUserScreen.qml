@@ -21,6 +21,8 @@ Page {
         color: Theme.surface
     }
 
+    Component.onCompleted: nameField.forceActiveFocus()
+
     Shortcut {
         sequence: "Escape"
         enabled: !passwordDialog.visible
@@ -100,6 +102,8 @@ Page {
                 }
 
                 TextField {
+                    id: nameField
+
                     objectName: "nameField"
                     Layout.fillWidth: true
                     Layout.leftMargin: 16
@@ -111,6 +115,7 @@ Page {
                     onTextEdited: page.screenState.name = text
 
                     IconImage {
+                        Accessible.ignored: true
                         anchors.left: parent.left
                         anchors.leftMargin: 12
                         anchors.verticalCenter: parent.verticalCenter
@@ -139,6 +144,7 @@ Page {
                         onTextEdited: page.screenState.phone = text
 
                         IconImage {
+                            Accessible.ignored: true
                             anchors.left: parent.left
                             anchors.leftMargin: 12
                             anchors.verticalCenter: parent.verticalCenter
@@ -188,6 +194,7 @@ Page {
                         spacing: 6
 
                         IconImage {
+                            Accessible.ignored: true
                             Layout.preferredWidth: 18
                             Layout.preferredHeight: 18
                             sourceSize.width: 18; sourceSize.height: 18
@@ -230,6 +237,7 @@ Page {
                         spacing: 8
 
                         IconImage {
+                            Accessible.ignored: true
                             Layout.preferredWidth: 22
                             Layout.preferredHeight: 22
                             sourceSize.width: 22; sourceSize.height: 22
@@ -288,6 +296,7 @@ Page {
                     onTextChanged: page.screenState.reason = text
 
                     IconImage {
+                        Accessible.ignored: true
                         x: 12
                         y: 14
                         width: 20

@@ -31,8 +31,8 @@ AbstractButton {
     background: Rectangle {
         radius: 8
         color: chip.selected ? chip.chipColor : Theme.surfaceContainerHighest
-        border.width: chip.visualFocus ? 2 : 1
-        border.color: chip.visualFocus ? Theme.primary : (chip.selected ? chip.chipColor : Theme.outlineVariant)
+        border.width: 1
+        border.color: chip.selected ? chip.chipColor : Theme.outlineVariant
         Behavior on color { ColorAnimation { duration: 150 } }
     }
 
@@ -40,6 +40,7 @@ AbstractButton {
         spacing: 4
 
         IconImage {
+            Accessible.ignored: true
             visible: chip.iconName !== ""
             Layout.preferredWidth: 15
             Layout.preferredHeight: 15

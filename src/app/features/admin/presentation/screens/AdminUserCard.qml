@@ -18,15 +18,17 @@ ItemDelegate {
     property string blockedBadge: ""
 
     padding: 14
-    Accessible.name: user.name
+    Accessible.role: Accessible.ListItem
+    Accessible.name: user.accessibleName !== undefined ? user.accessibleName : user.name
+    KeyActivation.group: "users"
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
 
     background: Rectangle {
         radius: 16
         color: Theme.surfaceContainerLow
-        border.width: card.activeFocus ? 2 : (card.user.blocked ? 1.5 : 0)
-        border.color: card.activeFocus ? Theme.primary : Qt.rgba(Theme.error.r, Theme.error.g, Theme.error.b, 0.3)
+        border.width: card.user.blocked ? 1.5 : 0
+        border.color: Qt.rgba(Theme.error.r, Theme.error.g, Theme.error.b, 0.3)
     }
 
     contentItem: RowLayout {
@@ -39,9 +41,10 @@ ItemDelegate {
 
             InitialsAvatar {
                 anchors.fill: parent
+                Accessible.ignored: true
                 diameter: parent.implicitWidth
                 source: card.user.picture
-                fallbackIcon: Theme.iconSource(card.user.roleIcon)
+                fallbackIcon: card.user.roleIcon !== "" ? Theme.iconSource(card.user.roleIcon) : ""
                 fallbackIconColor: card.roleColor
                 fillColor: Theme.surfaceContainerHighest
                 ringColor: Theme.surfaceContainerLow
@@ -81,6 +84,7 @@ ItemDelegate {
                     Layout.preferredWidth: 14
                     Layout.preferredHeight: 14
                     sourceSize.width: 14; sourceSize.height: 14
+                    Accessible.ignored: true
                     source: card.user.deviceIcon !== "" ? Theme.iconSource(card.user.deviceIcon) : ""
                     color: Theme.onSurfaceVariant
                 }
@@ -121,7 +125,8 @@ ItemDelegate {
                     width: 18
                     height: 18
                     sourceSize.width: 18; sourceSize.height: 18
-                    source: Theme.iconSource(card.user.roleIcon)
+                    Accessible.ignored: true
+                    source: card.user.roleIcon !== "" ? Theme.iconSource(card.user.roleIcon) : ""
                     color: card.roleColor
                 }
             }

@@ -30,6 +30,14 @@ AdaptiveScaffold {
         }
     }
 
+    Connections {
+        target: AppShortcutsBus
+
+        function onSearchRequested() { search.forceActiveFocus(Qt.ShortcutFocusReason) }
+    }
+
+    Component.onCompleted: search.forceActiveFocus()
+
     Binding {
         target: page.screenState
         property: "windowWidth"
@@ -74,6 +82,7 @@ AdaptiveScaffold {
                     width: 22
                     height: 22
                     sourceSize.width: 22; sourceSize.height: 22
+                    Accessible.ignored: true
                     source: Theme.iconSource("search")
                     color: Theme.onSurfaceVariant
                 }
@@ -174,6 +183,7 @@ AdaptiveScaffold {
                         Layout.preferredWidth: 64
                         Layout.preferredHeight: 64
                         sourceSize.width: 64; sourceSize.height: 64
+                        Accessible.ignored: true
                         source: Theme.iconSource("people")
                         color: Theme.onSurfaceVariant
                     }
@@ -195,7 +205,6 @@ AdaptiveScaffold {
                     bottomMargin: 24
                     leftMargin: 16
                     rightMargin: 16
-                    activeFocusOnTab: true
                     model: page.screenState.items
                     Accessible.role: Accessible.List
                     Accessible.name: page.screenState.title

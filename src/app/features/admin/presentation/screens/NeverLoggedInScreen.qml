@@ -86,14 +86,15 @@ AdaptiveScaffold {
 
                     width: ListView.view.width - 32
                     padding: 16
-                    Accessible.name: name
-                    Keys.onDeletePressed: page.screenState.remove(row.index) // qmllint disable unqualified
+                    // The row itself does nothing: its delete button is
+                    // the keyboard's stop.
+                    focusPolicy: Qt.NoFocus
+                    Accessible.role: Accessible.ListItem
+                    Accessible.name: name + ", " + subtitle
 
                     background: Rectangle {
                         radius: 12
                         color: Theme.surfaceContainerLow
-                        border.width: row.activeFocus ? 2 : 0
-                        border.color: Theme.primary
                     }
 
                     contentItem: RowLayout {
@@ -125,6 +126,8 @@ AdaptiveScaffold {
                             icon.source: Theme.iconSource("delete")
                             icon.color: Theme.error
                             Accessible.name: page.screenState.deleteLabel + " " + row.name // qmllint disable unqualified
+                            KeyActivation.group: "accounts"
+                            Keys.onDeletePressed: page.screenState.remove(row.index) // qmllint disable unqualified
                             onClicked: page.screenState.remove(row.index) // qmllint disable unqualified
                         }
                     }

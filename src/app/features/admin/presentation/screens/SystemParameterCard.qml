@@ -21,7 +21,9 @@ ItemDelegate {
     signal editRequested(int index)
 
     padding: 16
-    Accessible.name: label
+    Accessible.role: Accessible.ListItem
+    Accessible.name: card.valueLine !== "" ? card.label + ", " + card.valueLine : (card.displayValue !== "" ? card.label + ", " + card.displayValue : card.label)
+    KeyActivation.group: "parameters"
     onClicked: card.editRequested(card.index)
     Keys.onReturnPressed: card.editRequested(card.index)
     Keys.onEnterPressed: card.editRequested(card.index)
@@ -29,8 +31,8 @@ ItemDelegate {
     background: Rectangle {
         radius: 12
         color: Theme.surfaceContainerLow
-        border.width: card.activeFocus ? 2 : 1
-        border.color: card.activeFocus ? Theme.primary : Theme.outlineVariant
+        border.width: 1
+        border.color: Theme.outlineVariant
     }
 
     contentItem: ColumnLayout {
@@ -55,6 +57,8 @@ ItemDelegate {
                 visible: card.isBoolean
                 checkable: false
                 checked: card.isOn
+                // The card is the keyboard's stop; the switch only shows.
+                focusPolicy: Qt.NoFocus
                 Accessible.name: card.label
                 onClicked: card.editRequested(card.index)
             }
@@ -69,6 +73,7 @@ ItemDelegate {
                 visible: !card.isBoolean
                 source: Theme.iconSource("edit")
                 sourceSize.width: 16; sourceSize.height: 16
+                Accessible.ignored: true
                 color: Theme.primary
                 Layout.preferredWidth: 16
                 Layout.preferredHeight: 16

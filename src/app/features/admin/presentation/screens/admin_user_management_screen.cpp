@@ -13,6 +13,7 @@
 #include "core/session/session_manager.h"
 #include "core/session/session_store.h"
 #include "core/utils/clock.h"
+#include "core/utils/phone_formatter.h"
 #include "core/widgets/device_activity_view.h"
 
 #include <QJsonArray>
@@ -59,6 +60,14 @@ AdminUserRow AdminUserRow::of(const QJsonObject& record, const QDateTime& now)
             : platform == u"android"_s        ? u"android"_s
                                               : u"smartphone"_s;
     }
+    QStringList spoken{row.name};
+    const QString phone = PhoneFormatter::format(jsonTextOr(record.value(u"phone_number"_s)));
+    if (!phone.isEmpty())
+        spoken << phone;
+    spoken << row.statusLine;
+    if (!row.reasonLine.isEmpty())
+        spoken << row.reasonLine;
+    row.accessibleName = spoken.join(u", "_s);
     return row;
 }
 

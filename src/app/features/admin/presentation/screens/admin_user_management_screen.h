@@ -45,6 +45,9 @@ struct AdminUserRow
     Q_PROPERTY(QString statusLine MEMBER statusLine)
     Q_PROPERTY(QString deviceLine MEMBER deviceLine)
     Q_PROPERTY(QString deviceIcon MEMBER deviceIcon)
+    // What a screen reader says for the card: name, number, status and
+    // the block reason.
+    Q_PROPERTY(QString accessibleName MEMBER accessibleName)
 public:
     QString id;
     QString name;
@@ -58,6 +61,7 @@ public:
     QString statusLine;
     QString deviceLine;
     QString deviceIcon;
+    QString accessibleName;
 
     static AdminUserRow of(const QJsonObject& record, const QDateTime& now);
     bool operator==(const AdminUserRow&) const = default;

@@ -35,6 +35,9 @@ Rectangle {
                 text: bookRow.name
                 font.weight: Font.DemiBold
                 Accessible.name: bookRow.name
+                Accessible.checkable: true
+                Accessible.checked: highlighted
+                KeyActivation.group: "books"
                 highlighted: bookRow.index === panel.screenState.bookIndex // qmllint disable unqualified
                 background: Rectangle {
                     color: bookRow.index === panel.screenState.bookIndex ? Theme.secondaryContainer : "transparent" // qmllint disable unqualified
@@ -59,6 +62,7 @@ Rectangle {
 
                         text: chip.modelData
                         selected: chip.index === panel.screenState.chapterIndex // qmllint disable unqualified
+                        KeyActivation.group: "chapters"
                         onClicked: panel.screenState.chooseChapter(chip.index) // qmllint disable unqualified
                     }
                 }

@@ -34,6 +34,7 @@ AbstractButton {
             color: button.down || button.visualFocus ? Qt.darker(Theme.brand, 1.15) : Theme.brand
 
             IconImage {
+                Accessible.ignored: true
                 anchors.centerIn: parent
                 width: 20
                 height: 20

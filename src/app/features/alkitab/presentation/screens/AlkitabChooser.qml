@@ -21,8 +21,8 @@ ComboBox {
     background: Rectangle {
         radius: 8
         color: "transparent"
-        border.width: chooser.activeFocus ? 2 : 1
-        border.color: chooser.activeFocus ? Theme.primary : Theme.outline
+        border.width: 1
+        border.color: Theme.outline
     }
 
     contentItem: Label {

@@ -46,6 +46,7 @@ Item {
             Layout.preferredWidth: 48
             Layout.preferredHeight: 48
             source: Theme.iconSource("error")
+            Accessible.ignored: true
             color: Theme.error
         }
 
@@ -71,6 +72,7 @@ Item {
             Layout.preferredWidth: 64
             Layout.preferredHeight: 64
             source: Theme.iconSource("menu_book")
+            Accessible.ignored: true
             color: Theme.primary
             opacity: 0.2
         }
@@ -115,6 +117,9 @@ Item {
             required verses
 
             focus: ListView.isCurrentItem
+            // A screen reader hears the verse the keyboard is on.
+            Accessible.role: Accessible.ListItem
+            Accessible.name: spokenText
 
             width: ListView.view.width
             height: implicitHeight

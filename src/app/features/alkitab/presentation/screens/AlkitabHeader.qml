@@ -13,6 +13,9 @@ Rectangle {
     implicitHeight: row.implicitHeight + 16
     color: Theme.surface
 
+    // The keyboard starts at the first chooser.
+    function focusFirst() { versionChooser.forceActiveFocus() }
+
     Rectangle {
         anchors.top: parent.bottom
         width: parent.width
@@ -33,6 +36,8 @@ Rectangle {
         spacing: 6
 
         AlkitabChooser {
+            id: versionChooser
+
             objectName: "versionChooser"
             Layout.fillWidth: true
             Layout.preferredWidth: 4

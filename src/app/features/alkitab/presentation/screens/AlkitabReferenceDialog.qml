@@ -32,6 +32,7 @@ Dialog {
         Item { Layout.preferredWidth: 14 }
 
         IconImage {
+            Accessible.ignored: true
             Layout.topMargin: 24
             Layout.preferredWidth: 24
             Layout.preferredHeight: 24

@@ -22,6 +22,8 @@ AdaptiveScaffold {
         value: LayoutRules.isCoverScreen(page.width)
     }
 
+    Component.onCompleted: readerHeader.focusFirst()
+
     Connections {
         target: AppShortcutsBus
 
@@ -140,6 +142,8 @@ AdaptiveScaffold {
             spacing: 0
 
             AlkitabHeader {
+                id: readerHeader
+
                 Layout.fillWidth: true
                 screenState: page.screenState
             }

@@ -142,12 +142,13 @@ Pane {
                     Accessible.name: bar.screenState.highlightLabel + " " + (swatch.index + 1) // qmllint disable unqualified
                     onClicked: bar.screenState.highlightSelection(swatch.index) // qmllint disable unqualified
                     Keys.onReturnPressed: clicked()
+                    KeyActivation.group: "highlightColors"
 
                     background: Rectangle {
                         radius: 14
                         color: swatch.modelData
-                        border.width: swatch.activeFocus ? 2 : 1
-                        border.color: swatch.activeFocus ? Theme.primary : Theme.outline
+                        border.width: 1
+                        border.color: Theme.outline
                     }
                 }
             }

@@ -14,6 +14,7 @@ ColumnLayout {
     spacing: 16
 
     IconImage {
+        Accessible.ignored: true
         Layout.alignment: Qt.AlignHCenter
         source: Theme.iconSource(empty.iconName)
         color: Theme.outline

@@ -39,6 +39,7 @@ Item {
                 onClicked: tab.screenState.openHistory(index) // qmllint disable unqualified
 
                 IconImage {
+                    Accessible.ignored: true
                     objectName: "archiveHistoryIcon"
                     source: Theme.iconSource("menu_book")
                     color: Theme.primary

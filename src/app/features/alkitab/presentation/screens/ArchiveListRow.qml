@@ -16,7 +16,9 @@ ItemDelegate {
     padding: 16
     topPadding: 12
     bottomPadding: 12
-    Accessible.name: row.title
+    Accessible.role: Accessible.ListItem
+    Accessible.name: row.subtitle !== "" ? row.title + ", " + row.subtitle : row.title
+    KeyActivation.group: "archiveRows"
 
     contentItem: RowLayout {
         spacing: 16
@@ -52,6 +54,7 @@ ItemDelegate {
         }
 
         IconImage {
+            Accessible.ignored: true
             source: Theme.iconSource("chevron_right")
             color: Theme.onSurfaceVariant
             sourceSize.width: 20

@@ -18,7 +18,9 @@ ItemDelegate {
     property bool marked: false
 
     padding: 16
-    Accessible.name: card.title
+    Accessible.role: Accessible.ListItem
+    Accessible.name: card.title + ", " + card.reference
+    KeyActivation.group: "archiveNotes"
 
     background: Rectangle {
         radius: 12
@@ -75,6 +77,7 @@ ItemDelegate {
         }
 
         IconImage {
+            Accessible.ignored: true
             source: Theme.iconSource("chevron_right")
             color: Theme.onSurfaceVariant
             sourceSize.width: 20

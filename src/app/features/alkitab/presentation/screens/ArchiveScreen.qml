@@ -16,6 +16,12 @@ Page {
         color: Theme.surface
     }
 
+    Shortcut {
+        sequence: "Escape"
+        enabled: page.visible
+        onActivated: page.screenState.back()
+    }
+
     header: Rectangle {
         implicitHeight: headerColumn.implicitHeight
         color: Theme.surface
@@ -77,6 +83,9 @@ Page {
                         Material.foreground: TabBar.tabBar.currentIndex === index ? Theme.primary : Theme.onSurfaceVariant
                         font.capitalization: Font.MixedCase
                         Accessible.name: modelData
+                        Accessible.checkable: true
+                        Accessible.checked: checked
+                        KeyActivation.group: "archiveTabs"
                     }
                 }
             }

@@ -21,7 +21,7 @@ AbstractButton {
     background: Rectangle {
         radius: 10
         color: button.fill
-        border.width: button.outlined ? 1 : (button.activeFocus ? 2 : 0)
+        border.width: button.outlined ? 1 : 0
         border.color: button.outlined ? Theme.outline : Theme.primary
         opacity: button.pressed ? 0.85 : 1
 

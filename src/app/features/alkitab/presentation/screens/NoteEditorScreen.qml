@@ -15,6 +15,12 @@ Page {
         color: Theme.surface
     }
 
+    Shortcut {
+        sequence: "Escape"
+        enabled: page.visible && !page.screenState.embedded
+        onActivated: page.screenState.cancel()
+    }
+
     header: Rectangle {
         implicitHeight: 56
         color: Theme.surface

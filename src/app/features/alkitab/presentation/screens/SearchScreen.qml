@@ -15,6 +15,18 @@ Page {
         color: Theme.surface
     }
 
+    Shortcut {
+        sequence: "Escape"
+        enabled: page.visible
+        onActivated: page.screenState.back()
+    }
+
+    Connections {
+        target: AppShortcutsBus
+
+        function onSearchRequested() { field.forceActiveFocus(Qt.ShortcutFocusReason) }
+    }
+
     header: Rectangle {
         implicitHeight: 56
         color: Theme.surface
@@ -84,6 +96,7 @@ Page {
                         width: 20
                         height: 20
                         source: Theme.iconSource("search")
+                        Accessible.ignored: true
                         color: Theme.onSurfaceVariant
                         sourceSize.width: 20
                         sourceSize.height: 20
@@ -140,6 +153,7 @@ Page {
                     IconImage {
                         Layout.alignment: Qt.AlignHCenter
                         source: Theme.iconSource("search_off")
+                        Accessible.ignored: true
                         color: Theme.onSurfaceVariant
                         sourceSize.width: 64
                         sourceSize.height: 64
@@ -171,6 +185,9 @@ Page {
 
                     delegate: SearchResultDelegate {
                         width: ListView.view.width
+                        Accessible.role: Accessible.ListItem
+                        Accessible.name: label + ", " + verseText
+                        KeyActivation.group: "searchResults"
                         onOpened: index => page.screenState.openResult(index) // qmllint disable unqualified
                     }
                 }

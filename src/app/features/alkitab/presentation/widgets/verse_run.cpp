@@ -270,6 +270,7 @@ void VerseRun::rebuild()
         setFocusedVerse(verses_.isEmpty() ? -1 : int(verses_.size()) - 1);
     relayout();
     emit laidOut();
+    emit spokenTextChanged();
 }
 
 void VerseRun::relayout()
@@ -454,7 +455,16 @@ void VerseRun::setFocusedVerse(int index)
         return;
     focusedVerse_ = index;
     emit focusedVerseChanged();
+    emit spokenTextChanged();
     update();
+}
+
+QString VerseRun::spokenText() const
+{
+    if (focusedVerse_ < 0 || focusedVerse_ >= verses_.size())
+        return title_;
+    const ScriptureVerse& verse = verses_.at(focusedVerse_);
+    return verse.verse + u' ' + verse.text.trimmed();
 }
 
 void VerseRun::keyPressEvent(QKeyEvent* event)

@@ -56,6 +56,9 @@ class VerseRun : public QQuickPaintedItem
     Q_PROPERTY(bool inView READ inView WRITE setInView NOTIFY inViewChanged)
     Q_PROPERTY(QString plainText READ plainText NOTIFY laidOut)
     Q_PROPERTY(int focusedVerse READ focusedVerse NOTIFY focusedVerseChanged)
+    // What a screen reader says for the run: the focused verse's number and
+    // text, else the title.
+    Q_PROPERTY(QString spokenText READ spokenText NOTIFY spokenTextChanged)
 public:
     // What a character range of the text is.
     enum class Part { Title, Leading, Number, Marker, Content, Gap };
@@ -133,6 +136,7 @@ public:
     Q_INVOKABLE int markerIndexAt(const QPointF& point) const;
     // The verse (index into verses()) the keyboard acts on, or -1.
     int focusedVerse() const { return focusedVerse_; }
+    QString spokenText() const;
 
     void paint(QPainter* painter) override;
 
@@ -141,6 +145,7 @@ signals:
     void inViewChanged();
     void laidOut();
     void focusedVerseChanged();
+    void spokenTextChanged();
     void verseTapped(const QString& verse);
     void referenceTapped(const ScriptureVerse& verse);
 

@@ -33,12 +33,19 @@ Page {
         onActivated: page.screenState.refresher.refresh()
     }
 
+    Shortcut {
+        sequence: "Escape"
+        enabled: page.visible && !page.screenState.twoPane
+        onActivated: page.screenState.goBack()
+    }
+
     component TabLabel: TabButton {
         id: tabButton
 
         font.bold: true
         font.capitalization: Font.MixedCase
         Accessible.name: text
+        KeyActivation.group: "feedbackTabs"
         // A plain label: "&" in the texts is no shortcut mark.
         contentItem: Label {
             text: tabButton.text
@@ -155,15 +162,19 @@ Page {
                 currentIndex: tabs.currentIndex
                 onCurrentIndexChanged: tabs.currentIndex = currentIndex
 
+                // Only the tab in view (and both while swiping) stands in
+                // the Tab chain.
                 FeedbackDetailTab {
                     id: detailInSwipe
 
+                    visible: swipe.currentIndex === 0 || (swipe.contentItem as ListView).moving
                     screenState: page.screenState
                 }
 
                 FeedbackChatTab {
                     id: chatTab
 
+                    visible: swipe.currentIndex === 1 || (swipe.contentItem as ListView).moving
                     screenState: page.screenState
                 }
             }

@@ -14,6 +14,14 @@ Page {
         color: Theme.surface
     }
 
+    Shortcut {
+        sequence: "Escape"
+        enabled: page.visible
+        onActivated: page.screenState.goBack()
+    }
+
+    Component.onCompleted: titleField.forceActiveFocus()
+
     header: Rectangle {
         implicitHeight: 56
         color: Theme.surface
@@ -133,6 +141,9 @@ Page {
                             wrapMode: TextArea.Wrap
                             padding: 14
                             Accessible.name: page.screenState.descriptionLabel
+                            // Tab leaves the field rather than typing a tab.
+                            Keys.onTabPressed: description.nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+                            Keys.onBacktabPressed: description.nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
                             onTextChanged: page.screenState.description = text
                             background: OutlinedFieldBackground { field: description; color: Theme.surfaceContainerLow }
                         }
@@ -221,8 +232,8 @@ Page {
                         background: Rectangle {
                             radius: 10
                             color: Theme.surfaceContainerLow
-                            border.width: addTile.visualFocus ? 2 : 1
-                            border.color: addTile.visualFocus ? Theme.primary : Theme.outline
+                            border.width: 1
+                            border.color: Theme.outline
                         }
 
                         contentItem: ColumnLayout {
@@ -232,6 +243,7 @@ Page {
                                 Layout.alignment: Qt.AlignHCenter
                                 Layout.preferredWidth: 28
                                 Layout.preferredHeight: 28
+                                Accessible.ignored: true
                                 source: Theme.iconSource("add_photo_alternate")
                                 color: Theme.primary
                             }

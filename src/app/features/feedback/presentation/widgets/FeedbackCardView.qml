@@ -23,7 +23,9 @@ ItemDelegate {
     readonly property bool marked: screenState.isMarked(ticketId, MasterDetailScope.selected, MasterDetailScope.isTwoPane)
 
     padding: 14
-    Accessible.name: title
+    Accessible.role: Accessible.ListItem
+    Accessible.name: title + ", " + statusText
+    KeyActivation.group: "feedbackCards"
     onClicked: MasterDetailScope.select(ticketId)
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
@@ -40,6 +42,7 @@ ItemDelegate {
         IconImage {
             Layout.preferredWidth: 14
             Layout.preferredHeight: 14
+            Accessible.ignored: true
             source: Theme.iconSource(meta.iconName)
             color: Theme.onSurfaceVariant
         }

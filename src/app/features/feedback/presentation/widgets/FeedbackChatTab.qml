@@ -142,14 +142,15 @@ Item {
                         leftPadding: 16
                         rightPadding: 16
                         Accessible.name: tab.screenState.messageHint
+                        // Tab leaves the field rather than typing a tab.
+                        Keys.onTabPressed: field.nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+                        Keys.onBacktabPressed: field.nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
                         onTextChanged: tab.screenState.messageText = text
                         Keys.onReturnPressed: event => event.accepted = tab.screenState.sendOnReturn(event.modifiers)
                         Keys.onEnterPressed: event => event.accepted = tab.screenState.sendOnReturn(event.modifiers)
                         background: Rectangle {
                             radius: 20
                             color: Theme.surfaceContainerLow
-                            border.width: field.activeFocus ? 2 : 0
-                            border.color: Theme.primary
                         }
                     }
                 }

@@ -66,6 +66,7 @@ Item {
                     IconImage {
                         Layout.preferredWidth: 18
                         Layout.preferredHeight: 18
+                        Accessible.ignored: true
                         source: Theme.iconSource("lock")
                         color: Theme.onSurfaceVariant
                     }

@@ -12,6 +12,14 @@ Item {
 
     required property FeedbackListScreenState screenState
 
+    Connections {
+        target: AppShortcutsBus
+
+        function onSearchRequested() { search.forceActiveFocus(Qt.ShortcutFocusReason) }
+    }
+
+    Component.onCompleted: search.forceActiveFocus()
+
     ColumnLayout {
         anchors.fill: parent
         anchors.topMargin: 8
@@ -35,6 +43,7 @@ Item {
                 onTextEdited: pane.screenState.query = text
 
                 IconImage {
+                    Accessible.ignored: true
                     x: 10
                     anchors.verticalCenter: parent.verticalCenter
                     width: 22
@@ -120,8 +129,6 @@ Item {
                 topMargin: 4
                 bottomMargin: 96
                 model: pane.screenState.hasError ? null : pane.screenState.items
-                keyNavigationEnabled: true
-                activeFocusOnTab: true
                 boundsBehavior: Flickable.DragAndOvershootBounds
 
                 delegate: FeedbackCardView {
@@ -173,6 +180,7 @@ Item {
                 spacing: 12
 
                 IconImage {
+                    Accessible.ignored: true
                     Layout.alignment: Qt.AlignHCenter
                     Layout.preferredWidth: pane.screenState.hasTickets ? 48 : 56
                     Layout.preferredHeight: Layout.preferredWidth

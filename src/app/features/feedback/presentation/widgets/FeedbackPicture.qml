@@ -42,7 +42,5 @@ AbstractButton {
     background: Rectangle {
         radius: 12
         color: "transparent"
-        border.width: picture.visualFocus ? 2 : 0
-        border.color: Theme.primary
     }
 }

@@ -117,8 +117,10 @@ Page {
                         Layout.rightMargin: 16
                         label: daysLabel
                         clickable: true
-                        Accessible.name: title
+                        Accessible.name: title + ", " + daysLabel
+                        KeyActivation.group: "introductions"
                         onActivated: page.screenState.open(position) // qmllint disable unqualified
+                        KeyActivation.onActivated: page.screenState.open(position) // qmllint disable unqualified
 
                         ColumnLayout {
                             width: parent.width

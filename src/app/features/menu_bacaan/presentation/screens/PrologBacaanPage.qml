@@ -25,6 +25,8 @@ Page {
         color: Theme.surface
     }
 
+    Component.onCompleted: prologueField.textArea.forceActiveFocus()
+
     Shortcut {
         sequence: "Escape"
         enabled: !page.screenState.colorPicker.open
@@ -101,6 +103,8 @@ Page {
                 }
 
                 RichTextField {
+                    id: prologueField
+
                     objectName: "prologueField"
                     Layout.fillWidth: true
                     Layout.leftMargin: 16

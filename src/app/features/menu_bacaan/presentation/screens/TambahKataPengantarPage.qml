@@ -20,6 +20,8 @@ Page {
         color: Theme.surface
     }
 
+    Component.onCompleted: titleField.forceActiveFocus()
+
     Shortcut {
         sequence: "Escape"
         enabled: !page.screenState.colorPicker.open && !page.screenState.confirm.open
@@ -77,6 +79,7 @@ Page {
                     label: page.screenState.texts.iconBox
                     clickable: true
                     onActivated: page.screenState.changeIcon()
+                    KeyActivation.onActivated: page.screenState.changeIcon()
 
                     RowLayout {
                         width: parent.width
@@ -102,6 +105,8 @@ Page {
                     label: page.screenState.texts.titleBox
 
                     TextField {
+                        id: titleField
+
                         objectName: "titleField"
                         width: parent.width
                         text: page.screenState.title

@@ -27,8 +27,6 @@ Page {
             implicitHeight: 40
             radius: 12
             color: Theme.surfaceContainerHigh
-            border.width: surfaceButton.visualFocus ? 2 : 0
-            border.color: Theme.primary
 
             Rectangle {
                 anchors.fill: parent
@@ -45,6 +43,8 @@ Page {
     background: Rectangle {
         color: Theme.surface
     }
+
+    Component.onCompleted: menuTextField.forceActiveFocus()
 
     Shortcut {
         sequence: "Escape"
@@ -121,6 +121,7 @@ Page {
                     label: page.screenState.texts.iconBox
                     clickable: true
                     onActivated: page.screenState.changeIcon()
+                    KeyActivation.onActivated: page.screenState.changeIcon()
 
                     RowLayout {
                         width: parent.width
@@ -146,6 +147,8 @@ Page {
                     label: page.screenState.texts.menuText
 
                     TextField {
+                        id: menuTextField
+
                         objectName: "menuTextField"
                         width: parent.width
                         text: page.screenState.menuText

@@ -29,14 +29,16 @@ FocusScope {
     signal dropped(real offset)
     signal moveRequested(int step)
 
+    // The focus ring's corners.
+    readonly property real radius: 10
+
     implicitHeight: box.y + box.height + metrics.cardGap
-    activeFocusOnTab: true
     z: handleDrag.active ? 2 : 0
     Accessible.role: Accessible.Button
     Accessible.name: card.dayLabel + ", " + card.menuText
-    Keys.onReturnPressed: card.menuRequested(box.width / 2, box.y + box.height / 2)
-    Keys.onEnterPressed: card.menuRequested(box.width / 2, box.y + box.height / 2)
-    Keys.onSpacePressed: card.menuRequested(box.width / 2, box.y + box.height / 2)
+    KeyActivation.group: "menuCards"
+    KeyActivation.onActivated: card.menuRequested(box.width / 2, box.y + box.height / 2)
+    KeyActivation.onMenuRequested: card.menuRequested(box.width / 2, box.y + box.height / 2)
     Keys.onPressed: event => {
         if ((event.modifiers & Qt.ControlModifier) && (event.key === Qt.Key_Up || event.key === Qt.Key_Down)) {
             card.moveRequested(event.key === Qt.Key_Up ? -1 : 1)
@@ -52,8 +54,8 @@ FocusScope {
         height: row.implicitHeight + 2 * card.metrics.verticalPadding
         radius: 10
         color: Theme.surface
-        border.width: card.activeFocus ? 2 : 1.2
-        border.color: card.activeFocus ? Theme.primary : Theme.onSurface
+        border.width: 1.2
+        border.color: Theme.onSurface
         transform: Translate { y: card.dragOffset }
 
         TapHandler {
@@ -131,6 +133,7 @@ FocusScope {
             }
 
             IconImage {
+                Accessible.ignored: true
                 objectName: "prologueMark"
                 visible: card.hasPrologue
                 Layout.preferredWidth: card.metrics.prologueMarkSize

@@ -46,6 +46,9 @@ LabeledBox {
             leftPadding: 0
             rightPadding: 0
             Accessible.name: box.label
+            // Tab leaves the field rather than typing a tab.
+            Keys.onTabPressed: area.nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+            Keys.onBacktabPressed: area.nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
 
             Shortcut {
                 sequence: "Ctrl+B"
