@@ -281,7 +281,12 @@ void GroupDetailViewTest::aPressAnywhereEndsThePulseAndTheFocus()
 
     QQuickItem* message = findByText(rootItem, u"Pesan 60: sudah baca Mazmur 23 hari ini?"_s);
     QVERIFY(message);
-    QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(message) + QPoint(0, -40));
+    // The chat may still be settling on its opening place: press once the
+    // spot above the message is on screen, away from the composer.
+    const auto spot = [&] { return centreOf(message) + QPoint(0, -40); };
+    QTRY_VERIFY(QRect(0, 0, window->width(), window->height()).contains(spot())
+                && spot().y() < field->mapToScene({0, 0}).y());
+    QTest::mouseClick(window, Qt::LeftButton, {}, spot());
     QVERIFY(!field->hasActiveFocus());
 
     field->forceActiveFocus();

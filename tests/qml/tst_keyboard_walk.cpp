@@ -32,9 +32,6 @@ using group_samples::group;
 // Pages whose keyboard work is not done yet: the walk is expected to fail
 // there. Delete a page's line once it passes at both widths.
 const QHash<QString, QString> knownIncomplete{
-    {QStringLiteral("GroupDetailScreen"), QStringLiteral("group page (features/group)")},
-    {QStringLiteral("GroupListScreen"), QStringLiteral("group list (features/group)")},
-    {QStringLiteral("AddMemberScreen"), QStringLiteral("add member (features/group)")},
 };
 
 bool isButton(const QQuickItem* item)

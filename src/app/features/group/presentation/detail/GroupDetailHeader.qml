@@ -49,6 +49,8 @@ ToolBar {
             padding: 0
             leftPadding: 4
             visible: !header.groupPage.isLoading
+            // Reached by Tab; a press leaves the focus where it was.
+            focusPolicy: Qt.TabFocus
             Accessible.name: header.groupPage.title
             onClicked: header.groupPage.goToPage(2)
             background: Item {}

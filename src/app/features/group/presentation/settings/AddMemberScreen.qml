@@ -19,6 +19,7 @@ Page {
 
         // A tap outside the fields takes the keyboard focus away.
         MouseArea {
+            objectName: "pointerOnlyEndEditing"
             anchors.fill: parent
             onClicked: page.forceActiveFocus()
         }
