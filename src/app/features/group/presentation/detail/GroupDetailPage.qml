@@ -10,9 +10,10 @@ Item {
     required property GroupDetailScreenState groupPage
     property int tab: 0
 
-    // Puts the keyboard focus on the page's list (the readings).
+    // Puts the keyboard focus on the page's list (the readings), when it
+    // has a card to give it to.
     function takeFocus() {
-        if (page.tab === 0)
+        if (page.tab === 0 && readingsPage.hasCards)
             readingsPage.forceActiveFocus()
     }
 

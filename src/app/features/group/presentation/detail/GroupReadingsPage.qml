@@ -8,6 +8,8 @@ FocusScope {
     id: readings
 
     required property GroupReadingsTab readingsTab
+    // Whether a card is there to take the keyboard focus.
+    readonly property bool hasCards: list.count > 0
 
     Label {
         anchors.centerIn: parent
