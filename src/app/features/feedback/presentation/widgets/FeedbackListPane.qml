@@ -129,6 +129,13 @@ Item {
                     x: 16
                     screenState: pane.screenState // qmllint disable unqualified
                 }
+
+                // The cards a search keeps stay in place; a new query shows
+                // its results from the top.
+                Connections {
+                    target: pane.screenState
+                    function onQueryChanged() { list.positionViewAtBeginning() }
+                }
             }
 
             PullToRefresh {
