@@ -131,10 +131,14 @@ Item {
                 }
 
                 // The cards a search keeps stay in place; a new query shows
-                // its results from the top.
+                // its results from the top, above the top margin as a new
+                // list does.
                 Connections {
                     target: pane.screenState
-                    function onQueryChanged() { list.positionViewAtBeginning() }
+                    function onQueryChanged() {
+                        list.forceLayout()
+                        list.contentY = list.originY - list.topMargin
+                    }
                 }
             }
 
