@@ -93,7 +93,7 @@ int main(int argc, char* argv[])
         loadTimes.push_back(timer.nsecsElapsed() / 1e6);
 
         // A keystroke: the search over the keys, the cards that pass, the
-        // list model brought to them.
+        // list model brought to them by key, as the list's search does.
         for (const QString& query : keystrokes) {
             timer.restart();
             QList<FeedbackCard> visible;
@@ -101,7 +101,7 @@ int main(int argc, char* argv[])
                 visible.append(cards.at(row));
             shown = visible.size();
             if (visible != model.rows())
-                model.reset(std::move(visible));
+                model.assign(std::move(visible));
             keyTimes.push_back(timer.nsecsElapsed() / 1e6);
         }
 

@@ -163,6 +163,52 @@ private slots:
         QVERIFY2(w.warnings.isEmpty(), qPrintable(w.warnings.join('\n')));
     }
 
+    // Each keystroke of a search keeps the cells that still match (their
+    // delegates are the same items, their emojis not drawn again) and starts
+    // the grid at the top on its first result, as a new list does.
+    void aKeystrokeKeepsTheCellsThatStillMatch()
+    {
+        PanelWindow w;
+        QVERIFY2(w.load(), qPrintable(w.warnings.join('\n')));
+        QQuickItem* grid = w.grid();
+        QVERIFY(grid);
+        w.panel.openSearch();
+        w.panel.setQuery(u"fa"_qs);
+        QTRY_COMPARE(grid->property("count").toInt(), int(w.panel.cells().rows().size()));
+        const auto shown = [&] {
+            QMetaObject::invokeMethod(grid, "forceLayout");
+            QHash<QString, QQuickItem*> byEmoji;
+            for (int row = 0; row < w.panel.cells().rows().size(); ++row) {
+                QQuickItem* cell = nullptr;
+                QMetaObject::invokeMethod(grid, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, cell), Q_ARG(int, row));
+                if (cell)
+                    byEmoji.insert(w.panel.cells().at(row).emoji, cell);
+            }
+            return byEmoji;
+        };
+        const QHash<QString, QQuickItem*> before = shown();
+        QVERIFY(before.size() > 10);
+
+        w.panel.setQuery(u"fac"_qs);
+        const QHash<QString, QQuickItem*> after = shown();
+        qsizetype kept = 0;
+        for (auto cell = after.cbegin(); cell != after.cend(); ++cell) {
+            if (before.contains(cell.key())) {
+                QCOMPARE(cell.value(), before.value(cell.key()));
+                ++kept;
+            }
+        }
+        QVERIFY(kept > 10);
+
+        // Scrolled down and moved on, the next letter starts at the top.
+        grid->setProperty("contentY", 88.0);
+        grid->setProperty("currentIndex", 12);
+        w.panel.setQuery(u"face"_qs);
+        QCOMPARE(grid->property("currentIndex").toInt(), 0);
+        QTRY_VERIFY(grid->property("atYBeginning").toBool());
+        QVERIFY2(w.warnings.isEmpty(), qPrintable(w.warnings.join('\n')));
+    }
+
     // A tap picks the emoji under it, where the grid stands scrolled too.
     void tapPicksTheCellUnderIt_data()
     {

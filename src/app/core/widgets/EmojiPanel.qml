@@ -122,10 +122,14 @@ FocusScope {
             Keys.onEnterPressed: root.panel.pick(currentIndex)
             Keys.onSpacePressed: root.panel.pick(currentIndex)
             Keys.onEscapePressed: root.panel.escape()
-            // Each new list starts on its first emoji, so Enter picks it.
+            // Each new list, and each new query of a search, starts at the
+            // top on its first emoji, so Enter picks it.
             Connections {
-                target: root.panel.items // qmllint disable
-                function onModelReset() { grid.currentIndex = 0 }
+                target: root.panel
+                function onViewChanged() {
+                    grid.currentIndex = 0
+                    grid.positionViewAtBeginning()
+                }
             }
             // A cell is its emoji alone; one tap handler for the grid
             // picks the cell under the tap.

@@ -3,8 +3,11 @@
 #include "core/models/list_model.h"
 
 #include <QAbstractItemModelTester>
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -20,6 +23,7 @@ public:
     QString key;
     QString text;
     int size() const { return int(text.size()); }
+    bool operator==(const Row&) const = default;
 };
 
 using Rows = ListModel<Row>;
@@ -59,6 +63,10 @@ struct SignalLog
         QObject::connect(&model, &Rows::dataChanged, &model, [this](const QModelIndex& a, const QModelIndex& b) {
             lines << QStringLiteral("changed %1..%2").arg(a.row()).arg(b.row());
         });
+        QObject::connect(&model, &Rows::rowsMoved, &model,
+                         [this](const QModelIndex&, int first, int last, const QModelIndex&, int to) {
+                             lines << QStringLiteral("moved %1..%2 to %3").arg(first).arg(last).arg(to);
+                         });
         QObject::connect(&model, &Rows::modelReset, &model, [this] { lines << QStringLiteral("reset"); });
         QObject::connect(&model, &Rows::countChanged, &model,
                          [this, &model] { lines << QStringLiteral("count %1").arg(model.count()); });
@@ -131,6 +139,124 @@ private slots:
         QCOMPARE(log.lines, emitted);
         QCOMPARE(describe(model), after);
         QCOMPARE(model.count(), int(parse(after).size()));
+    }
+
+    // A keyed update keeps the rows that stay and reports each contiguous
+    // run of removed, moved, inserted or changed rows once; only a key twice
+    // in a list makes it a reset.
+    void assignKeepsTheRowsThatStay_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("rows");
+        QTest::addColumn<QStringList>("emitted");
+        using L = QStringList;
+        QTest::newRow("same list: nothing") << "a=1 b=2 c=3" << "a=1 b=2 c=3" << L{};
+        QTest::newRow("narrowing, runs removed") << "a=1 b=2 c=3 d=4 e=5 f=6" << "a=1 d=4"
+                                                 << L{"removed 4..5", "removed 1..2", "count 2"};
+        QTest::newRow("narrowing from the top") << "a=1 b=2 c=3 d=4" << "c=3 d=4" << L{"removed 0..1", "count 2"};
+        QTest::newRow("widening, runs inserted") << "b=2 e=5" << "a=1 b=2 c=3 d=4 e=5 f=6"
+                                                 << L{"inserted 0..0", "inserted 2..3", "inserted 5..5", "count 6"};
+        QTest::newRow("last one to the top") << "a=1 b=2 c=3 d=4" << "d=4 a=1 b=2 c=3" << L{"moved 3..3 to 0"};
+        QTest::newRow("first one to the end") << "a=1 b=2 c=3 d=4" << "b=2 c=3 d=4 a=1" << L{"moved 1..3 to 0"};
+        QTest::newRow("two swapped") << "a=1 b=2 c=3 d=4" << "a=1 c=3 b=2 d=4" << L{"moved 2..2 to 1"};
+        QTest::newRow("reversed") << "a=1 b=2 c=3" << "c=3 b=2 a=1" << L{"moved 2..2 to 0", "moved 2..2 to 1"};
+        QTest::newRow("values changed in place") << "a=1 b=2 c=3 d=4" << "a=1 b=7 c=8 d=4" << L{"changed 1..2"};
+        QTest::newRow("all replaced") << "a=1 b=2" << "p=7 q=8 r=9"
+                                      << L{"removed 0..1", "inserted 0..2", "count 3"};
+        QTest::newRow("empty to full") << "" << "a=1 b=2" << L{"inserted 0..1", "count 2"};
+        QTest::newRow("full to empty") << "a=1 b=2" << "" << L{"removed 0..1", "count 0"};
+        QTest::newRow("everything at once") << "a=1 b=2 c=3 d=4 e=5" << "x=0 d=9 a=1 y=0 e=5"
+                                            << L{"removed 1..2", "moved 1..1 to 0", "inserted 0..0",
+                                                 "inserted 3..3", "changed 1..1"};
+        QTest::newRow("a key twice: reset") << "a=1 b=2" << "a=1 a=2" << L{"reset"};
+        QTest::newRow("a key twice before: reset") << "a=1 a=2 b=3" << "b=3" << L{"reset", "count 1"};
+    }
+    void assignKeepsTheRowsThatStay()
+    {
+        QFETCH(QString, start);
+        QFETCH(QString, rows);
+        QFETCH(QStringList, emitted);
+
+        Rows model([](const Row& row) { return row.key; });
+        model.reset(parse(start));
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        // Each kept row stays the same index through the update, as a
+        // view's delegates follow it.
+        QList<QPersistentModelIndex> held;
+        for (int i = 0; i < model.rowCount(); ++i)
+            held << QPersistentModelIndex(model.index(i));
+        SignalLog log(model);
+
+        model.assign(parse(rows));
+
+        QCOMPARE(log.lines, emitted);
+        QCOMPARE(describe(model), parse(rows).isEmpty() ? QString() : rows);
+        QCOMPARE(model.count(), int(parse(rows).size()));
+        if (emitted.contains(u"reset"_qs))
+            return;
+        const QList<Row> started = parse(start);
+        for (qsizetype i = 0; i < held.size(); ++i) {
+            const int now = model.indexOf(started.at(i).key);
+            QCOMPARE(held.at(i).isValid(), now >= 0);
+            if (now >= 0)
+                QCOMPARE(held.at(i).row(), now);
+        }
+    }
+
+    // A view over the model keeps the delegates of the rows an update keeps
+    // and makes new ones for the new rows alone.
+    void viewKeepsTheDelegatesOfKeptRows()
+    {
+        Rows model([](const Row& row) { return row.key; });
+        model.reset(parse(QStringLiteral("a=1 b=2 c=3 d=4 e=5 f=6")));
+        QQmlEngine engine;
+        QQmlComponent component(&engine);
+        component.setData(R"(
+import QtQuick
+Window {
+    required property QtObject rows
+    width: 100; height: 400
+    ListView {
+        objectName: "list"
+        anchors.fill: parent
+        model: rows
+        delegate: Item {
+            required property string key
+            required property string text
+            objectName: key
+            width: 100; height: 20
+        }
+    }
+}
+)",
+                          QUrl(QStringLiteral("qrc:/test/RowsView.qml")));
+        std::unique_ptr<QObject> root(
+            component.createWithInitialProperties({{QStringLiteral("rows"), QVariant::fromValue<QObject*>(&model)}}));
+        QVERIFY2(root, qPrintable(component.errorString()));
+        auto* list = root->findChild<QQuickItem*>(QStringLiteral("list"));
+        QVERIFY(list);
+        const auto delegates = [&] {
+            QMetaObject::invokeMethod(list, "forceLayout");
+            QHash<QString, QPointer<QQuickItem>> byKey;
+            for (int i = 0; i < model.rowCount(); ++i) {
+                QQuickItem* item = nullptr;
+                QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, item), Q_ARG(int, i));
+                if (item)
+                    byKey.insert(item->objectName(), item);
+            }
+            return byKey;
+        };
+        const QHash<QString, QPointer<QQuickItem>> before = delegates();
+        QCOMPARE(before.size(), 6);
+
+        model.assign(parse(QStringLiteral("x=0 b=2 d=9 c=3 f=6")));
+        const QHash<QString, QPointer<QQuickItem>> after = delegates();
+        QCOMPARE(after.size(), 5);
+        for (const QString& key : {u"b"_qs, u"c"_qs, u"d"_qs, u"f"_qs})
+            QVERIFY2(after.value(key) && after.value(key) == before.value(key), qPrintable(key));
+        QVERIFY(after.value(u"x"_qs));
+        QCOMPARE(after.value(u"d"_qs)->property("text").toString(), u"9"_qs);
+        QCOMPARE(after.value(u"d"_qs)->y(), 40.0);
     }
 
     // Roles are the gadget's properties (computed ones included); outside

@@ -6,8 +6,10 @@
 #include "core/navigation/app_routes.h"
 #include "session_fixture.h"
 
+#include <QAbstractItemModelTester>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -209,6 +211,30 @@ private slots:
         QTRY_COMPARE(h.loads(), 4);
         QTRY_VERIFY(!h.state->loading());
         QVERIFY(h.state->selection()->hasValue());
+    }
+
+    // Typing in the search narrows and widens the shown cards in place: the
+    // cards that still match stay the same rows (no reset), which a view
+    // keeps with their delegates.
+    void theSearchKeepsTheCardsThatStillMatch()
+    {
+        Harness h;
+        h.serve({ticket(1), ticket(2), ticket(10), ticket(11), ticket(20)});
+        h.open();
+        QTRY_COMPARE(h.shownIds().size(), 5);
+        QAbstractItemModelTester tester(h.state->items(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy resets(h.state->items(), &QAbstractItemModel::modelReset);
+        const QPersistentModelIndex ten = h.state->items()->index(2);
+
+        h.state->setQuery(QStringLiteral("Tiket 1"));
+        QCOMPARE(h.shownIds(), (QList<qint64>{1, 10, 11}));
+        QCOMPARE(ten.row(), 1);
+        h.state->setQuery(QStringLiteral("Tiket 11"));
+        QCOMPARE(h.shownIds(), QList<qint64>{11});
+        QVERIFY(!ten.isValid());
+        h.state->setQuery({});
+        QCOMPARE(h.shownIds(), (QList<qint64>{1, 2, 10, 11, 20}));
+        QCOMPARE(resets.size(), 0);
     }
 
     // A load started before a later one that has landed changes nothing

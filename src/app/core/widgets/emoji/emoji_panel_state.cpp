@@ -123,7 +123,7 @@ EmojiCell EmojiPanelState::cellOf(int entry) const
     return {e.emoji, e.label};
 }
 
-void EmojiPanelState::show()
+void EmojiPanelState::show(bool refilter)
 {
     QList<EmojiCell> cells;
     if (searching_) {
@@ -142,7 +142,10 @@ void EmojiPanelState::show()
         for (int entry : catalogue_.inCategory(tabCategories_.at(currentCategory_)))
             cells.append(cellOf(entry));
     }
-    items_.reset(std::move(cells));
+    if (refilter)
+        items_.assign(std::move(cells));
+    else
+        items_.reset(std::move(cells));
     emit viewChanged();
 }
 
@@ -180,7 +183,7 @@ void EmojiPanelState::setQuery(const QString& query)
         return;
     query_ = query;
     if (searching_)
-        show();
+        show(true);
     else
         emit viewChanged();
 }
@@ -197,11 +200,12 @@ bool EmojiPanelState::typeToSearch(const QString& text)
 {
     if (text.isEmpty() || !text.at(0).isPrint() || text.trimmed().isEmpty())
         return false;
+    const bool refilter = searching_;
     if (!searching_)
         query_.clear();
     searching_ = true;
     query_ += text;
-    show();
+    show(refilter);
     return true;
 }
 

@@ -124,7 +124,10 @@ signals:
     void viewChanged();
 
 private:
-    void show();
+    // Shows what the panel is on: a new list (a reset), or with `refilter`
+    // the same search for another query, where the cells that still match
+    // stay (a view keeps their delegates and their drawn emojis).
+    void show(bool refilter = false);
     EmojiCell cellOf(int entry) const;
 
     const EmojiCatalogue& catalogue_;

@@ -67,8 +67,10 @@ void FeedbackListScreenState::setQuery(const QString& query)
     if (query == query_)
         return;
     query_ = query;
+    // A keystroke narrows or widens the same list: the cards that still
+    // match stay, with their delegates.
+    showVisible(true);
     emit queryChanged();
-    showVisible();
 }
 
 QString FeedbackListScreenState::searchHint() const
@@ -225,12 +227,16 @@ void FeedbackListScreenState::indexTickets()
     }
 }
 
-void FeedbackListScreenState::showVisible()
+void FeedbackListScreenState::showVisible(bool refilter)
 {
     QList<FeedbackCard> cards;
     for (const qsizetype row : feedback_filters::visibleRows(keys_, filters_, query_))
         cards.append(cards_.at(row));
-    if (cards != items_.rows())
+    if (cards == items_.rows())
+        return;
+    if (refilter)
+        items_.assign(std::move(cards));
+    else
         items_.reset(std::move(cards));
 }
 

@@ -211,7 +211,9 @@ private:
     QCoro::Task<> filterSheet();
     void setLoading(bool loading);
     void setError(std::optional<QString> error);
-    void showVisible();
+    // The model brought to the tickets that pass the search and filters: a
+    // new list, or with `refilter` the same one narrowed or widened in place.
+    void showVisible(bool refilter = false);
     // The search keys and cards of the loaded tickets, read once per load.
     void indexTickets();
 

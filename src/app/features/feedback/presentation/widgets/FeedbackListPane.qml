@@ -136,6 +136,17 @@ Item {
                     x: 16
                     screenState: pane.screenState // qmllint disable unqualified
                 }
+
+                // The cards a search keeps stay in place; a new query shows
+                // its results from the top, above the top margin as a new
+                // list does.
+                Connections {
+                    target: pane.screenState
+                    function onQueryChanged() {
+                        list.forceLayout()
+                        list.contentY = list.originY - list.topMargin
+                    }
+                }
             }
 
             PullToRefresh {
