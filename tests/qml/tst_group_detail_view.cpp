@@ -29,6 +29,7 @@
 
 using namespace Qt::StringLiterals;
 using qml_items::findByText;
+using qml_items::accessibleName;
 
 namespace {
 
@@ -58,17 +59,6 @@ QQuickItem* findByPlaceholder(QQuickItem* root, const QString& hint)
             return found;
     }
     return nullptr;
-}
-
-QString accessibleName(QQuickItem* item)
-{
-    QQmlContext* context = nullptr;
-    for (QQuickItem* at = item; at && !context; at = at->parentItem())
-        context = qmlContext(at);
-    if (!context)
-        return {};
-    QQmlExpression name(context, item, u"Accessible.name"_s);
-    return name.evaluate().toString();
 }
 
 // The chat entry (the row's Tab stop) that shows `text`.

@@ -23,18 +23,9 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
+using qml_items::accessibleName;
 
-QString accessibleName(QQuickItem* item)
-{
-    QQmlContext* context = nullptr;
-    for (QQuickItem* at = item; at && !context; at = at->parentItem())
-        context = qmlContext(at);
-    if (!context)
-        return {};
-    QQmlExpression name(context, item, u"Accessible.name"_s);
-    return name.evaluate().toString();
-}
+namespace {
 
 QString focusedName(QQuickWindow& window)
 {

@@ -28,15 +28,9 @@
 
 #include <optional>
 
-namespace {
+using qml_items::accessibleName;
 
-QString accessibleName(QQuickItem* item)
-{
-    if (!item || !qmlContext(item))
-        return {};
-    QQmlExpression name(qmlContext(item), item, QStringLiteral("Accessible.name"));
-    return name.evaluate().toString();
-}
+namespace {
 
 // Whether the window's focus ring stands around `target`.
 bool ringAround(QQuickWindow& window, QQuickItem* target)

@@ -7,6 +7,8 @@
 
 #include <QDir>
 #include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlExpression>
 #include <QQuickItem>
 #include <QTest>
 
@@ -47,6 +49,17 @@ MessageRecorder::~MessageRecorder()
 }
 
 namespace qml_items {
+
+QString accessibleName(QQuickItem* item)
+{
+    QQmlContext* context = nullptr;
+    for (QQuickItem* at = item; at && !context; at = at->parentItem())
+        context = qmlContext(at);
+    if (!context)
+        return {};
+    QQmlExpression name(context, item, QStringLiteral("Accessible.name"));
+    return name.evaluate().toString();
+}
 
 QQuickItem* findByText(QQuickItem* root, const QString& text)
 {

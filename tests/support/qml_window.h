@@ -50,6 +50,9 @@ QQuickItem* findByName(QQuickItem* root, const QString& name);
 // The first visible item named `name`: `item` itself or one below it
 // (delegates of a view are not its QObject children).
 QQuickItem* findVisible(QQuickItem* item, const QString& name);
+// The `Accessible.name` an item declares (empty when it declares none),
+// read in the QML context of the item or of its nearest ancestor.
+QString accessibleName(QQuickItem* item);
 // Saves the window's frame as <name>.png when TAVELIN_SHOT_DIR is set.
 void saveShot(QQuickWindow& window, const QString& name);
 

@@ -6,6 +6,7 @@
 #include "core/widgets/date_field_state.h"
 #include "core/widgets/date_picker_state.h"
 #include "core/widgets/time_picker_state.h"
+#include "qml_window.h"
 #include "task_runner.h"
 
 #include <QDir>
@@ -18,6 +19,8 @@
 #include <QQuickView>
 #include <QSignalSpy>
 #include <QTest>
+
+using qml_items::accessibleName;
 
 namespace {
 
@@ -112,12 +115,6 @@ QQuickItem* cellOf(QQuickView& view, int year, int month, int day)
             return item;
     }
     return nullptr;
-}
-
-QString accessibleName(QQuickItem* item)
-{
-    QQmlExpression name(qmlContext(item), item, QStringLiteral("Accessible.name"));
-    return name.evaluate().toString();
 }
 
 void click(QQuickView& view, QQuickItem* item)
