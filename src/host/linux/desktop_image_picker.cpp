@@ -19,7 +19,6 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QStandardPaths>
-#include <QTranslator>
 
 namespace {
 
@@ -232,37 +231,22 @@ QQmlEngine* engineOf(QQuickWindow* window)
 }
 
 // Qt's own file dialog names its name field and its filter list in English;
-// this gives them in the app's language. It answers only for that dialog.
-class FileDialogTexts final : public QTranslator
+// its two labels are given the app's words once it is open.
+void nameTheFields(QQuickWindow& window)
 {
-public:
-    bool isEmpty() const override { return false; }
-
-    QString translate(const char* context, const char* sourceText, const char* = nullptr, int = -1) const override
-    {
-        if (qstrcmp(context, "FileDialog") != 0)
-            return {};
-        static constexpr std::pair<const char*, const char*> texts[] = {
-            {"File name", "Nama berkas"},
-            {"Filter", "Jenis berkas"},
-        };
-        for (const auto& [english, indonesian] : texts) {
-            if (qstrcmp(sourceText, english) == 0)
-                return QString::fromUtf8(indonesian);
+    static const std::pair<QString, QString> names[] = {
+        {QStringLiteral("File name"), QStringLiteral("Nama berkas")},
+        {QStringLiteral("Filter"), QStringLiteral("Jenis berkas")},
+    };
+    for (QQuickItem* item : window.findChildren<QQuickItem*>()) {
+        if (!item->inherits("QQuickLabel"))
+            continue;
+        const QString text = item->property("text").toString();
+        for (const auto& [english, indonesian] : names) {
+            if (text == english)
+                item->setProperty("text", indonesian);
         }
-        return {};
     }
-};
-
-void useIndonesianDialogTexts()
-{
-    // Installed once per application, which owns it.
-    static QPointer<FileDialogTexts> texts;
-    if (texts || !QCoreApplication::instance())
-        return;
-    texts = new FileDialogTexts;
-    texts->setParent(QCoreApplication::instance());
-    QCoreApplication::installTranslator(texts);
 }
 
 // Qt's dialog is laid in the window's overlay, beside the app's root item
@@ -324,9 +308,6 @@ QUrl DesktopImagePicker::startFolder()
 DesktopImagePicker::DesktopImagePicker(std::optional<QDBusConnection> bus, QString portal)
     : bus_(bus ? *bus : QDBusConnection::sessionBus()), portal_(std::move(portal))
 {
-    // Before any dialog exists: installing a translator makes the open ones
-    // take their texts again, which would lose the dialog's button labels.
-    useIndonesianDialogTexts();
 }
 
 QCoro::Task<std::optional<QStringList>> DesktopImagePicker::pickWithPortal(bool multiple)
@@ -384,7 +365,6 @@ QCoro::Task<QStringList> DesktopImagePicker::pickWithDialog(bool multiple)
         console::line(QStringLiteral("[ImagePicker] no window to open the file dialog over"));
         co_return QStringList();
     }
-    useIndonesianDialogTexts();
     QQmlComponent component(engine);
     component.setData(dialogQml(), QUrl(QStringLiteral("qrc:/host/ImageFileDialog.qml")));
     QPointer<QObject> dialog = component.createWithInitialProperties({
@@ -405,6 +385,7 @@ QCoro::Task<QStringList> DesktopImagePicker::pickWithDialog(bool multiple)
     QMetaObject::invokeMethod(dialog, "open");
     if (QObject* opened = openedDialogOf(*window)) {
         dressLikeTheApp(*window, opened);
+        nameTheFields(*window);
         if (QObject* field = opened->findChild<QObject*>(QStringLiteral("fileNameTextField")))
             new TypedPathFollower(opened, field);
     }
